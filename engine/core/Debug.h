@@ -1,0 +1,40 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/LogType.h"
+#include "engine/core/Subscription.h"
+
+namespace engine {
+
+// Where console lines end up on the host (standard output, a window's console, a file).
+class ILogOutput {
+ public:
+  virtual ~ILogOutput() = default;
+  // Writes one finished console line.
+  virtual void Write(LogType type, std::string_view message) = 0;
+};
+
+// A listener of every console line: message, stack trace text, type.
+using LogHandler = std::function<void(std::string_view message, std::string_view stackTrace, LogType type)>;
+
+// The console log: every line goes to the host's output and then to every subscriber.
+class Debug {
+ public:
+  static void Log(std::string_view message);
+  static void LogWarning(std::string_view message);
+  static void LogError(std::string_view message);
+  // An exception's text with whatever stack trace the thrower could give.
+  static void LogException(std::string_view message, std::string_view stackTrace = {});
+  // Writes one line of the given type.
+  static void Write(LogType type, std::string_view message, std::string_view stackTrace = {});
+
+  // Subscribes to every line from now on; the registration ends with the returned token.
+  static Subscription OnLogMessage(LogHandler handler);
+
+  // Sets the host's output (nullptr: standard error). The output must outlive its use.
+  static void SetOutput(ILogOutput* output);
+};
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Scene::Scene(std::string name) : name_(std::move(name)), root_(std::make_unique<Node>(name_)) {
+  root_->sceneOfRoot_ = this;
+  root_->activeInHierarchy_ = true;
+}
+
+Scene::~Scene() = default;
+
+}  // namespace engine

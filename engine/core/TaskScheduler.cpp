@@ -1,0 +1,184 @@
+#include "engine/core/TaskScheduler.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Component.h"
+#include "engine/core/Debug.h"
+
+namespace engine {
+
+namespace {
+TaskScheduler* g_current = nullptr;
+// Clock values are sums of fixed steps; a due time within this margin counts as reached.
+constexpr double kTimeEpsilon = 1e-9;
+}  // namespace
+
+void Task::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Debug::LogException(fmt::format("Exception in task: {}", e.what()));
+  } catch (...) {
+    Debug::LogException("Exception in task: unknown exception");
+  }
+}
+
+TaskScheduler::TaskScheduler() {
+  slots_.reserve(64);
+  previous_ = g_current;
+  g_current = this;
+}
+
+TaskScheduler::~TaskScheduler() {
+  for (uint32_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].id) Free(i);
+  }
+  if (g_current == this) g_current = previous_;
+}
+
+TaskScheduler* TaskScheduler::current() { return g_current; }
+
+TaskHandle TaskScheduler::Start(Component* owner, Task task) {
+  Task::Handle h = task.Release();
+  if (!h) return {};
+  uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& s = slots_[index];
+  s = Slot{};
+  s.id = nextId_++;
+  if (nextId_ == 0) nextId_ = 1;
+  s.owner = owner;
+  s.root = h;
+  s.leaf = h;
+  ++live_;
+  if (owner) ++owner->taskCount_;
+  TaskHandle handle{index, s.id};
+  Resume(index);
+  return handle;
+}
+
+void TaskScheduler::Resume(uint32_t index) {
+  uint32_t previous = running_;
+  running_ = index;
+  {
+    Slot& s = slots_[index];
+    s.kind = WaitKind::None;
+    s.running = true;
+  }
+  coro::coroutine_handle<> leaf = slots_[index].leaf;
+  uint32_t id = slots_[index].id;
+  leaf.resume();
+  running_ = previous;
+  // The vector may have grown while the task ran: look the slot up again.
+  Slot& s = slots_[index];
+  if (s.id != id) return;
+  s.running = false;
+  if (s.root.done() || s.stopRequested) {
+    Free(index);
+  } else if (s.kind == WaitKind::None) {
+    Debug::LogError("A task awaited something that is not a frame-loop wait; it was stopped");
+    Free(index);
+  }
+}
+
+void TaskScheduler::Free(uint32_t index) {
+  Slot& s = slots_[index];
+  Task::Handle root = s.root;
+  const Component* owner = s.owner;
+  s = Slot{};
+  free_.push_back(index);
+  --live_;
+  if (owner) --const_cast<Component*>(owner)->taskCount_;
+  // Destroying the frame runs the task's destructors, which may stop other tasks: the slot is
+  // already free by then.
+  if (root) root.destroy();
+}
+
+void TaskScheduler::Stop(TaskHandle handle) {
+  if (!handle.valid() || handle.slot >= slots_.size()) return;
+  Slot& s = slots_[handle.slot];
+  if (s.id != handle.id) return;
+  if (s.running) {
+    s.stopRequested = true;
+  } else {
+    Free(handle.slot);
+  }
+}
+
+void TaskScheduler::StopAll(const Component* owner) {
+  if (!owner || owner->taskCount_ == 0) return;
+  for (uint32_t i = 0; i < slots_.size(); ++i) {
+    Slot& s = slots_[i];
+    if (!s.id || s.owner != owner) continue;
+    if (s.running) {
+      s.stopRequested = true;
+    } else {
+      Free(i);
+    }
+  }
+}
+
+bool TaskScheduler::IsRunning(TaskHandle handle) const {
+  if (!handle.valid() || handle.slot >= slots_.size()) return false;
+  const Slot& s = slots_[handle.slot];
+  return s.id == handle.id && !s.stopRequested;
+}
+
+void TaskScheduler::SuspendCurrent(coro::coroutine_handle<> leaf, WaitKind kind, double seconds, Predicate p,
+                                   void* ctx) {
+  if (!g_current || g_current->running_ == UINT32_MAX) {
+    Debug::LogError("A frame-loop wait was awaited outside a started task; it will never resume");
+    return;
+  }
+  g_current->Wait(leaf, kind, seconds, p, ctx);
+}
+
+void TaskScheduler::Wait(coro::coroutine_handle<> leaf, WaitKind kind, double seconds, Predicate p, void* ctx) {
+  Slot& s = slots_[running_];
+  s.leaf = leaf;
+  s.kind = kind;
+  s.frame = frame_;
+  s.phase = phase_;
+  s.predicate = p;
+  s.context = ctx;
+  if (kind == WaitKind::Seconds) s.until = time_ + seconds;
+  if (kind == WaitKind::RealSeconds) s.until = realTime_ + seconds;
+}
+
+void TaskScheduler::ResumeTimed() {
+  // Tasks started during this pass wait at least until the next frame.
+  const std::size_t n = slots_.size();
+  for (uint32_t i = 0; i < n; ++i) {
+    Slot& s = slots_[i];
+    if (!s.id || s.running || s.frame >= frame_) continue;
+    bool ready = false;
+    switch (s.kind) {
+      case WaitKind::NextFrame: ready = true; break;
+      case WaitKind::Seconds: ready = time_ + kTimeEpsilon >= s.until; break;
+      case WaitKind::RealSeconds: ready = realTime_ + kTimeEpsilon >= s.until; break;
+      case WaitKind::Until: ready = s.predicate(s.context); break;
+      case WaitKind::While: ready = !s.predicate(s.context); break;
+      default: break;
+    }
+    if (ready) Resume(i);
+  }
+}
+
+void TaskScheduler::ResumeEndOfFrame() {
+  const std::size_t n = slots_.size();
+  for (uint32_t i = 0; i < n; ++i) {
+    Slot& s = slots_[i];
+    if (!s.id || s.running || s.kind != WaitKind::EndOfFrame) continue;
+    // A task that began waiting in this very phase waits for the next frame's end.
+    if (s.frame == frame_ && s.phase >= phase_) continue;
+    Resume(i);
+  }
+}
+
+}  // namespace engine
