@@ -1,0 +1,77 @@
+#include "game/comms/BucketData.h"
+
+std::string ToString(BucketData value) {
+  switch (value) {
+    case BucketData::eSBK_FTUE: return "eSBK_FTUE";
+    case BucketData::eSBK_PowerOn: return "eSBK_PowerOn";
+    case BucketData::eSBK_Def_Wake: return "eSBK_Def_Wake";
+    case BucketData::eSBK_Def_LiftUp: return "eSBK_Def_LiftUp";
+    case BucketData::eSBK_Def_PutDown: return "eSBK_Def_PutDown";
+    case BucketData::eSBK_Def_UpsideDown: return "eSBK_Def_UpsideDown";
+    case BucketData::eSBK_Def_Upright: return "eSBK_Def_Upright";
+    case BucketData::eSBK_Def_Shake: return "eSBK_Def_Shake";
+    case BucketData::eSBK_Def_AfterShake: return "eSBK_Def_AfterShake";
+    case BucketData::eSBK_Def_FirstLight: return "eSBK_Def_FirstLight";
+    case BucketData::eSBK_Def_MouthTouch: return "eSBK_Def_MouthTouch";
+    case BucketData::eSBK_Def_MouthHold: return "eSBK_Def_MouthHold";
+    case BucketData::eSBK_Def_Babble: return "eSBK_Def_Babble";
+    case BucketData::eSBK_Def_SharpNoise: return "eSBK_Def_SharpNoise";
+    case BucketData::eSBK_Def_Idle: return "eSBK_Def_Idle";
+    case BucketData::eSBK_Def_IdleApp: return "eSBK_Def_IdleApp";
+    case BucketData::eSBK_Def_Sleep: return "eSBK_Def_Sleep";
+    case BucketData::eSBK_Alarm_SFX: return "eSBK_Alarm_SFX";
+    case BucketData::eSBK_Def_Alarm: return "eSBK_Def_Alarm";
+    case BucketData::eSBK_Def_Alarm_Early: return "eSBK_Def_Alarm_Early";
+    case BucketData::eSBK_Def_Alarm_Late: return "eSBK_Def_Alarm_Late";
+    case BucketData::eSBK_Def_LowBat: return "eSBK_Def_LowBat";
+    case BucketData::eSBK_Button: return "eSBK_Button";
+    case BucketData::eSBK_Bath_Intro: return "eSBK_Bath_Intro";
+    case BucketData::eSBK_Bath_Prank: return "eSBK_Bath_Prank";
+    case BucketData::eSBK_Frid_Intro: return "eSBK_Frid_Intro";
+    case BucketData::eSBK_Fride_Prank: return "eSBK_Fride_Prank";
+    case BucketData::eSBK_Bed_Intro: return "eSBK_Bed_Intro";
+    case BucketData::eSBK_Bed_Prank: return "eSBK_Bed_Prank";
+    case BucketData::eSBK_Kidnapped_Intro: return "eSBK_Kidnapped_Intro";
+    case BucketData::eSBK_Party_Intro: return "eSBK_Party_Intro";
+    case BucketData::eSBK_Party_Babble: return "eSBK_Party_Babble";
+    case BucketData::eSBK_Party_Idle: return "eSBK_Party_Idle";
+    case BucketData::eSBK_Night_Intro: return "eSBK_Night_Intro";
+    case BucketData::eSBK_Night_Idle: return "eSBK_Night_Idle";
+    case BucketData::eSBK_Night_Idle2: return "eSBK_Night_Idle2";
+    case BucketData::eSBK_Night_Idle3: return "eSBK_Night_Idle3";
+    case BucketData::eSBK_SB_Insults: return "eSBK_SB_Insults";
+    case BucketData::eSBK_SB_Greetings: return "eSBK_SB_Greetings";
+    case BucketData::eSBK_SB_Goodbyes: return "eSBK_SB_Goodbyes";
+    case BucketData::eSBK_SB_Bedtime: return "eSBK_SB_Bedtime";
+    case BucketData::eSBK_SB_Outbursts: return "eSBK_SB_Outbursts";
+    case BucketData::eSBK_SB_Food: return "eSBK_SB_Food";
+    case BucketData::eSBK_SB_Jokes: return "eSBK_SB_Jokes";
+    case BucketData::eSBK_SB_Alexa: return "eSBK_SB_Alexa";
+    case BucketData::eSBK_SB_News: return "eSBK_SB_News";
+    case BucketData::eSBK_SB_Threats: return "eSBK_SB_Threats";
+    case BucketData::eSBK_SB_PhotoVideo: return "eSBK_SB_PhotoVideo";
+    case BucketData::eSBK_Convo_Misc_Opener: return "eSBK_Convo_Misc_Opener";
+    case BucketData::eSBK_Convo_Misc_Phrase: return "eSBK_Convo_Misc_Phrase";
+    case BucketData::eSBK_Convo_Misc_Closer: return "eSBK_Convo_Misc_Closer";
+    case BucketData::eSBK_Convo_TwoPart_Opener: return "eSBK_Convo_TwoPart_Opener";
+    case BucketData::eSBK_Convo_TwoPart_Closer: return "eSBK_Convo_TwoPart_Closer";
+    case BucketData::eSBK_Convo_Therapy_Opener: return "eSBK_Convo_Therapy_Opener";
+    case BucketData::eSBK_Convo_Therapy_Phrase: return "eSBK_Convo_Therapy_Phrase";
+    case BucketData::eSBK_Convo_Therapy_Closer: return "eSBK_Convo_Therapy_Closer";
+    case BucketData::eSBK_Convo_Talkshow_Opener: return "eSBK_Convo_Talkshow_Opener";
+    case BucketData::eSBK_Convo_Talkshow_Phrase: return "eSBK_Convo_Talkshow_Phrase";
+    case BucketData::eSBK_Convo_Talkshow_Closer: return "eSBK_Convo_Talkshow_Closer";
+    case BucketData::eSBK_Convo_Timeout: return "eSBK_Convo_Timeout";
+    case BucketData::eSBK_BLEConnect: return "eSBK_BLEConnect";
+    case BucketData::eSBK_MakeMeSay: return "eSBK_MakeMeSay";
+    case BucketData::eSBK_MakeMeDo: return "eSBK_MakeMeDo";
+    case BucketData::eSBK_More: return "eSBK_More";
+    case BucketData::eSBK_AlarmSet: return "eSBK_AlarmSet";
+    case BucketData::eSBK_Misc: return "eSBK_Misc";
+    case BucketData::eSBK_BLEDisconnect: return "eSBK_BLEDisconnect";
+    case BucketData::eSBK_PrankMode: return "eSBK_PrankMode";
+    case BucketData::eSBK_Kiss: return "eSBK_Kiss";
+    case BucketData::NUM_BUCKETS: return "NUM_BUCKETS";
+  }
+  return std::to_string(static_cast<unsigned>(value));
+}
