@@ -12,6 +12,7 @@ namespace engine {
 
 class Node;
 class Engine;
+class Fields;
 class TaskScheduler;
 
 // Maps the objects of an original subtree to their copies while a subtree is instantiated.
@@ -50,6 +51,9 @@ class Component : public Object {
   virtual std::string_view TypeName() const { return "Component"; }
   // A copy for Instantiate; nullptr when the type cannot be copied.
   virtual std::unique_ptr<Component> CloneComponent() const { return nullptr; }
+  // Declares the serialisable fields once: f("buttonBack", buttonBack)("speed", speed)...
+  // Scene loading, copies, and the headless host's field lookups all go through it.
+  virtual void Describe(Fields&) {}
   // Points references into the original subtree at their copies after an Instantiate.
   virtual void RemapReferences(const CloneMap&) {}
 
