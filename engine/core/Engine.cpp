@@ -24,9 +24,11 @@ void Guarded(Component& c, const char* what, F&& f) {
   }
 }
 
-bool Runs(const Component* c) { return c->isActiveAndEnabled(); }
-
 }  // namespace
+
+// OnEnable has run and OnDisable not yet: enabled, on a node active in the hierarchy. One flag
+// on the component itself keeps the per-frame loops from touching the node.
+bool Engine::Runs(const Component* c) { return c->enabledCalled_ && !c->destroyed_; }
 
 Engine::Engine(std::unique_ptr<IClock> clock)
     : clock_(clock ? std::move(clock) : std::make_unique<FixedStepClock>()),

@@ -94,6 +94,7 @@ class Engine {
   friend class Node;
   friend class Component;
 
+  static bool Runs(const Component* c);
   void MarkDirty() { dirty_ = true; }
   void QueueStart(Component& c);
   void RebuildIfDirty();
