@@ -1,0 +1,32 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One line of a headless script split into words (blanks separate them). Each word keeps its
+// place in the line so that a command can take "the rest of the line" as one text.
+class CommandLine {
+ public:
+  explicit CommandLine(std::string text);
+
+  // True for a blank line or a comment (first non-blank character '#').
+  bool skipped() const { return words_.empty(); }
+  std::size_t size() const { return words_.size(); }
+  // Word i ("" past the end).
+  std::string_view word(std::size_t i) const;
+  // The text from word i to the end of the line, without trailing blanks ("" past the end).
+  std::string_view rest(std::size_t i) const;
+  const std::string& text() const { return text_; }
+
+  // Text in double quotes loses them ("\"a b \"" -> "a b "); other text is returned as it is.
+  static std::string_view Unquote(std::string_view text);
+
+ private:
+  struct Word {
+    std::size_t begin;
+    std::size_t length;
+  };
+  std::string text_;
+  std::vector<Word> words_;
+};

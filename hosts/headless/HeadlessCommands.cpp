@@ -1,0 +1,223 @@
+#include "hosts/headless/HeadlessCommands.h"
+
+#include <charconv>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/SystemInfo.h"
+#include "hosts/headless/HeadlessApp.h"
+#include "hosts/headless/HeadlessConsole.h"
+
+namespace {
+
+// The longest a single time command may run: a day of virtual time.
+constexpr double kMaxSeconds = 86400;
+constexpr long long kMaxFrames = 10'000'000;
+constexpr double kDefaultUntilSeconds = 30;
+
+std::optional<bool> OnOff(std::string_view word) {
+  if (word == "on") return true;
+  if (word == "off") return false;
+  return std::nullopt;
+}
+
+std::optional<double> Seconds(std::string_view word) {
+  double v = 0;
+  if (word.empty()) return std::nullopt;
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+  if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(v) || v < 0) return std::nullopt;
+  return v;
+}
+
+std::optional<long long> WholeNumber(std::string_view word) {
+  long long v = 0;
+  if (word.empty()) return std::nullopt;
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+  if (ec != std::errc() || end != word.data() + word.size()) return std::nullopt;
+  return v;
+}
+
+std::string Usage(std::string_view usage) { return fmt::format("usage: {}", usage); }
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+HeadlessCommands::HeadlessCommands(HeadlessApp& app, HeadlessConsole& console) : app_(app), console_(console) {}
+
+void HeadlessCommands::Register(CommandTable& t) {
+  table_ = &t;
+  auto bind = [this](Error (HeadlessCommands::*fn)(const CommandLine&)) {
+    return [this, fn](const CommandLine& line) { return (this->*fn)(line); };
+  };
+
+  t.Add("Time", "wait", "wait S", "run frames until S more virtual seconds have passed", bind(&HeadlessCommands::Wait));
+  t.Add("Time", "frames", "frames N", "run N frames", bind(&HeadlessCommands::Frames));
+  t.Add("Time", "until", "until TEXT [S]",
+        "run frames until a log line containing TEXT is printed (at most S s, default 30)",
+        bind(&HeadlessCommands::Until));
+  t.AddHelpLine("Time", "until \"TEXT\" [S]", "the same; quotes keep blanks and a trailing number in TEXT");
+
+  t.AddUnavailable("Input", "tap", "tap T", "pointer down, up and click on T's centre");
+  t.AddUnavailable("Input", "press", "press T", "pointer down on T");
+  t.AddUnavailable("Input", "release", "release T", "pointer up on T");
+  t.AddUnavailable("Input", "drag", "drag T DX DY [S]", "press on T, move by DX, DY over S seconds, release");
+  t.AddUnavailable("Input", "touches", "touches N", "N fingers on the screen until the next 'touches'");
+  t.AddUnavailable("Input", "key", "key NAME", "press and release a key");
+  t.AddUnavailable("Input", "select", "select T INDEX", "choose option INDEX of a dropdown");
+  t.AddUnavailable("Input", "slide", "slide T VALUE", "move a slider");
+  t.AddUnavailable("Input", "type", "type T TEXT", "replace the text of an input field");
+
+  t.Add("Environment", "focus", "focus on|off", "the app gains or loses focus", bind(&HeadlessCommands::Focus));
+  t.Add("Environment", "pause", "pause on|off", "the app is paused or resumed", bind(&HeadlessCommands::Pause));
+  t.AddUnavailable("Environment", "perm", "perm grant|deny|ask NAME", "an Android permission by name");
+  t.Add("Environment", "bluetooth", "bluetooth on|off", "the phone's Bluetooth radio",
+        bind(&HeadlessCommands::Bluetooth));
+  t.AddUnavailable("Environment", "location", "location on|off", "the phone's location service");
+  t.Add("Environment", "device", "device os|model|id|language|locale TEXT",
+        "what device information reports from now on", bind(&HeadlessCommands::Device));
+  t.AddUnavailable("Environment", "clock", "clock HH:MM", "set the phone's local wall clock");
+  t.AddUnavailable("Environment", "date", "date YYYY-MM-DD", "set the phone's local date");
+
+  t.Add("Toy", "toy", "toy on|off", "switch the virtual toy on or off", bind(&HeadlessCommands::Toy));
+  t.AddHelpLine("Toy", "toy range in|out", "bring the toy into or out of radio range");
+  t.AddHelpLine("Toy", "toy drop", "drop the link from the toy's side");
+  t.AddHelpLine("Toy", "toy silent on|off", "stop or resume answering while the link stays up");
+  t.AddHelpLine("Toy", "toy accept", "press the toy's accept control");
+  t.AddHelpLine("Toy", "toy accepts this|none", "the toy already accepts this phone / accepts nobody");
+  t.AddHelpLine("Toy", "toy sensor mouth|release|lift|down|tilt|light|noise", "a sensor event on the toy");
+  t.AddHelpLine("Toy", "toy battery N", "set the toy's battery level (0 to 255)");
+  t.AddHelpLine("Toy", "toy mode NAME|N", "set the toy's mode, as if a job had started on the toy");
+
+  t.Add("Link", "link", "link METHOD ARG...", "call the toy link's operation METHOD ('link' alone lists them)",
+        bind(&HeadlessCommands::Link));
+
+  t.AddUnavailable("Queries", "screen", "screen", "the current screen and the visible dialogs");
+  t.AddUnavailable("Queries", "show", "show T", "the value of a widget or node");
+  t.AddUnavailable("Queries", "dump", "dump [T]", "the node tree");
+  t.Add("Queries", "state", "state", "the link's and the toy's state", bind(&HeadlessCommands::State));
+  t.Add("Queries", "prefs", "prefs", "every key of the preference store", bind(&HeadlessCommands::Prefs));
+  t.Add("Queries", "help", "help", "this list", [this](const CommandLine&) -> Error {
+    console_.Answer(table_->HelpText());
+    return std::nullopt;
+  });
+}
+
+HeadlessCommands::Error HeadlessCommands::Wait(const CommandLine& line) {
+  auto s = Seconds(line.word(1));
+  if (line.size() != 2 || !s) return Usage("wait S (seconds, 0 or more)");
+  if (*s > kMaxSeconds) return fmt::format("wait {}: at most {} seconds", line.word(1), kMaxSeconds);
+  app_.engine().RunFor(*s);
+  return std::nullopt;
+}
+
+HeadlessCommands::Error HeadlessCommands::Frames(const CommandLine& line) {
+  auto n = WholeNumber(line.word(1));
+  if (line.size() != 2 || !n || *n < 0) return Usage("frames N (0 or more)");
+  if (*n > kMaxFrames) return fmt::format("frames {}: at most {} frames", *n, kMaxFrames);
+  app_.engine().RunFrames(static_cast<int>(*n));
+  return std::nullopt;
+}
+
+HeadlessCommands::Error HeadlessCommands::Until(const CommandLine& line) {
+  std::string_view rest = line.rest(1);
+  if (rest.empty()) return Usage("until TEXT [S]");
+  std::string_view text;
+  double limit = kDefaultUntilSeconds;
+  if (rest.front() == '"') {
+    auto close = rest.find('"', 1);
+    if (close == std::string_view::npos) return "until: the quoted text has no closing '\"'";
+    text = rest.substr(1, close - 1);
+    std::string_view after = TrimBlanks(rest.substr(close + 1));
+    if (!after.empty()) {
+      auto s = Seconds(after);
+      if (!s) return Usage("until TEXT [S]");
+      limit = *s;
+    }
+  } else {
+    text = rest;
+    if (line.size() >= 3) {
+      if (auto s = Seconds(line.word(line.size() - 1))) {
+        limit = *s;
+        text = TrimBlanks(line.rest(1).substr(0, line.rest(1).size() - line.word(line.size() - 1).size()));
+      }
+    }
+  }
+  if (text.empty()) return "until: TEXT is empty";
+  if (limit > kMaxSeconds) return fmt::format("until: at most {} seconds", kMaxSeconds);
+
+  std::size_t cursor = 0;
+  if (console_.ConsumeThrough(text, cursor)) return std::nullopt;
+  engine::Engine& e = app_.engine();
+  const double end = e.unscaledTime() + limit - 1e-9;
+  while (e.unscaledTime() < end) {
+    e.RunFrame();
+    if (console_.ConsumeThrough(text, cursor)) return std::nullopt;
+  }
+  console_.ConsumeAll();
+  return fmt::format("until: '{}' was not printed within {} s", text, limit);
+}
+
+HeadlessCommands::Error HeadlessCommands::Focus(const CommandLine& line) {
+  auto on = OnOff(line.word(1));
+  if (line.size() != 2 || !on) return Usage("focus on|off");
+  app_.engine().SetFocus(*on);
+  return std::nullopt;
+}
+
+HeadlessCommands::Error HeadlessCommands::Pause(const CommandLine& line) {
+  auto on = OnOff(line.word(1));
+  if (line.size() != 2 || !on) return Usage("pause on|off");
+  app_.engine().SetPause(*on);
+  return std::nullopt;
+}
+
+HeadlessCommands::Error HeadlessCommands::Bluetooth(const CommandLine& line) {
+  auto on = OnOff(line.word(1));
+  if (line.size() != 2 || !on) return Usage("bluetooth on|off");
+  return "'bluetooth' is not available yet";
+}
+
+HeadlessCommands::Error HeadlessCommands::Device(const CommandLine& line) {
+  static constexpr std::string_view kUsage = "device os|model|id|language|locale TEXT";
+  std::string_view what = line.word(1);
+  std::string_view value = line.rest(2);
+  if (value.empty()) return Usage(kUsage);
+  using engine::DeviceInfoField;
+  DeviceInfoField field;
+  if (what == "os") {
+    field = DeviceInfoField::OperatingSystem;
+  } else if (what == "model") {
+    field = DeviceInfoField::Model;
+  } else if (what == "id") {
+    field = DeviceInfoField::UniqueIdentifier;
+  } else if (what == "language") {
+    field = DeviceInfoField::Language;
+  } else if (what == "locale") {
+    field = DeviceInfoField::Locale;
+  } else {
+    return Usage(kUsage);
+  }
+  if (!engine::SystemInfo::Override(field, value)) {
+    return fmt::format("device language: unknown language '{}' (English, German, French, ...)", value);
+  }
+  return std::nullopt;
+}
+
+HeadlessCommands::Error HeadlessCommands::Toy(const CommandLine&) { return "'toy' is not available yet"; }
+
+HeadlessCommands::Error HeadlessCommands::Link(const CommandLine&) { return "'link' is not available yet"; }
+
+HeadlessCommands::Error HeadlessCommands::State(const CommandLine&) { return "'state' is not available yet"; }
+
+HeadlessCommands::Error HeadlessCommands::Prefs(const CommandLine& line) {
+  if (line.size() != 1) return Usage("prefs");
+  for (const auto& entry : engine::PlayerPrefs::Keys()) console_.Answer(fmt::format("{} = {}", entry.key, entry.value));
+  return std::nullopt;
+}

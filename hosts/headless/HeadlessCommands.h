@@ -1,0 +1,38 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "hosts/headless/CommandTable.h"
+
+class HeadlessApp;
+class HeadlessConsole;
+
+// The command language of the headless host: fills a CommandTable with the Time, Input,
+// Environment, Toy, Link and Query commands, acting on a running HeadlessApp.
+class HeadlessCommands {
+ public:
+  HeadlessCommands(HeadlessApp& app, HeadlessConsole& console);
+
+  // Adds every command to table (which must outlive nothing but this object's use).
+  void Register(CommandTable& table);
+
+ private:
+  using Error = CommandTable::Error;
+
+  Error Wait(const CommandLine& line);
+  Error Frames(const CommandLine& line);
+  Error Until(const CommandLine& line);
+  Error Focus(const CommandLine& line);
+  Error Pause(const CommandLine& line);
+  Error Bluetooth(const CommandLine& line);
+  Error Device(const CommandLine& line);
+  Error Toy(const CommandLine& line);
+  Error Link(const CommandLine& line);
+  Error State(const CommandLine& line);
+  Error Prefs(const CommandLine& line);
+
+  HeadlessApp& app_;
+  HeadlessConsole& console_;
+  const CommandTable* table_ = nullptr;
+};

@@ -1,0 +1,41 @@
+#include "hosts/headless/HeadlessConsole.h"
+
+#include <fmt/format.h>
+
+HeadlessConsole::HeadlessConsole(std::ostream& out, bool logTime, std::function<double()> now)
+    : out_(out), logTime_(logTime), now_(std::move(now)) {}
+
+void HeadlessConsole::Write(engine::LogType, std::string_view message) {
+  // A message that ends its own line (a few of the link's texts do) gets no second break.
+  std::string_view body = message;
+  if (!body.empty() && body.back() == '\n') body.remove_suffix(1);
+  if (logTime_) out_ << fmt::format("[t={:.3f}] ", now_ ? now_() : 0.0);
+  out_ << body << '\n';
+  out_.flush();
+  ++printed_;
+  pending_.emplace_back(message);
+  if (pending_.size() > kMaxPending) pending_.pop_front();
+}
+
+void HeadlessConsole::Answer(std::string_view text) {
+  out_ << text << '\n';
+  out_.flush();
+}
+
+void HeadlessConsole::Raw(std::string_view text) {
+  out_ << text;
+  out_.flush();
+}
+
+bool HeadlessConsole::ConsumeThrough(std::string_view text, std::size_t& cursor) {
+  if (cursor > pending_.size()) cursor = 0;
+  for (std::size_t i = cursor; i < pending_.size(); ++i) {
+    if (pending_[i].find(text) != std::string::npos) {
+      pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      cursor = 0;
+      return true;
+    }
+  }
+  cursor = pending_.size();
+  return false;
+}

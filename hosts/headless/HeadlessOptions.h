@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct HeadlessOptionsParse;
+
+// The command-line options of `doda --headless`.
+struct HeadlessOptions {
+  enum class ToyKind { Sim, SimSocket, None, Bluez };
+
+  bool headless = false;
+  // Empty: no script (the prompt, or standard input when it is not a terminal); "-": standard input.
+  std::string script;
+  ToyKind toy = ToyKind::Sim;
+  // The toy process's socket for `--toy sim:PATH`.
+  std::string toySocket;
+  uint32_t seed = 1;
+  int fps = 60;
+  std::filesystem::path dataDir;
+  bool logTime = false;
+  bool keepGoing = false;
+  bool help = false;
+
+  // Reads an environment variable (nothing when unset).
+  using GetEnv = std::function<std::optional<std::string>(const char* name)>;
+
+  // Parses the arguments after the program name; getEnv (the process environment when empty)
+  // supplies XDG_DATA_HOME and HOME for the default data folder.
+  static HeadlessOptionsParse Parse(std::span<const std::string_view> args, const GetEnv& getEnv = {});
+  // The data folder used without --data-dir: $XDG_DATA_HOME/doda, else ~/.local/share/doda.
+  static std::filesystem::path DefaultDataDir(const GetEnv& getEnv = {});
+  // The usage text printed by --help.
+  static std::string Usage();
+};
+
+// The outcome of HeadlessOptions::Parse.
+struct HeadlessOptionsParse {
+  std::optional<HeadlessOptions> options;
+  // Why the arguments were refused (one line) when options is empty.
+  std::string error;
+};

@@ -1,0 +1,37 @@
+#!/bin/sh
+# Runs one headless script and checks it: run-script.sh DODA SCRIPT
+# The script passes when doda exits 0 (its own `until` lines fail the run otherwise) and, when
+# SCRIPT.expected exists beside it (the script's name with .expected for .doda), every line of
+# that file is printed by the run, whole and in that order (other lines may come between).
+# Lines "# args: ..." in the script add options to the command line.
+set -u
+doda=$1
+script=$2
+expected=${script%.doda}.expected
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/doda-headless-XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
+
+args=$(sed -n 's/^# args: *//p' "$script" | tr '\n' ' ')
+# shellcheck disable=SC2086
+"$doda" --headless --script "$script" --data-dir "$work/data" --seed 1 $args >"$work/out" 2>&1
+status=$?
+
+fail() {
+  echo "FAILED: $script: $1"
+  echo "---- output of: doda --headless --script $script --data-dir DIR --seed 1 $args"
+  cat "$work/out"
+  exit 1
+}
+
+[ "$status" -eq 0 ] || fail "exit status $status"
+
+if [ -f "$expected" ]; then
+  missing=$(awk '
+    NR == FNR { want[n++] = $0; next }
+    i < n && $0 == want[i] { i++ }
+    END { if (i < n) print "line " i + 1 " of the expected lines not printed (in order): " want[i] }
+  ' "$expected" "$work/out")
+  [ -z "$missing" ] || fail "$missing"
+fi
+exit 0
