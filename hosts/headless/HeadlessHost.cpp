@@ -55,8 +55,6 @@ HeadlessHost::HeadlessHost(const HeadlessOptions& options, std::ostream& out) : 
                quit_ = true;
                return std::nullopt;
              });
-  // The app's launch frame: every component's Start runs before the first command.
-  app_->engine().RunFrame();
 }
 
 HeadlessHost::~HeadlessHost() {

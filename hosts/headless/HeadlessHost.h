@@ -26,7 +26,8 @@ class HeadlessHost {
   static int Main(std::span<const std::string_view> args, std::istream& in, std::ostream& out, std::ostream& err,
                   bool inIsTerminal);
 
-  // Starts the app (and runs its launch frame) with its console on out.
+  // Sets the app up with its console on out. No frame has run yet: the app starts with the
+  // first frame a command runs, so `device ...` lines before it are what the app starts with.
   HeadlessHost(const HeadlessOptions& options, std::ostream& out);
   ~HeadlessHost();
   HeadlessHost(const HeadlessHost&) = delete;
