@@ -1,0 +1,51 @@
+#include "toy/ToyControls.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ParseCase {
+  const char* line;
+  bool ok;
+};
+
+class ToyControlsParseTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ToyControlsParseTest, AcceptsTheControlLanguageOnly) {
+  std::string error;
+  const auto control = ToyControls::Parse(GetParam().line, error);
+  EXPECT_EQ(control.has_value(), GetParam().ok) << error;
+  if (!GetParam().ok) {
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ToyControlsParseTest,
+    ::testing::Values(ParseCase{"on", true}, ParseCase{"off", true}, ParseCase{"range in", true},
+                      ParseCase{"range out", true}, ParseCase{"accept", true}, ParseCase{"sensor noise", true},
+                      ParseCase{"battery 0", true}, ParseCase{"battery 255", true}, ParseCase{"mode party", true},
+                      ParseCase{"mode Nighttime", true}, ParseCase{"mode 99", true}, ParseCase{"silent on", true},
+                      ParseCase{"drop", true}, ParseCase{"accepts this", true}, ParseCase{"accepts none", true},
+                      ParseCase{"accepts 123456789abc", true}, ParseCase{"  state  ", true}, ParseCase{"help", true},
+                      ParseCase{"", false}, ParseCase{"range", false}, ParseCase{"range up", false},
+                      ParseCase{"sensor", false}, ParseCase{"sensor sneeze", false}, ParseCase{"battery 256", false},
+                      ParseCase{"battery -1", false}, ParseCase{"battery x", false}, ParseCase{"mode Sleepy", false},
+                      ParseCase{"mode 256", false}, ParseCase{"silent", false}, ParseCase{"accepts 1234", false},
+                      ParseCase{"on now", false}, ParseCase{"jump", false}));
+
+TEST(ToyControlsTest, RunActsOnTheToy) {
+  VirtualToy toy;
+  EXPECT_TRUE(ToyControls::Run(toy, "battery 42").ok);
+  EXPECT_TRUE(ToyControls::Run(toy, "mode Party").ok);
+  EXPECT_TRUE(ToyControls::Run(toy, "accepts 123456789ABC").ok);
+  const auto state = ToyControls::Run(toy, "state");
+  EXPECT_EQ(state.text.rfind("mode=Party battery=42 alarm=off accepted=123456789ABC appMode=off on=on range=in", 0), 0u)
+      << state.text;
+  EXPECT_FALSE(ToyControls::Run(toy, "accepts this").ok) << "no phone has asked yet";
+  EXPECT_TRUE(ToyControls::Run(toy, "off").ok);
+  EXPECT_FALSE(toy.state().on);
+  EXPECT_EQ(toy.state().mode, 0);
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/RandomSource.h"
+#include "toy/ToyOutput.h"
+
+// The toy's firmware as seen over BLE: identity, GATT table, state, the answer to every command
+// and the control surface (power, range, sensors, ...). Time comes from outside: Advance(now)
+// runs everything due by `now`, and every output (advertisement, link change, notification) is
+// handed to the output sink at its due time. Calls from the phone and controls act at the time of
+// the last Advance. Deterministic for a seed; no threads, no clock, no OS calls.
+class VirtualToy {
+ public:
+  // An authentication id: the six bytes after the request type.
+  using PhoneId = std::array<uint8_t, 6>;
+  // The toy's sensors; each event sends `21 input`.
+  enum class Sensor : uint8_t { Mouth, Release, Lift, Down, Tilt, Light, Noise };
+  enum class Link : uint8_t { None, Connecting, Connected };
+
+  struct Settings {
+    std::string name = "TarrowBLE";
+    std::string address = "D0:0D:A0:00:00:01";
+    uint32_t seed = 1;
+    // The host's frame; discovery reports one characteristic per frame.
+    double frameStep = 1.0 / 60.0;
+    double advertiseLatency = 0.4;
+    double connectLatency = 0.3;
+    double notifyLatency = 0.02;
+    // From a link-breaking event (power off, out of range, drop) to the link-down output.
+    double dropLatency = 0.0;
+    // A connect to a toy that is off or out of range fails after this long.
+    double connectTimeout = 5.0;
+    double pairingWindow = 30.0;
+    double appModeTimeout = 15.0;
+    // Simulated seconds per battery unit lost.
+    double batteryDrainPeriod = 600.0;
+    int battery = 200;
+    std::array<uint8_t, 3> firmware = {1, 4, 2};
+  };
+
+  struct Motor {
+    uint8_t position = 0;
+    bool running = false;
+    uint8_t duty = 0;
+    uint8_t direction = 0;
+    bool operator==(const Motor&) const = default;
+  };
+
+  // What the side panel and the `state` query show.
+  struct State {
+    bool on = true;
+    bool inRange = true;
+    bool silent = false;
+    Link link = Link::None;
+    bool subscribed = false;
+    uint8_t mode = 0;
+    int battery = 0;
+    bool alarmOn = false;
+    int32_t alarmNominalMinutes = 0;
+    int32_t alarmShiftedMinutes = 0;
+    std::vector<PhoneId> accepted;
+    bool pairingOpen = false;
+    bool appMode = false;
+    // The clip being said.
+    std::optional<uint16_t> saying;
+    // Whole seconds left of the running job (0: none, or no time limit) and repeats left
+    // (-1: no limit).
+    int jobSecondsLeft = 0;
+    int jobRepeatsLeft = 0;
+    Motor head;
+    Motor body;
+    int queueFree = 8;
+    bool operator==(const State&) const = default;
+  };
+
+  static constexpr int kQueueSlots = 8;
+
+  VirtualToy();
+  explicit VirtualToy(Settings settings);
+
+  using LogSink = std::function<void(std::string_view line)>;
+  using OutputSink = std::function<void(const ToyOutput& output)>;
+  // Where the toy's log lines go ("playing e_HLS_PrankMode_03"; the host adds its prefix).
+  void SetLogSink(LogSink sink) { log_ = std::move(sink); }
+  // Where due outputs go, from inside Advance.
+  void SetOutputSink(OutputSink sink) { output_ = std::move(sink); }
+  // Called whenever the set of accepted phones changes (the standalone toy saves it).
+  void SetAcceptedChanged(std::function<void()> fn) { acceptedChanged_ = std::move(fn); }
+
+  // Runs everything due by now (the host's clock, in seconds); time never goes back.
+  void Advance(double now);
+  double now() const { return now_; }
+  // The time of the next thing due (infinity when nothing is).
+  double nextDue() const;
+
+  const Settings& settings() const { return settings_; }
+  State state() const;
+  // One line: "mode=Default battery=200 alarm=off accepted=none appMode=off on=on range=in ...".
+  static std::string Describe(const State& state);
+  // Twelve upper-case hex digits.
+  static std::string HexId(const PhoneId& id);
+  static std::optional<PhoneId> ParseId(std::string_view hex);
+  // The `21` input value a sensor event sends.
+  static uint8_t InputValue(Sensor sensor);
+  static std::string_view SensorName(Sensor sensor);
+
+  // --- The phone's side of the air. ---
+  // The phone scans; the toy is reported once per scan while it advertises.
+  void StartScan();
+  void StopScan();
+  // The phone connects: link up after connectLatency, then one characteristic per frame.
+  void Connect();
+  // The phone drops the link (no link-down output: the phone asked for it).
+  void Disconnect();
+  // The phone enables or disables notifications on the notify characteristic.
+  void Subscribe(bool on);
+  // The phone writes a command to the write characteristic.
+  void Write(std::span<const uint8_t> data);
+
+  // --- Controls. ---
+  void SetPower(bool on);
+  void SetInRange(bool inRange);
+  // The toy's "accept" control: accepts the phone whose pairing window is open.
+  void PressAccept();
+  void SensorEvent(Sensor sensor);
+  void SetBattery(int level);
+  // A job of that mode starts as if started on the toy itself (Default stops any job).
+  void SetMode(uint8_t mode);
+  // A silent toy keeps its link but neither acts on commands nor sends anything.
+  void SetSilent(bool silent);
+  // Drops the link as a radio fault would.
+  void DropLink();
+  // The toy accepts this phone from now on / accepts nobody.
+  void AcceptPhone(const PhoneId& id);
+  void AcceptNone();
+  void SetAccepted(std::set<PhoneId> accepted);
+  const std::set<PhoneId>& accepted() const { return accepted_; }
+  // The id of the last phone that sent an authentication request.
+  const std::optional<PhoneId>& lastPhone() const { return lastPhone_; }
+
+ private:
+  enum class JobKind : uint8_t { Prank, Babble, Custom, Plain };
+  struct Job {
+    uint8_t mode = 0;
+    JobKind kind = JobKind::Plain;
+    int repeatsLeft = -1;
+    double endTime = std::numeric_limits<double>::infinity();
+    std::array<uint8_t, 16> slots{};
+  };
+  struct Clip {
+    uint16_t id = 0;
+    uint8_t type = 0;
+    bool report = false;
+  };
+  struct Timer {
+    double time;
+    uint64_t seq;
+    std::function<void()> fn;
+  };
+
+  void Log(std::string_view line);
+  void At(double time, std::function<void()> fn);
+  void Emit(ToyOutput output);
+  bool Advertising() const { return on_ && inRange_ && link_ == Link::None; }
+  void ScheduleAdvert();
+  void EndLink(std::string_view reason, bool report);
+  void Notify(std::vector<uint8_t> bytes);
+  void Handle(std::span<const uint8_t> data);
+  void Ignore(std::span<const uint8_t> data, std::string_view why);
+
+  void Authenticate(std::span<const uint8_t> data);
+  void ClosePairing(bool accepted);
+  void StartPrank(uint8_t code, int repeats, uint32_t seconds, bool fromPhone, std::span<const uint8_t> data);
+  void StartJob(Job job, uint32_t seconds);
+  void EndJob(std::string_view why);
+  void ScheduleBabble();
+  void Fire(std::span<const uint16_t> clips);
+  void SetAlarm(int32_t nominal, int32_t shifted);
+  int32_t MinutesLeft(double at) const;
+  void PlayClip(uint16_t id, uint8_t type, bool report);
+  void EndClip(std::string_view how);
+  void TouchAppMode();
+  void LeaveAppMode(std::string_view why);
+  void ScheduleQueue();
+  void EndPlaylist(std::string_view how);
+  void ScheduleDrain();
+  uint16_t Pick(std::span<const uint16_t> clips);
+
+  Settings settings_;
+  engine::RandomSource random_;
+  LogSink log_;
+  OutputSink output_;
+  std::function<void()> acceptedChanged_;
+  double now_ = 0;
+  uint64_t seq_ = 0;
+  std::vector<Timer> timers_;  // a min-heap on (time, seq)
+
+  bool on_ = true;
+  bool inRange_ = true;
+  bool silent_ = false;
+  bool scanning_ = false;
+  bool advertised_ = false;  // already reported to this scan
+  uint64_t advertGen_ = 0;
+  Link link_ = Link::None;
+  bool subscribed_ = false;
+  uint64_t linkGen_ = 0;
+
+  std::set<PhoneId> accepted_;
+  std::optional<PhoneId> lastPhone_;
+  std::optional<PhoneId> pairingFor_;
+  uint64_t pairingGen_ = 0;
+
+  bool appMode_ = false;
+  uint64_t appModeGen_ = 0;
+
+  uint8_t mode_ = 0;
+  std::optional<Job> job_;
+  uint64_t jobGen_ = 0;
+  // The custom prank's repeats and seconds from the last 87 packet.
+  int customRepeats_ = 1;
+  uint32_t customSeconds_ = 10800;
+
+  int battery_ = 200;
+  uint64_t drainGen_ = 0;
+
+  bool alarmOn_ = false;
+  double alarmNominalAt_ = 0;
+  double alarmShiftedAt_ = 0;
+  uint64_t alarmGen_ = 0;
+
+  std::optional<Clip> clip_;
+  uint64_t clipGen_ = 0;
+
+  std::vector<uint16_t> queue_;
+  uint64_t queueGen_ = 0;
+  std::optional<uint16_t> playlist_;
+  uint64_t playlistGen_ = 0;
+
+  Motor head_;
+  Motor body_;
+};
