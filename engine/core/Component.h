@@ -54,8 +54,9 @@ class Component : public Object {
   // Declares the serialisable fields once: f("buttonBack", buttonBack)("speed", speed)...
   // Scene loading, copies, and the headless host's field lookups all go through it.
   virtual void Describe(Fields&) {}
-  // Points references into the original subtree at their copies after an Instantiate.
-  virtual void RemapReferences(const CloneMap&) {}
+  // Points references into the original subtree at their copies after an Instantiate. The
+  // default remaps every node and component reference that Describe declares.
+  virtual void RemapReferences(const CloneMap& map);
 
   virtual void Awake() {}
   virtual void OnEnable() {}

@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/serialization/ReferenceRemapper.h"
 
 namespace engine {
 
@@ -235,6 +236,11 @@ void Component::SetEnabled(bool enabled) {
     enabledCalled_ = false;
     Guarded(*this, "OnDisable", [&] { OnDisable(); });
   }
+}
+
+void Component::RemapReferences(const CloneMap& map) {
+  ReferenceRemapper remapper(map);
+  Describe(remapper);
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -1,0 +1,7 @@
+#include "engine/serialization/EngineComponents.h"
+
+namespace engine {
+
+void RegisterEngineComponents() {}
+
+}  // namespace engine
