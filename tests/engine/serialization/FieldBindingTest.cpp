@@ -49,8 +49,9 @@ class FieldBindingTest : public ::testing::Test {
 
   // Builds the tree with `probeFields` as the extra keys of Root's Probe; the errors.
   std::vector<AssetError> Build(const std::string& probeFields) {
-    std::string text = R"({"nodes": [{"name": "Root", "components": [{"component": "Probe")" +
-                       (probeFields.empty() ? "" : ", " + probeFields) + R"(}],
+    std::string text = R"({"nodes": [{"name": "Root", "components": [{"component": "Probe")";
+    if (!probeFields.empty()) text.append(", ").append(probeFields);
+    text += R"(}],
         "children": [
           {"name": "Panel", "components": [{"component": "Target", "value": 1}]},
           {"name": "Mixed", "components": [{"component": "Probe"}, {"component": "Target", "value": 2}]}]}]})";
@@ -239,7 +240,7 @@ TEST_F(FieldBindingTest, ReportsBadValuesWithTheirPlaceAndWhatWasExpected) {
   };
   for (const Case& c : cases) {
     auto errors = Build(c.json);
-    ASSERT_EQ(errors.size(), 1u) << c.json << (errors.empty() ? "" : "\n" + errors.front().ToString());
+    ASSERT_EQ(errors.size(), 1u) << c.json;
     EXPECT_EQ(errors[0].file, "test.json");
     EXPECT_EQ(errors[0].pointer, at + c.pointer) << c.json;
     EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << c.json << ": " << errors[0].message;
