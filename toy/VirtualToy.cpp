@@ -98,7 +98,9 @@ void VirtualToy::Log(std::string_view line) {
 }
 
 void VirtualToy::At(double time, std::function<void()> fn) {
-  timers_.push_back(Timer{time, seq_++, std::move(fn)});
+  // A microsecond early: a latency that is a whole number of frames (0.3 s at 60 Hz) then falls
+  // in that frame and not, by a rounding error, in the next.
+  timers_.push_back(Timer{time - 1e-6, seq_++, std::move(fn)});
   std::push_heap(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
     return a.time > b.time || (a.time == b.time && a.seq > b.seq);
   });

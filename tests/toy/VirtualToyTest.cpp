@@ -36,7 +36,7 @@ class VirtualToyTest : public ToyLinkFixture {};
 TEST_F(VirtualToyTest, ScanConnectAndDiscoveryFollowTheLatencies) {
   toy.Advance(1.0);
   toy.StartScan();
-  toy.Advance(1.399);
+  toy.Advance(1.3999);
   EXPECT_TRUE(outputs.empty());
   toy.Advance(1.4);
   ASSERT_EQ(outputs.size(), 1u);
@@ -48,7 +48,7 @@ TEST_F(VirtualToyTest, ScanConnectAndDiscoveryFollowTheLatencies) {
 
   outputs.clear();
   toy.Connect();
-  toy.Advance(5.299);
+  toy.Advance(5.2999);
   EXPECT_TRUE(outputs.empty());
   toy.Advance(6.0);
   const double step = 1.0 / 60.0;
@@ -60,12 +60,12 @@ TEST_F(VirtualToyTest, ScanConnectAndDiscoveryFollowTheLatencies) {
   };
   ASSERT_EQ(outputs.size(), 1u + expected.size());
   EXPECT_EQ(outputs[0].kind, Kind::Connected);
-  EXPECT_DOUBLE_EQ(outputs[0].time, 5.3);
+  EXPECT_NEAR(outputs[0].time, 5.3, 1e-5);
   for (std::size_t k = 0; k < expected.size(); ++k) {
     EXPECT_EQ(outputs[k + 1].kind, Kind::Characteristic);
     EXPECT_EQ(outputs[k + 1].service, expected[k].first);
     EXPECT_EQ(outputs[k + 1].characteristic, expected[k].second);
-    EXPECT_NEAR(outputs[k + 1].time, 5.3 + static_cast<double>(k + 1) * step, 1e-9);
+    EXPECT_NEAR(outputs[k + 1].time, 5.3 + static_cast<double>(k + 1) * step, 1e-5);
   }
   EXPECT_EQ(toy.state().link, VirtualToy::Link::Connected);
 }

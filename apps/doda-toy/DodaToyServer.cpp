@@ -1,0 +1,258 @@
+#include "apps/doda-toy/DodaToyServer.h"
+
+#include <fmt/format.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+
+#include "toy/ToyControls.h"
+
+namespace {
+
+int64_t SteadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+VirtualToy::Settings SettingsFor(const DodaToyServer::Options& options) {
+  VirtualToy::Settings settings;
+  settings.seed = options.seed;
+  return settings;
+}
+
+}  // namespace
+
+std::string_view DodaToyServer::Usage() {
+  return "usage: doda-toy --socket PATH [--seed N] [--accepted-file FILE]";
+}
+
+std::optional<DodaToyServer::Options> DodaToyServer::ParseArgs(std::span<const std::string_view> args,
+                                                               std::string& error) {
+  Options options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (arg == "--socket" && hasValue) {
+      options.socketPath = args[++i];
+    } else if (arg == "--seed" && hasValue) {
+      const std::string_view v = args[++i];
+      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), options.seed);
+      if (ec != std::errc() || end != v.data() + v.size()) {
+        error = fmt::format("--seed needs a number, not '{}'", v);
+        return std::nullopt;
+      }
+    } else if (arg == "--accepted-file" && hasValue) {
+      options.acceptedFile = args[++i];
+    } else {
+      error = fmt::format("unknown or incomplete option '{}'", arg);
+      return std::nullopt;
+    }
+  }
+  if (options.socketPath.empty()) {
+    error = "--socket PATH is required";
+    return std::nullopt;
+  }
+  return options;
+}
+
+DodaToyServer::DodaToyServer(Options options, std::ostream& out, bool interactive)
+    : options_(std::move(options)), out_(out), interactive_(interactive), toy_(SettingsFor(options_)) {
+  startNs_ = SteadyNs();
+  toy_.SetLogSink([this](std::string_view line) {
+    Print(fmt::format("Toy: {}", line));
+    ToyWire::Message m;
+    m.type = ToyWire::Type::Log;
+    m.a = line;
+    Send(m);
+  });
+  toy_.SetOutputSink([this](const ToyOutput& output) { Send(ToyWire::FromOutput(output)); });
+  LoadAccepted();
+  toy_.SetAcceptedChanged([this] { SaveAccepted(); });
+}
+
+DodaToyServer::~DodaToyServer() {
+  phone_.Close();
+  if (listener_.valid()) {
+    listener_.Close();
+    ::unlink(options_.socketPath.c_str());
+  }
+}
+
+double DodaToyServer::Now() const { return static_cast<double>(SteadyNs() - startNs_) / 1e9; }
+
+void DodaToyServer::Print(std::string_view line) { out_ << line << std::endl; }
+
+void DodaToyServer::Prompt() {
+  if (interactive_) out_ << "doda-toy> " << std::flush;
+}
+
+void DodaToyServer::Send(const ToyWire::Message& message) {
+  if (!phone_.valid()) return;
+  std::vector<uint8_t> bytes;
+  ToyWire::Append(bytes, message);
+  phone_.Send(bytes);
+}
+
+void DodaToyServer::LoadAccepted() {
+  if (options_.acceptedFile.empty()) return;
+  std::ifstream file(options_.acceptedFile);
+  if (!file) return;  // no file yet: nobody is accepted
+  std::set<VirtualToy::PhoneId> accepted;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    if (auto id = VirtualToy::ParseId(line)) {
+      accepted.insert(*id);
+    } else {
+      Print(fmt::format("doda-toy: {}: skipped '{}' (not a 12-digit id)", options_.acceptedFile, line));
+    }
+  }
+  toy_.SetAccepted(std::move(accepted));
+}
+
+void DodaToyServer::SaveAccepted() {
+  if (options_.acceptedFile.empty()) return;
+  // Written beside the file and renamed over it, so a crash never leaves half a list.
+  const std::string temp = options_.acceptedFile + ".tmp";
+  {
+    std::ofstream file(temp, std::ios::trunc);
+    for (const auto& id : toy_.accepted()) file << VirtualToy::HexId(id) << '\n';
+    if (!file.flush()) {
+      Print(fmt::format("doda-toy: cannot write {}", temp));
+      return;
+    }
+  }
+  if (std::rename(temp.c_str(), options_.acceptedFile.c_str()) != 0) {
+    Print(fmt::format("doda-toy: cannot replace {}", options_.acceptedFile));
+  }
+}
+
+void DodaToyServer::Command(std::string_view line) {
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  if (line.empty()) return;
+  if (line == "quit" || line == "exit") {
+    quit_ = true;
+    return;
+  }
+  const auto result = ToyControls::Run(toy_, line);
+  if (!result.ok) {
+    Print(fmt::format("error: {}", result.text));
+  } else if (!result.text.empty()) {
+    Print(result.text);
+  }
+}
+
+void DodaToyServer::DropPhone(std::string_view why) {
+  Print(fmt::format("doda-toy: phone gone ({})", why));
+  phone_.Close();
+  in_.clear();
+  sentState_.reset();
+  toy_.StopScan();
+  toy_.Disconnect();
+}
+
+void DodaToyServer::OnMessage(const ToyWire::Message& m) {
+  using T = ToyWire::Type;
+  switch (m.type) {
+    case T::StartScan: toy_.StartScan(); break;
+    case T::StopScan: toy_.StopScan(); break;
+    case T::Connect: toy_.Connect(); break;
+    case T::Disconnect: toy_.Disconnect(); break;
+    case T::Subscribe: toy_.Subscribe(m.flag != 0); break;
+    case T::Write: toy_.Write(m.data); break;
+    case T::Control: {
+      const auto result = ToyControls::Run(toy_, m.a);
+      ToyWire::Message answer;
+      answer.type = T::ControlAnswer;
+      answer.flag = result.ok ? 1 : 0;
+      answer.a = result.text;
+      Send(answer);
+      break;
+    }
+    default: Print(fmt::format("doda-toy: ignored message type {}", static_cast<int>(m.type))); break;
+  }
+}
+
+int DodaToyServer::Run(const volatile int* stop) {
+  std::string error;
+  listener_ = UnixSocket::Listen(options_.socketPath, error);
+  if (!listener_.valid()) {
+    Print(fmt::format("doda-toy: cannot listen: {}", error));
+    return 1;
+  }
+  Print(fmt::format("doda-toy: listening on {}", options_.socketPath));
+  Prompt();
+  while (!quit_ && !(stop && *stop)) {
+    pollfd fds[3];
+    nfds_t n = 0;
+    fds[n++] = {listener_.fd(), POLLIN, 0};
+    const bool polling_phone = phone_.valid();
+    if (polling_phone) {
+      fds[n++] = {phone_.fd(), static_cast<short>(POLLIN | (phone_.hasPendingOutput() ? POLLOUT : 0)), 0};
+    }
+    const bool polling_stdin = stdinOpen_;
+    if (polling_stdin) fds[n++] = {STDIN_FILENO, POLLIN, 0};
+    if (::poll(fds, n, 10) < 0 && errno != EINTR) {
+      Print(fmt::format("doda-toy: poll failed: {}", errno));
+      return 1;
+    }
+    toy_.Advance(Now());
+
+    if (UnixSocket incoming = listener_.Accept(); incoming.valid()) {
+      if (phone_.valid()) DropPhone("another phone connected");
+      phone_ = std::move(incoming);
+      Print("doda-toy: phone connected");
+    }
+    if (phone_.valid()) {
+      const bool open = phone_.Receive(in_);
+      ToyWire::Message m;
+      for (;;) {
+        const auto taken = ToyWire::TakeMessage(in_, m, error);
+        if (taken == ToyWire::Take::Done) {
+          OnMessage(m);
+          continue;
+        }
+        if (taken == ToyWire::Take::Malformed) DropPhone(error);
+        break;
+      }
+      if (phone_.valid() && (!open || !phone_.Flush())) DropPhone("closed");
+    }
+    if (polling_stdin && (fds[n - 1].revents & (POLLIN | POLLHUP))) {
+      char chunk[1024];
+      const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+      if (got <= 0) {
+        // Standard input ended: the toy keeps running until SIGTERM.
+        stdinOpen_ = false;
+      } else {
+        stdinBuffer_.append(chunk, static_cast<std::size_t>(got));
+        std::size_t nl;
+        while ((nl = stdinBuffer_.find('\n')) != std::string::npos && !quit_) {
+          const std::string line = stdinBuffer_.substr(0, nl);
+          stdinBuffer_.erase(0, nl + 1);
+          Command(line);
+          if (!quit_) Prompt();
+        }
+      }
+    }
+    if (phone_.valid()) {
+      const auto state = toy_.state();
+      if (!sentState_ || *sentState_ != state) {
+        ToyWire::Message m;
+        m.type = ToyWire::Type::State;
+        m.data = ToyWire::EncodeState(state);
+        Send(m);
+        sentState_ = state;
+      }
+    }
+  }
+  Print("doda-toy: bye");
+  return 0;
+}

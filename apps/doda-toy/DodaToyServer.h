@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "devices/ble_sim/UnixSocket.h"
+#include "toy/ToyWire.h"
+#include "toy/VirtualToy.h"
+
+// doda-toy: the virtual toy as a process of its own. Listens on a Unix socket for one phone (a
+// simulated radio), runs the toy on the real clock in a poll loop, takes the toy's controls on
+// standard input and prints the toy's log lines.
+class DodaToyServer {
+ public:
+  struct Options {
+    std::string socketPath;
+    uint32_t seed = 1;
+    std::string acceptedFile;
+  };
+
+  // Reads the command line (after the program name); nullopt with the reason in error.
+  static std::optional<Options> ParseArgs(std::span<const std::string_view> args, std::string& error);
+  static std::string_view Usage();
+
+  DodaToyServer(Options options, std::ostream& out, bool interactive);
+  ~DodaToyServer();
+  DodaToyServer(const DodaToyServer&) = delete;
+  DodaToyServer& operator=(const DodaToyServer&) = delete;
+
+  // Runs until `quit` or *stop becomes non-zero (a signal); returns the exit status.
+  int Run(const volatile int* stop);
+
+ private:
+  void Print(std::string_view line);
+  void Prompt();
+  void Command(std::string_view line);
+  void OnMessage(const ToyWire::Message& message);
+  void Send(const ToyWire::Message& message);
+  void DropPhone(std::string_view why);
+  void LoadAccepted();
+  void SaveAccepted();
+  double Now() const;
+
+  Options options_;
+  std::ostream& out_;
+  bool interactive_;
+  VirtualToy toy_;
+  UnixSocket listener_;
+  UnixSocket phone_;
+  std::vector<uint8_t> in_;
+  std::string stdinBuffer_;
+  bool stdinOpen_ = true;
+  bool quit_ = false;
+  std::optional<VirtualToy::State> sentState_;
+  int64_t startNs_ = 0;
+};

@@ -1,0 +1,28 @@
+#pragma once
+#include "devices/ble_sim/IToyEndpoint.h"
+
+// A virtual toy living in this process, on the host's clock.
+class InProcessToyEndpoint : public IToyEndpoint {
+ public:
+  InProcessToyEndpoint();
+  explicit InProcessToyEndpoint(VirtualToy::Settings settings);
+
+  // The toy itself, for hosts that show or drive it directly.
+  VirtualToy& toy() { return toy_; }
+
+  void StartScan() override { toy_.StartScan(); }
+  void StopScan() override { toy_.StopScan(); }
+  void Connect() override { toy_.Connect(); }
+  void Disconnect() override { toy_.Disconnect(); }
+  void Subscribe(bool on) override { toy_.Subscribe(on); }
+  void Write(std::span<const uint8_t> data) override { toy_.Write(data); }
+  void Advance(double now, std::vector<ToyOutput>& out) override;
+  ToyControls::Result Control(std::string_view line) override { return ToyControls::Run(toy_, line); }
+  std::optional<VirtualToy::State> state() const override { return toy_.state(); }
+  std::string address() const override { return toy_.settings().address; }
+  void SetLogSink(std::function<void(std::string_view)> sink) override { toy_.SetLogSink(std::move(sink)); }
+
+ private:
+  VirtualToy toy_;
+  std::vector<ToyOutput>* out_ = nullptr;
+};

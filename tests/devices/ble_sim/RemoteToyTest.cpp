@@ -1,0 +1,172 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "devices/ble_sim/SimulatedBLECentral.h"
+#include "game/comms/BLEConstants.h"
+#include "game/comms/HexText.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The doda-toy program: $DODA_TOY_BIN, or where the build puts it beside the tests.
+std::string DodaToyBinary() {
+  if (const char* env = std::getenv("DODA_TOY_BIN")) return env;
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return (self.parent_path().parent_path() / "apps" / "doda-toy" / "doda-toy").string();
+}
+
+// One doda-toy process started by the test, its output in a file.
+class DodaToyProcess {
+ public:
+  ~DodaToyProcess() { Stop(SIGKILL); }
+
+  bool Start(const std::string& binary, const std::string& socket, const std::string& logFile) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const int in = ::open("/dev/null", O_RDONLY);
+      const int out = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+      ::dup2(in, 0);
+      ::dup2(out, 1);
+      ::dup2(out, 2);
+      ::execl(binary.c_str(), "doda-toy", "--socket", socket.c_str(), "--seed", "3", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    return pid_ > 0;
+  }
+
+  // Sends sig and waits for the process; its exit status (-1 when it died of a signal).
+  int Stop(int sig) {
+    if (pid_ <= 0) return -1;
+    ::kill(pid_, sig);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+const std::string kService(BLEConstants::SERVICE_UUID);
+const std::string kWrite(BLEConstants::WRITE_CHARACTERISTIC);
+const std::string kNotify(BLEConstants::SUBSCRIBE_CHARACTERISTIC);
+
+}  // namespace
+
+// The radio reaching a real doda-toy process over its socket, pumped on the real clock.
+class RemoteToyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    binary = DodaToyBinary();
+    if (binary.empty() || !fs::exists(binary)) GTEST_SKIP() << "doda-toy is not built (" << binary << ")";
+    char pattern[] = "/tmp/doda-toy-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir = pattern;
+    socket = dir + "/toy.sock";
+    sim = SimulatedBLECentral::OverSocket(socket);
+    start = std::chrono::steady_clock::now();
+  }
+  void TearDown() override {
+    sim.reset();
+    toy.Stop(SIGKILL);
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+
+  double Now() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
+
+  // Pumps on the real clock until done() holds, at most `seconds`.
+  bool PumpUntil(const std::function<bool()>& done, double seconds) {
+    const double end = Now() + seconds;
+    while (Now() < end) {
+      sim->Pump(Now());
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  bool Saw(std::string_view prefix) {
+    for (const auto& e : events) {
+      if (e.rfind(prefix, 0) == 0) return true;
+    }
+    return false;
+  }
+  bool Until(std::string prefix, double seconds) {
+    return PumpUntil([&] { return Saw(prefix); }, seconds);
+  }
+
+  void Scan() {
+    sim->ScanForPeripheralsWithServices(
+        {}, [this](const std::string& a, const std::string& n) { events.push_back("device:" + a + "," + n); }, false,
+        true, 255);
+  }
+  void Connect(const std::string& address) {
+    sim->ConnectToPeripheral(
+        address, nullptr, nullptr,
+        [this](const std::string&, const std::string& s, const std::string& c) { events.push_back("char:" + s + "," + c); },
+        [this](const std::string& a) { events.push_back("disconnect:" + a); });
+  }
+
+  std::string binary;
+  std::string dir;
+  std::string socket;
+  std::unique_ptr<SimulatedBLECentral> sim;
+  DodaToyProcess toy;
+  std::vector<std::string> events;
+  std::chrono::steady_clock::time_point start;
+};
+
+TEST_F(RemoteToyTest, KilledToyDropsTheLinkAndIsFoundAgainOnceRestarted) {
+  const std::string log = dir + "/toy.log";
+  ASSERT_TRUE(toy.Start(binary, socket, log));
+  sim->Initialize(
+      true, false, [this] { events.push_back("init"); }, [this](const std::string& e) { events.push_back("error:" + e); });
+  Scan();
+  ASSERT_TRUE(Until("device:", 5)) << "the toy process was not found";
+  EXPECT_TRUE(Saw("device:D0:0D:A0:00:00:01,TarrowBLE"));
+  sim->StopScan();
+
+  Connect("D0:0D:A0:00:00:01");
+  ASSERT_TRUE(Until("char:" + kService + "," + kNotify, 3));
+  sim->SubscribeCharacteristicWithDeviceAddress(
+      "D0:0D:A0:00:00:01", kService, kNotify, nullptr,
+      [this](const std::string&, const std::string&, std::span<const uint8_t> d) {
+        std::string text = HexText::Dump("data:", d);
+        text.pop_back();
+        events.push_back(text);
+      });
+  ASSERT_TRUE(sim->ToyControl("battery 42").ok);
+  const std::vector<uint8_t> battery = {0x22};
+  sim->WriteCharacteristic("D0:0D:A0:00:00:01", kService, kWrite, battery, false, nullptr);
+  EXPECT_TRUE(Until("data:22 2A", 3));
+  EXPECT_TRUE(PumpUntil([&] { return sim->toyState() && sim->toyState()->battery == 42; }, 3));
+  EXPECT_FALSE(sim->ToyControl("sensor sneeze").ok) << "a bad control fails at once";
+
+  toy.Stop(SIGKILL);
+  EXPECT_TRUE(Until("disconnect:D0:0D:A0:00:00:01", 3));
+  EXPECT_FALSE(sim->toyState());
+
+  events.clear();
+  Scan();
+  EXPECT_FALSE(Until("device:", 1.5)) << "nothing to see while the toy process is away";
+  ASSERT_TRUE(toy.Start(binary, socket, log));
+  EXPECT_TRUE(Until("device:D0:0D:A0:00:00:01,TarrowBLE", 5)) << "found again within the retry period";
+
+  EXPECT_EQ(toy.Stop(SIGTERM), 0);
+  EXPECT_FALSE(fs::exists(socket)) << "the toy removes its socket file";
+}
