@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Sprite.h"
+#include "game/comms/BLEConstants.h"
+#include "game/comms/HLSequences.h"
+#include "game/data/prank/PrankCustomSequenceTypes.h"
+#include "game/data/prank/PrankRepeatOptions.h"
+#include "game/data/prank/PrankType.h"
+#include "game/data/prank/PrankWhen.h"
+#include "game/utils/EnumeratedArrayBool.h"
+
+// One prank: a premade record from the asset list, one of the three custom pranks, or a copy in
+// the recent list. Records are shared by reference; screens edit the custom ones in place.
+// The trigger flags and the preview list are held by shared pointer because copies made with
+// Copy share them with their source.
+class PrankData {
+ public:
+  using Sprites = std::vector<std::shared_ptr<const engine::Sprite>>;
+
+  // Minutes that a premade prank runs on the toy.
+  static constexpr int PRANK_DURATION = 180;
+
+  std::string prankName;
+  std::string prankCopy;
+  HLSequences sequence = static_cast<HLSequences>(0);
+  PrankCustomSequenceTypes prankCustomSequence = PrankCustomSequenceTypes::Outbursts;
+  // A LocalizationKeys value.
+  int32_t sayKey = 0;
+  PrankRepeatOptions repeatOption = PrankRepeatOptions::ThreeTime;
+  std::shared_ptr<EnumeratedArrayBool> when =
+      std::make_shared<EnumeratedArrayBool>(Korvane::Utils::EnumType<PrankWhen>{});
+  std::shared_ptr<const engine::Sprite> bannerImage;
+  std::shared_ptr<Sprites> previewImages = std::make_shared<Sprites>();
+  PrankType prankType = PrankType::Premade;
+  int32_t index = 0;
+  BLEConstants::Modes blePrankMode = BLEConstants::Modes::Default;
+  bool active = false;
+
+  // The repeat option as a count (1 for a value without a count).
+  int RepeatCount() const;
+  // Takes over name, repeat option, triggers, pictures and kind from another record; the
+  // triggers and the preview list become shared with it, every other field stays.
+  void Copy(const PrankData& sourcePrank);
+  // Part of the record's interface: prank records are not stored, so it does nothing.
+  void Serialize() {}
+};
