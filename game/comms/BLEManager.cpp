@@ -1,0 +1,625 @@
+#include "game/comms/BLEManager.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <fmt/format.h>
+
+#include "engine/core/Awaitables.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Node.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Time.h"
+#include "engine/devices/Devices.h"
+#include "engine/devices/IBLECentral.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/SystemInfo.h"
+#include "game/comms/ByteOrder.h"
+#include "game/comms/CustomPrankBuckets.h"
+#include "game/comms/HexText.h"
+#include "game/comms/ToyCommands.h"
+#include "game/data/alarm/AlarmManager.h"
+#include "game/data/prank/PrankData.h"
+#include "game/utils/EventManager.h"
+
+using engine::Debug;
+
+namespace {
+
+using In = BLECodes::toy2AppOpcodes;
+
+// Booleans as the link's log lines print them.
+constexpr std::string_view TrueFalse(bool value) { return value ? "True" : "False"; }
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });
+  return out;
+}
+
+bool IsRadioOff(std::string_view error) {
+  return error == "Bluetooth LE Not Enabled" || error == "Bluetooth LE Powered Off";
+}
+
+}  // namespace
+
+std::string ToString(BLEManager::BLE_HW_STATE value) {
+  switch (value) {
+    case BLEManager::BLE_HW_STATE::BLE_HW_OFF: return "BLE_HW_OFF";
+    case BLEManager::BLE_HW_STATE::BLE_HW_ON: return "BLE_HW_ON";
+    case BLEManager::BLE_HW_STATE::BLE_HW_UNKNOWN: return "BLE_HW_UNKNOWN";
+  }
+  return std::to_string(static_cast<int>(value));
+}
+
+
+void BLEManager::Start() {
+  if (!created) OnCreate();
+  Debug::Log("BLEManager Start");
+  StartBLE();
+}
+
+void BLEManager::Update() {
+  if (!_isConnected || !isStayingInAppMode || !disableBabbleBack) return;
+  if (keepaliveTimer <= 0) {
+    keepaliveTimer = BLEConstants::KEEPALIVE_TX_INTERVAL;
+    SendKeepalive();
+  }
+  keepaliveTimer -= engine::Time::deltaTime();
+}
+
+void BLEManager::OnCreate() {
+  if (created) return;
+  node().SetSurviveScene(true);
+  created = true;
+
+  fullMobileDeviceID = engine::SystemInfo::deviceUniqueIdentifier();
+  authenticationID = fullMobileDeviceID;
+  std::erase(authenticationID, '-');
+  if (authenticationID.size() > static_cast<std::size_t>(BLEConstants::DEVICE_ID_BYTES_FOR_AUTHENTICATION)) {
+    authenticationID.resize(BLEConstants::DEVICE_ID_BYTES_FOR_AUTHENTICATION);
+  }
+
+  SequenceDataQueue = {};
+  keepaliveTimer = 0;
+  isStayingInAppMode = true;
+
+  _savedDeviceID = engine::PlayerPrefs::GetString(PreferredDeviceIdKey);
+  Debug::Log("Saved Device ID " + _savedDeviceID);
+}
+
+void BLEManager::StartBLE() {
+  _deviceAddress.clear();
+  _isConnected = false;
+  _foundSubscribeID = false;
+  _foundWriteID = false;
+
+  Debug::Log("BLEManager/StartBLE()");
+  PluginLog("StartBLE");
+  if (BLEStartedCallback) BLEStartedCallback();
+
+  auto* ble = Plugin("StartBLE");
+  if (!ble) return;
+  engine::Ref<BLEManager> self(this);
+  ble->Initialize(
+      true, false,
+      [self] {
+        if (!self) return;
+        Debug::Log("BLEManager/StartBLEInitializing\n");
+        self->_BLEHWIsOn = BLE_HW_STATE::BLE_HW_ON;
+        if (self->OKStartingBLECallback) self->OKStartingBLECallback();
+      },
+      [self](const std::string& error) {
+        if (!self) return;
+        std::string line = "BLEManager/StartBLE/Error during initialize: " + error;
+        Debug::Log(line);
+        self->PluginLog(line);
+        self->BLE_InitializeErrorHandler(error);
+      });
+}
+
+void BLEManager::BLE_InitializeErrorHandler(const std::string& error) {
+  // Only the radio going off changes state; a failed write or notification set-up is not retried.
+  if (!IsRadioOff(error)) return;
+  Debug::Log("CONNECTION: Deinitialized");
+  auto* ble = Plugin("DeInitialize");
+  if (!ble) return;
+  engine::Ref<BLEManager> self(this);
+  ble->DeInitialize([self] {
+    if (self) self->_BLEHWIsOn = BLE_HW_STATE::BLE_HW_OFF;
+  });
+}
+
+void BLEManager::StartScanningForToy(bool useLastAsPreferred) {
+  if (_isConnected && !_isAuthenticated) {
+    // The pairing flow repeats its authentication check on the link it already has.
+    if (BLEConnectionCompleteCallback) BLEConnectionCompleteCallback();
+    return;
+  }
+  auto* ble = Plugin("StartScanningForToy");
+  if (ble) ble->StopScan();
+  std::string preferred = useLastAsPreferred ? _savedDeviceID : std::string();
+  Debug::Log("ble StartScanningForToy  {" + preferred + "}");
+  if (!ble) return;
+  ble->StopScan();
+  engine::Ref<BLEManager> self(this);
+  ble->ScanForPeripheralsWithServices(
+      {},
+      [self, preferred](const std::string& address, const std::string& name) {
+        if (!self) return;
+        Debug::Log("BLE Manager found toy simple name = " + name);
+        if (name != BLEConstants::DEVICE_NAME) return;
+        // The preferred address is only reported: the first toy seen is taken.
+        Debug::Log("BLE Device found " + name + "  add:" + address + "   saved:" + preferred);
+        if (auto* plugin = self->Plugin("StopScan")) plugin->StopScan();
+        self->_deviceAddress = address;
+        self->_savedDeviceID = address;
+        engine::PlayerPrefs::SetString(PreferredDeviceIdKey, address);
+        self->DiscoverCharacteristics();
+        if (self && self->ToyFoundCallback) self->ToyFoundCallback();
+      },
+      false, true, 255);
+}
+
+void BLEManager::StopScanning() {
+  if (auto* ble = Plugin("StopScanning")) ble->StopScan();
+}
+
+void BLEManager::DelayStartScanning(float delayTime) { StartTask(ScanAfter(delayTime)); }
+
+engine::Task BLEManager::ScanAfter(float delay) {
+  PluginLog("Delayed scanning requested");
+  co_await engine::Seconds(delay);
+  StartScanningForToy(false);
+}
+
+void BLEManager::DiscoverCharacteristics() {
+  _foundSubscribeID = false;
+  _foundWriteID = false;
+  _isSubscribed = false;
+  Debug::Log("BLEManager/DiscoverCharacteristics " + _deviceAddress);
+  auto* ble = Plugin("DiscoverCharacteristics");
+  if (!ble) return;
+  engine::Ref<BLEManager> self(this);
+  ble->ConnectToPeripheral(
+      _deviceAddress,
+      [](const std::string& text) { Debug::Log("BLE: Connected callback for " + text); }, nullptr,
+      [self](const std::string& address, const std::string& service, const std::string& characteristic) {
+        if (self) self->OnCharacteristic(address, service, characteristic);
+      },
+      [self](const std::string& text) {
+        if (self) self->ShowToyDissconnect(text);
+      });
+}
+
+void BLEManager::OnCharacteristic(const std::string& address, const std::string& service,
+                                  const std::string& characteristic) {
+  PluginLog("Discovered service: " + service + " characteristic: " + characteristic + " address: " + address);
+  if (!IsEqual(service, BLEConstants::SERVICE_UUID)) {
+    PluginLog("Non matching service ID characteristic found for service " + service);
+    return;
+  }
+  PluginLog("Matched characteristic: " + characteristic);
+  _foundSubscribeID = _foundSubscribeID || IsEqual(characteristic, BLEConstants::SUBSCRIBE_CHARACTERISTIC);
+  _foundWriteID = _foundWriteID || IsEqual(characteristic, BLEConstants::WRITE_CHARACTERISTIC);
+  Debug::Log(fmt::format("BLE _foundSubscribeID: {}", TrueFalse(_foundSubscribeID)));
+  Debug::Log(fmt::format("BLE _foundWriteID: {}", TrueFalse(_foundWriteID)));
+  if (_foundSubscribeID && _foundWriteID) {
+    Debug::Log("BLE found subscribe and write IDs, subscribing to characteristics");
+    // Later characteristics of the same connection start no second subscription.
+    if (!_isSubscribed) {
+      StartTask(SubscribeCharacteristics());
+      _isSubscribed = true;
+    }
+  }
+}
+
+engine::Task BLEManager::SubscribeCharacteristics() {
+  PluginLog("Subscribing to characteristic " + std::string(BLEConstants::SUBSCRIBE_CHARACTERISTIC));
+  co_await engine::Seconds(SubscribeDelay);
+  if (auto* ble = Plugin("SubscribeCharacteristics")) {
+    engine::Ref<BLEManager> self(this);
+    ble->SubscribeCharacteristicWithDeviceAddress(
+        _deviceAddress, std::string(BLEConstants::SERVICE_UUID), std::string(BLEConstants::SUBSCRIBE_CHARACTERISTIC),
+        nullptr, [self](const std::string&, const std::string&, std::span<const uint8_t> data) {
+          if (!self) return;
+          Debug::Log("Received data: byte[]");
+          self->DataReceived(data);
+        });
+  }
+  // The subscription is not confirmed: the link counts as connected from the request on.
+  _isConnected = true;
+  IsManualDisconnect = false;
+  Debug::Log(fmt::format("BLEManager/SubscribeCharacteristics _isConnected={}", TrueFalse(_isConnected)));
+  if (BLEConnectionCompleteCallback) BLEConnectionCompleteCallback();
+  OnBLEStatusChanged.Invoke(true);
+}
+
+void BLEManager::ShowToyDissconnect(const std::string& name) {
+  if (IsManualDisconnect) {
+    Debug::Log("CONNECTION: Manually Disconnected");
+    return;
+  }
+  Debug::Log("CONNECTION: ConnectionDisconnectedScanAgain " + name);
+  LogOutString("CONNECTION: ConnectionDisconnectedScanAgain ");
+  if (_isConnected && onToyDisconnectedWhileConnected) onToyDisconnectedWhileConnected();
+  ConnectionDisconnected(ReconnectDelay);
+}
+
+void BLEManager::ConnectionDisconnected(double delay) {
+  Debug::Log("CONNECTION: Unsubscribecharacteristic");
+  auto* ble = Plugin("ConnectionDisconnected");
+  if (ble && _isSubscribed) {
+    ble->UnSubscribeCharacteristic(_deviceAddress, std::string(BLEConstants::SERVICE_UUID),
+                                   std::string(BLEConstants::SUBSCRIBE_CHARACTERISTIC), nullptr);
+  }
+  DisconnectDevice();
+  if (OnBLEStatusChanged.HasListeners()) {
+    Debug::Log("Connection: BLE Status Changed");
+    OnBLEStatusChanged.Invoke(false);
+  }
+  // A second loss inside the delay replaces the pending restart rather than adding one.
+  StopTask(_restartTask);
+  _restartTask = StartTask(RestartAfter(delay));
+}
+
+engine::Task BLEManager::RestartAfter(double delay) {
+  co_await engine::Seconds(delay);
+  StartBLE();
+}
+
+void BLEManager::StopBLEConnection() {
+  PluginLog("CONNECTION: Unsubscribing Device");
+  if (auto* ble = Plugin("StopBLEConnection")) {
+    ble->UnSubscribeCharacteristic(_deviceAddress, std::string(BLEConstants::SERVICE_UUID),
+                                   std::string(BLEConstants::SUBSCRIBE_CHARACTERISTIC), nullptr);
+  }
+  StartTask(DisconnectAfter(1.0));
+}
+
+engine::Task BLEManager::DisconnectAfter(double delay) {
+  co_await engine::Seconds(delay);
+  DisconnectDevice();
+}
+
+void BLEManager::DisconnectDevice() {
+  Debug::Log("CONNECTION: DisconnectDevice with address: " + _deviceAddress);
+  LogOutString("Disconnect");
+  auto* ble = Plugin("DisconnectDevice");
+  if (!ble) return;
+  engine::Ref<BLEManager> self(this);
+  if (_isConnected) {
+    ble->DisconnectPeripheral(_deviceAddress, [self](const std::string&) {
+      if (!self) return;
+      auto* plugin = self->Plugin("DeInitialize");
+      if (!plugin) return;
+      plugin->DeInitialize([self] {
+        if (!self) return;
+        self->_isConnected = false;
+        Debug::Log(fmt::format("BLEManager/DisconnectDevice DeInitialize was connected, _isConnected={}",
+                               TrueFalse(self->_isConnected)));
+      });
+    });
+  } else {
+    ble->DeInitialize([self] {
+      if (!self) return;
+      self->_isConnected = false;
+      Debug::Log(fmt::format("BLEManager/DisconnectDevice DeInitialize was not connected _isConnected={}",
+                             TrueFalse(self->_isConnected)));
+    });
+  }
+}
+
+void BLEManager::InitKeepAlive() {
+  isStayingInAppMode = true;
+  keepaliveTimer = 0;
+}
+
+void BLEManager::SendKeepalive() { SendData2Toy(BLECodes::KeepAlive); }
+
+
+void BLEManager::AddToLogString(std::string_view str) {
+  LogString.append(str);
+  LogString.push_back('\n');
+  if (LogString.size() <= LogStringLimit) return;
+  Debug::Log("truncating long log string");
+  // The oldest one or two lines go: up to the line break found from two characters after the
+  // first one (a lone first line goes alone).
+  std::size_t first = LogString.find('\n');
+  if (first == std::string::npos) return;
+  std::size_t second = first + 2 < LogString.size() ? LogString.find('\n', first + 2) : std::string::npos;
+  std::size_t cut = second == std::string::npos ? first : second;
+  LogString.erase(0, cut + 1);
+}
+
+void BLEManager::LogOutString(const std::string& msg) {
+  AddToLogString(msg);
+  OnToy2AppData.Invoke(msg);
+  PluginLog(msg);
+}
+
+void BLEManager::LogDataReceived(std::string_view label, std::span<const uint8_t> data) {
+  LogOutString(HexText::Dump(label, data));
+}
+
+void BLEManager::LogValue(std::string_view label, int value) {
+  LogOutString(fmt::format("{}{:02X} ", label, static_cast<uint32_t>(value)));
+}
+
+void BLEManager::PluginLog(const std::string& text) {
+  if (auto* ble = engine::Devices::ble()) ble->Log(text);
+}
+
+engine::IBLECentral* BLEManager::Plugin(std::string_view operation) {
+  auto* ble = engine::Devices::ble();
+  if (!ble) Debug::LogWarning(fmt::format("BLEManager/{}: no BLE plugin", operation));
+  return ble;
+}
+
+
+bool BLEManager::SendData2Toy(std::span<const uint8_t> data) {
+  if (!IsConnectedToToy()) {
+    Debug::Log(HexText::Dump("Would Send: ", data));
+    return false;
+  }
+  if (EnableLog) Debug::Log(HexText::Dump("Tx: ", data));
+  WriteToToy(data);
+  return true;
+}
+
+bool BLEManager::SendData2ToyWithCRC(std::span<const uint8_t> data) {
+  auto frame = ToyCommands::FrameWithTrailer(data, RxReceivedID);
+  if (!IsConnectedToToy()) {
+    Debug::Log(HexText::Dump("Would Send: ", frame));
+    return false;
+  }
+  WriteToToy(frame);
+  return true;
+}
+
+void BLEManager::WriteToToy(std::span<const uint8_t> bytes) {
+  auto* ble = Plugin("WriteCharacteristic");
+  if (!ble) return;
+  ble->WriteCharacteristic(_deviceAddress, std::string(BLEConstants::SERVICE_UUID),
+                           std::string(BLEConstants::WRITE_CHARACTERISTIC), bytes, false, [](const std::string&) {
+                             if (auto* plugin = engine::Devices::ble()) plugin->Log("Write Succeeded");
+                           });
+}
+
+void BLEManager::SendString2Toy(std::string_view hexString) {
+  SendString2Toy(hexString, BLECodes::BLE_DESTINATION::TOY);
+}
+
+void BLEManager::SendString2Toy(std::string_view hexString, BLECodes::BLE_DESTINATION destination) {
+  auto bytes = HexText::Parse(hexString);
+  if (destination == BLECodes::BLE_DESTINATION::TOY) SendData2Toy(bytes);
+}
+
+std::array<uint8_t, 4> BLEManager::INT2LE(int value) const { return ByteOrder::INT2LE(value); }
+
+uint32_t BLEManager::readLEValue(std::span<const uint8_t> data, int startOffset, int numBytes) {
+  return ByteOrder::readLEValue(data, startOffset, numBytes);
+}
+
+bool BLEManager::IsEqual(std::string_view uuid1, std::string_view uuid2) {
+  return Upper(BLEConstants::FullUUID(uuid1)) == Upper(BLEConstants::FullUUID(uuid2));
+}
+
+
+void BLEManager::SendAuthenticationRequest(uint8_t request) {
+  SendString2Toy(ToyCommands::AuthenticationRequestText(static_cast<BLECodes::AuthenticationRequestType>(request),
+                                                        authenticationID),
+                 BLECodes::BLE_DESTINATION::TOY);
+}
+
+void BLEManager::PlayAudioSequence(uint16_t val) { SendData2Toy(ToyCommands::PlayAudioSequence(val)); }
+
+bool BLEManager::PlayPlaylist(uint16_t playlistIndex) {
+  SequenceDataQueue.push(ToyCommands::PlayPlaylistPacket(playlistIndex));
+  return true;
+}
+
+void BLEManager::EnqueueSequenceCommand(uint16_t val) { SendData2Toy(ToyCommands::EnqueueSequenceCommand(val)); }
+
+void BLEManager::StopSequenceQueuePlayback() { SendData2Toy(ToyCommands::StopSequenceQueuePlayback()); }
+
+void BLEManager::CheckSequenceQueuePlayback() { SendData2Toy(ToyCommands::CheckSequenceQueuePlayback()); }
+
+void BLEManager::MotorRun(uint8_t motorType, uint8_t motorState, uint8_t duty, uint8_t motorDirection) {
+  SendData2Toy(ToyCommands::MotorRun(static_cast<BLECodes::MotorType>(motorType),
+                                     static_cast<BLECodes::MotorState>(motorState), duty,
+                                     static_cast<BLECodes::MotorDirection>(motorDirection)));
+}
+
+void BLEManager::PlaySequence(HLSequences hLSequence) { SendData2Toy(ToyCommands::PlaySequence(hLSequence)); }
+
+void BLEManager::PlaySequence(uint8_t sequenceType, int16_t index) {
+  SendData2Toy(ToyCommands::PlaySequence(sequenceType, index));
+}
+
+void BLEManager::PlayRandomSequence(HLSequences startIndexInclusive, HLSequences endIndexInclusive) {
+  int drawn = engine::Random::RangeIntInclusive(static_cast<int>(startIndexInclusive),
+                                                static_cast<int>(endIndexInclusive));
+  SendData2Toy(ToyCommands::PlayRandomSequence(static_cast<HLSequences>(drawn)));
+}
+
+void BLEManager::PlayRandomSequence(uint8_t sequenceType, int16_t startIndexInclusive, int16_t endIndexInclusive) {
+  int drawn = engine::Random::RangeIntInclusive(startIndexInclusive, endIndexInclusive);
+  SendData2Toy(ToyCommands::PlayRandomSequence(sequenceType, static_cast<int16_t>(drawn)));
+}
+
+void BLEManager::StopSequence(uint8_t sequence) { SendData2Toy(ToyCommands::StopSequence(sequence)); }
+
+void BLEManager::MotorGoToPosition(uint8_t motorType, uint8_t motorDirection, uint8_t duty, uint8_t position) {
+  SendData2Toy(ToyCommands::MotorGoToPosition(static_cast<BLECodes::MotorType>(motorType),
+                                              static_cast<BLECodes::MotorDirection>(motorDirection), duty, position));
+}
+
+void BLEManager::RequestCurrentMode() {
+  Debug::Log("RequestCurrentMode");
+  SendData2Toy(ToyCommands::RequestCurrentMode());
+}
+
+void BLEManager::SetNextMode(uint8_t nextMode) { SendData2Toy(ToyCommands::SetNextMode(nextMode)); }
+
+void BLEManager::RequestBatteryLevel() {
+  Debug::Log("RequestBatteryLevel");
+  SendData2Toy(ToyCommands::RequestBatteryLevel());
+}
+
+void BLEManager::RequestFirmwareVersion() { SendData2Toy(ToyCommands::RequestFirmwareVersion()); }
+
+void BLEManager::AppModeSignal(int16_t signal) { SendData2Toy(ToyCommands::AppModeSignal(signal)); }
+
+void BLEManager::LeaveAppMode() { SendData2Toy(ToyCommands::LeaveAppMode()); }
+
+void BLEManager::RequestBLEPairedConfirmation() { SendData2Toy(ToyCommands::RequestBLEPairedConfirmation()); }
+
+void BLEManager::StartPrank(uint8_t prank) { SendData2Toy(ToyCommands::StartPrank(prank)); }
+
+void BLEManager::StartPrank(const PrankData& prankData) {
+  StartPrankInternal(static_cast<uint8_t>(prankData.blePrankMode), prankData.RepeatCount(), PrankData::PRANK_DURATION);
+  disableBabbleBack = false;
+  Debug::Log("StartPrank:" + ToString(prankData.blePrankMode));
+}
+
+void BLEManager::StartMode(BLEConstants::Modes mode, int duration) {
+  SendData2Toy(ToyCommands::StartMode(mode, duration));
+  disableBabbleBack = mode == BLEConstants::Modes::Default;
+  Debug::Log(fmt::format("StartMode disableBabbleBack:{}", TrueFalse(disableBabbleBack)));
+}
+
+void BLEManager::StartPrankInternal(uint8_t code, int repeatCount, int minutes) {
+  SendData2Toy(ToyCommands::StartPrankInternal(code, repeatCount, minutes));
+}
+
+void BLEManager::StartCustomPrank(const PrankData& prankData) {
+  disableBabbleBack = false;
+  int repeatCount = prankData.RepeatCount();
+  Debug::Log(fmt::format("StartCustomPrank: {}", repeatCount));
+  SendData2Toy(ToyCommands::StartCustomPrankTimes(repeatCount));
+  Debug::Log("StartCustomPrank 86:");
+  const EnumeratedArrayBool& when = *prankData.when;
+  SendData2Toy(ToyCommands::StartCustomPrankSlots(
+      static_cast<uint8_t>(CustomPrankBuckets::BucketFor(prankData.prankCustomSequence)), when[PrankWhen::LightChange],
+      when[PrankWhen::Noise], when[PrankWhen::Movement]));
+  Debug::Log("StartCustomPrank Done:");
+}
+
+void BLEManager::EnterTakeoverMode(uint8_t takeoverMode) { SendData2Toy(ToyCommands::EnterTakeoverMode(takeoverMode)); }
+
+void BLEManager::StartConversation(uint8_t conversation) { SendData2Toy(ToyCommands::StartConversation(conversation)); }
+
+void BLEManager::SetAlarmTime(int time, int offsetTime) {
+  SendData2Toy(ToyCommands::SetAlarmTime(time, offsetTime));
+  Debug::Log(fmt::format("Set Alarm time: {}  offset:{}", time, offsetTime));
+}
+
+void BLEManager::SetAlarmTime(uint8_t alarmTime) { SendData2Toy(ToyCommands::SetAlarmTime(alarmTime)); }
+
+void BLEManager::QueryAlarm() { SendData2Toy(ToyCommands::QueryAlarm()); }
+
+void BLEManager::ResetHead() { SendData2Toy(ToyCommands::ResetHead()); }
+
+void BLEManager::RequestDeviceData() { StartTask(DeviceDataTask()); }
+
+engine::Task BLEManager::DeviceDataTask() {
+  engine::Ref<BLEManager> self(this);
+  co_await engine::Seconds(DeviceDataDelay);
+  // Another owner (the pairing flow) may run this task: the manager may be gone by now.
+  if (!self) co_return;
+  RequestCurrentMode();
+  RequestBatteryLevel();
+  QueryAlarm();
+}
+
+
+void BLEManager::DataReceived(std::span<const uint8_t> data) {
+  Debug::Log("BLEManager/DataReceived\n");
+  if (data.empty()) return;
+  dataFromToyToApp.Invoke(data);
+  const uint8_t opcode = data[0];
+  Debug::Log(fmt::format("Rx: [{}]", opcode));
+  // A notification shorter than its opcode needs is dumped under its label, nothing more.
+  const bool full = data.size() >= ToyCommands::MinimumNotificationLength(static_cast<In>(opcode));
+
+  switch (static_cast<In>(opcode)) {
+    case In::AUTHENTICATION_STATUS:
+      LogDataReceived("Rx: AUTHENTICATION_STATUS", data);
+      if (full) processAuthenticationStatus(data);
+      break;
+    case In::PLAYLIST_ENDED:
+      if (full) OnPlaylistEnded.Invoke(static_cast<BLECodes::PNum>(readLEValue(data, 1, 2)));
+      LogDataReceived("Rx: PLAYLIST ENDED ", data);
+      break;
+    case In::INDICATE_SEQUENCE_QUEUE_FREESPACE:
+      if (full) {
+        WaitForToyQueueSizeReport = false;
+        ToyDataQueueRemainingSpace = data[1];
+      }
+      LogDataReceived("Rx: INDICATE SEQUENCE QUEUE FREESPACE ", data);
+      break;
+    case In::SEQUENCE_HAS_ENDED:
+      if (full) {
+        OnSequenceEnded.Invoke(static_cast<BLECodes::SequenceType>(data[1]),
+                               static_cast<uint16_t>(readLEValue(data, 2, 2)));
+      }
+      LogDataReceived("Rx: SEQUENCE ENDED ", data);
+      break;
+    case In::INDICATE_CURRENT_MODE:
+      LogDataReceived("Rx: INDICATE CURRENT MODE ", data);
+      if (full) {
+        const auto mode = static_cast<BLEConstants::Modes>(data[1]);
+        Debug::Log("RequestCurrentMode return " + ToString(mode));
+        UpdateToyModeArgs args(mode);
+        EventManager::instance().SendEvent(GameEventIDs::UpdateToyMode, &args);
+      }
+      break;
+    case In::INDICATE_TOY_INPUT_RECORDED:
+      LogDataReceived("Rx: INDICATE TOY INPUT RECORDED ", data);
+      break;
+    case In::INDICATE_BATTERY_LEVEL:
+      if (full) {
+        Debug::Log(fmt::format("Rx: INDICATE BATTERY LEVEL {}", data[1]));
+        UpdateBatteryLevelArgs args(data[1]);
+        EventManager::instance().SendEvent(GameEventIDs::UpdateBatteryLevel, &args);
+      } else {
+        LogDataReceived("Rx: INDICATE BATTERY LEVEL ", data);
+      }
+      break;
+    case In::INDICATE_FIRMWARE_VERSION:
+      LogDataReceived("Rx: INDICATE FIRMWARE VERSION ", data);
+      break;
+    case In::APP_MODE_SIGNAL:
+      LogDataReceived("Rx: APP MODE SIGNAL ", data);
+      break;
+    case In::SEND_BLE_PAIRED_CONFIRMATION:
+      LogDataReceived("Rx: SEND BLE PAIRED CONFIRMATION", data);
+      break;
+    case In::INDICATE_ALARM_STATUS:
+      LogDataReceived("Rx: ALARM STATUS", data);
+      if (full) ProcessAlarmStatus(data);
+      break;
+    default:
+      LogDataReceived(fmt::format("Rx: NO RESPONSE!! [{}]", opcode), data);
+      break;
+  }
+}
+
+void BLEManager::processAuthenticationStatus(std::span<const uint8_t> data) {
+  if (data.size() < 2) return;
+  const uint8_t status = data[1];
+  Debug::Log(fmt::format("processAuthenticationStatus{}", status));
+  _isAuthenticated = status == 1;
+  OnAuthenticationStatusReceived.Invoke(status);
+}
+
+void BLEManager::ProcessAlarmStatus(std::span<const uint8_t> data) {
+  if (data.size() < 10) return;
+  const bool on = data[1] != 0;
+  const int32_t timeLeft = static_cast<int32_t>(readLEValue(data, 2, 4));
+  const uint32_t second = readLEValue(data, 6, 4);
+  AlarmManager::instance().SetAlarm(on, timeLeft);
+  Debug::Log(fmt::format("Alarm Status:{}  {} {}", TrueFalse(on), timeLeft, second));
+}
