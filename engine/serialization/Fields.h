@@ -5,6 +5,10 @@
 
 namespace engine {
 
+// Marks a list field as indexed by enumeration E: f("strings", strings, IndexedBy<Keys>{}).
+template <class E>
+struct IndexedBy {};
+
 // The visitor a component's (or record's) Describe calls once per serialisable field:
 //   void Describe(Fields& f) override { Base::Describe(f); f("buttonBack", buttonBack)("speed", speed); }
 // Scene loading (JsonFieldBinder), printing (FieldText), lookup by name (FieldFinder) and the
@@ -17,6 +21,14 @@ class Fields {
   template <class T>
   Fields& operator()(std::string_view name, T& value) {
     Field(name, FieldRef::Of(value));
+    return *this;
+  }
+
+  // Declares a list field whose entries are indexed by enumeration E, so that data may give it
+  // as an object keyed by E's value names.
+  template <class T, class E>
+  Fields& operator()(std::string_view name, T& value, IndexedBy<E>) {
+    Field(name, FieldRef(&value, &IndexedListType<T, E>()));
     return *this;
   }
 

@@ -113,6 +113,15 @@ void BindList(const json& value, const JsonPath& at, FieldRef field, BindContext
   const FieldType& type = field.type();
   if (value.is_object() && type.indexEnum) {
     const EnumInfo& names = *type.indexEnum->enumInfo;
+    // A growable list is sized once, before any entry is bound: deferred references point into it.
+    if (type.resize) {
+      std::size_t needed = field.size();
+      for (auto& [key, entry] : value.items()) {
+        int64_t index = 0;
+        if (names.ValueOf(key, index) && index >= 0) needed = std::max(needed, static_cast<std::size_t>(index) + 1);
+      }
+      if (needed != field.size()) type.resize(field.data(), needed);
+    }
     std::size_t count = field.size();
     for (auto& [key, entry] : value.items()) {
       JsonPath here(at, key);
