@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -35,7 +37,16 @@ class DodaToyProcess {
  public:
   ~DodaToyProcess() { Stop(SIGKILL); }
 
-  bool Start(const std::string& binary, const std::string& socket, const std::string& logFile) {
+  bool Start(const std::string& binary, const std::string& socket, const std::string& logFile,
+             const std::string& acceptedFile = {}) {
+    std::vector<std::string> args = {"doda-toy", "--socket", socket, "--seed", "3"};
+    if (!acceptedFile.empty()) {
+      args.push_back("--accepted-file");
+      args.push_back(acceptedFile);
+    }
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
       const int in = ::open("/dev/null", O_RDONLY);
@@ -43,7 +54,7 @@ class DodaToyProcess {
       ::dup2(in, 0);
       ::dup2(out, 1);
       ::dup2(out, 2);
-      ::execl(binary.c_str(), "doda-toy", "--socket", socket.c_str(), "--seed", "3", static_cast<char*>(nullptr));
+      ::execv(binary.c_str(), argv.data());
       ::_exit(127);
     }
     return pid_ > 0;
@@ -169,4 +180,32 @@ TEST_F(RemoteToyTest, KilledToyDropsTheLinkAndIsFoundAgainOnceRestarted) {
 
   EXPECT_EQ(toy.Stop(SIGTERM), 0);
   EXPECT_FALSE(fs::exists(socket)) << "the toy removes its socket file";
+}
+
+TEST_F(RemoteToyTest, AcceptedPhonesPersistInTheAcceptedFile) {
+  const std::string file = dir + "/accepted";
+  std::ofstream(file) << "123456789ABC\nnot-an-id\n";
+  ASSERT_TRUE(toy.Start(binary, socket, dir + "/toy.log", file));
+  const auto accepted = [&] {
+    std::vector<std::string> ids;
+    if (auto s = sim->toyState()) {
+      for (const auto& id : s->accepted) ids.push_back(VirtualToy::HexId(id));
+    }
+    return ids;
+  };
+  const auto fileText = [&] {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  ASSERT_TRUE(PumpUntil([&] { return sim->toyState().has_value(); }, 5));
+  EXPECT_EQ(accepted(), std::vector<std::string>{"123456789ABC"});
+
+  ASSERT_TRUE(sim->ToyControl("accepts aabbccddeeff").ok);
+  EXPECT_TRUE(PumpUntil([&] { return accepted().size() == 2; }, 3));
+  EXPECT_EQ(fileText(), "123456789ABC\nAABBCCDDEEFF\n");
+  ASSERT_TRUE(sim->ToyControl("accepts none").ok);
+  EXPECT_TRUE(PumpUntil([&] { return accepted().empty(); }, 3));
+  EXPECT_EQ(fileText(), "");
 }
