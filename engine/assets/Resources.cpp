@@ -237,7 +237,7 @@ LoadResult<const Sprite*> Resources::LoadSprite(std::string_view name) {
     if (!path.empty()) {
       auto sprite = std::make_unique<Sprite>();
       sprite->name = std::string(name);
-      sprite->path = fs::relative(path, s.root).generic_string();
+      sprite->path = (fs::path("sprites") / (std::string(name) + path.extension().string())).generic_string();
       std::string why;
       if (ImageHeader::ReadSize(path, sprite->size, why)) {
         entry.asset = std::move(sprite);
@@ -265,7 +265,7 @@ LoadResult<const AudioClip*> Resources::LoadAudioClip(std::string_view name) {
     if (!path.empty()) {
       auto clip = std::make_unique<AudioClip>();
       clip->name = std::string(name);
-      clip->path = fs::relative(path, s.root).generic_string();
+      clip->path = (fs::path("sounds") / (std::string(name) + path.extension().string())).generic_string();
       std::string why;
       if (SoundHeader::ReadLength(path, clip->length, why)) {
         entry.asset = std::move(clip);
