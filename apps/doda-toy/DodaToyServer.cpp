@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <ostream>
 
 #include "toy/ToyControls.h"
@@ -140,6 +141,10 @@ void DodaToyServer::Command(std::string_view line) {
   if (line.empty()) return;
   if (line == "quit" || line == "exit") {
     quit_ = true;
+    return;
+  }
+  if (line == "help") {
+    Print(fmt::format("{}\nquit                        stop the toy and remove its socket", ToyControls::Help()));
     return;
   }
   const auto result = ToyControls::Run(toy_, line);

@@ -38,7 +38,7 @@ class DodaToyProcess {
   ~DodaToyProcess() { Stop(SIGKILL); }
 
   bool Start(const std::string& binary, const std::string& socket, const std::string& logFile,
-             const std::string& acceptedFile = {}) {
+             const std::string& acceptedFile = {}, const std::string& input = "/dev/null") {
     std::vector<std::string> args = {"doda-toy", "--socket", socket, "--seed", "3"};
     if (!acceptedFile.empty()) {
       args.push_back("--accepted-file");
@@ -49,7 +49,7 @@ class DodaToyProcess {
     argv.push_back(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
-      const int in = ::open("/dev/null", O_RDONLY);
+      const int in = ::open(input.c_str(), O_RDONLY);
       const int out = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
       ::dup2(in, 0);
       ::dup2(out, 1);
@@ -58,6 +58,19 @@ class DodaToyProcess {
       ::_exit(127);
     }
     return pid_ > 0;
+  }
+
+  // Waits up to `seconds` for the process to end by itself; its exit status, -1 if it did not.
+  int Wait(double seconds) {
+    for (int i = 0; i < seconds * 100; ++i) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
   }
 
   // Sends sig and waits for the process; its exit status (-1 when it died of a signal).
@@ -208,4 +221,19 @@ TEST_F(RemoteToyTest, AcceptedPhonesPersistInTheAcceptedFile) {
   ASSERT_TRUE(sim->ToyControl("accepts none").ok);
   EXPECT_TRUE(PumpUntil([&] { return accepted().empty(); }, 3));
   EXPECT_EQ(fileText(), "");
+}
+
+TEST_F(RemoteToyTest, PromptTakesTheControlsAndQuitEndsTheProcess) {
+  const std::string input = dir + "/input";
+  const std::string log = dir + "/toy.log";
+  std::ofstream(input) << "battery 7\nsensor sneeze\nstate\nquit\n";
+  ASSERT_TRUE(toy.Start(binary, socket, log, {}, input));
+  EXPECT_EQ(toy.Wait(5), 0);
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("Toy: battery 7\n"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("error: usage: sensor mouth|release|lift|down|tilt|light|noise\n"), std::string::npos);
+  EXPECT_NE(text.str().find("mode=Default battery=7 alarm=off accepted=none"), std::string::npos);
+  EXPECT_FALSE(fs::exists(socket));
 }
