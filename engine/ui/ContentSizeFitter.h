@@ -1,0 +1,26 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/ui/ILayoutController.h"
+
+namespace engine {
+
+// Sizes its own node to what the node's components ask for (a text's preferred height, a layout
+// group's total), along the axes that are not unconstrained.
+class ContentSizeFitter : public Component, public ILayoutController {
+  DODA_COMPONENT(ContentSizeFitter)
+ public:
+  enum class FitMode { Unconstrained, MinSize, PreferredSize };
+
+  FitMode horizontalFit = FitMode::Unconstrained;
+  FitMode verticalFit = FitMode::Unconstrained;
+
+  void SetLayoutHorizontal() override { Fit(0); }
+  void SetLayoutVertical() override { Fit(1); }
+  bool controlsOwnSize() const override { return true; }
+  void LateUpdate() override;
+
+ private:
+  void Fit(int axis);
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "engine/assets/Sprite.h"
+
+namespace engine {
+
+// One choice of a dropdown: its label and an optional picture.
+struct DropdownOption {
+  std::string text;
+  const Sprite* image = nullptr;
+
+  DropdownOption() = default;
+  DropdownOption(std::string t, const Sprite* i = nullptr) : text(std::move(t)), image(i) {}
+  bool operator==(const DropdownOption&) const = default;
+};
+
+}  // namespace engine

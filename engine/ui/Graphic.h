@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// Base of the drawn widgets (Image, Text): a colour and whether the pointer can hit it.
+class Graphic : public Component {
+ public:
+  Color color = Color::white();
+  // False: the pointer passes through to whatever lies below.
+  bool raycastTarget = true;
+  // Multiplied over `color` by a selectable's transition (pressed, disabled); owned by it.
+  Color tint = Color::white();
+
+  // The colour as drawn: colour times tint.
+  Color drawnColor() const;
+  // Sets only the alpha channel of `color`.
+  void SetAlpha(float alpha) { color.a = alpha; }
+  // Whether a press at this screen point stops here (the rectangle test is done already).
+  virtual bool IsRaycastTarget() const { return raycastTarget && isActiveAndEnabled(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+
+#include "engine/core/Node.h"
+
+namespace engine {
+
+void Image::SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+
+void Image::SetNativeSize() {
+  if (!sprite) return;
+  RectTransform& rt = node().rect();
+  rt.anchorMax = rt.anchorMin;
+  rt.sizeDelta = sprite->size;
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+#include "engine/assets/Sprite.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ILayoutElement.h"
+
+namespace engine {
+
+// A picture: a sprite drawn in the node's rectangle in a colour; a filled image draws only the
+// `fillAmount` share of it (a bar, or a pie for radial fills).
+class Image : public Graphic, public ILayoutElement {
+  DODA_COMPONENT(Image)
+ public:
+  enum class Type { Simple, Sliced, Tiled, Filled };
+  enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+  const Sprite* sprite = nullptr;
+  Type type = Type::Simple;
+  FillMethod fillMethod = FillMethod::Radial360;
+  // Where the fill starts (0: left/bottom/bottom-left corner, then around clockwise) and its direction.
+  int fillOrigin = 0;
+  bool fillClockwise = true;
+  bool preserveAspect = false;
+
+  // The share drawn when filled, 0..1.
+  float fillAmount() const { return fillAmount_; }
+  void SetFillAmount(float amount);
+  // Sizes the rectangle to the sprite's natural size.
+  void SetNativeSize();
+
+  float preferredWidth() const override { return sprite ? sprite->size.x : 0; }
+  float preferredHeight() const override { return sprite ? sprite->size.y : 0; }
+
+ private:
+  float fillAmount_ = 1;
+};
+
+}  // namespace engine

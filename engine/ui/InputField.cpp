@@ -1,0 +1,174 @@
+#include "engine/ui/InputField.h"
+
+#include <cctype>
+
+#include "engine/core/Node.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RemapRef.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+std::size_t CodePointLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead >> 5) == 0x6) return 2;
+  if ((lead >> 4) == 0xE) return 3;
+  if ((lead >> 3) == 0x1E) return 4;
+  return 1;
+}
+
+std::size_t CountCodePoints(std::string_view s) {
+  std::size_t n = 0;
+  for (unsigned char c : s) {
+    if ((c & 0xC0) != 0x80) ++n;
+  }
+  return n;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool SameKey(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool InputField::Accepts(const std::string& current, std::string_view cp) const {
+  char c = cp[0];
+  bool ascii = cp.size() == 1;
+  if (ascii && (c == '\n' || c == '\r' || c == '\t' || c == '\0')) return false;
+  switch (contentType) {
+    case ContentType::Standard:
+    case ContentType::Autocorrected:
+    case ContentType::Password:
+      return true;
+    case ContentType::IntegerNumber:
+      return ascii && (IsDigit(c) || (c == '-' && current.empty()));
+    case ContentType::Pin:
+      return ascii && IsDigit(c);
+    case ContentType::DecimalNumber:
+      if (!ascii) return false;
+      if (IsDigit(c)) return true;
+      if (c == '-') return current.empty();
+      if (c == '.' || c == ',') return current.find_first_of(".,") == std::string::npos;
+      return false;
+    case ContentType::Alphanumeric:
+      return ascii && (IsDigit(c) || IsAsciiLetter(c));
+    case ContentType::Name:
+      return !ascii || IsAsciiLetter(c) || c == ' ' || c == '\'' || c == '-';
+    case ContentType::EmailAddress: {
+      if (!ascii) return false;
+      if (IsDigit(c) || IsAsciiLetter(c)) return true;
+      if (c == '@') return current.find('@') == std::string::npos;
+      if (c == '.') return !current.empty() && current.back() != '.';
+      return std::string_view("!#$%&'*+-/=?^_`{|}~").find(c) != std::string_view::npos;
+    }
+  }
+  return true;
+}
+
+void InputField::AppendFiltered(std::string& into, std::string_view more) const {
+  std::size_t count = CountCodePoints(into);
+  std::size_t i = 0;
+  while (i < more.size()) {
+    std::size_t n = std::min(CodePointLength(static_cast<unsigned char>(more[i])), more.size() - i);
+    std::string_view cp = more.substr(i, n);
+    i += n;
+    if (characterLimit > 0 && count >= static_cast<std::size_t>(characterLimit)) break;
+    if (!Accepts(into, cp)) continue;
+    into.append(cp);
+    ++count;
+  }
+}
+
+void InputField::Set(std::string_view value, bool notify) {
+  if (value == text_) return;
+  std::string next;
+  AppendFiltered(next, value);
+  if (next == text_) return;
+  text_ = std::move(next);
+  UpdateLabel();
+  if (notify) onValueChanged.Invoke(text_);
+}
+
+void InputField::UpdateLabel() {
+  if (Text* t = textComponent.get()) {
+    bool masked = contentType == ContentType::Password || contentType == ContentType::Pin;
+    t->text = masked ? std::string(CountCodePoints(text_), '*') : text_;
+  }
+  if (Graphic* p = placeholder.get()) p->SetEnabled(text_.empty());
+}
+
+void InputField::ActivateInputField() {
+  if (!IsInteractable() || focused_) return;
+  focused_ = true;
+  original_ = text_;
+  if (auto* es = EventSystem::current(); es && es->selected() != &node()) es->SetSelected(&node());
+}
+
+void InputField::DeactivateInputField() {
+  if (!focused_) return;
+  focused_ = false;
+  onEndEdit.Invoke(text_);
+}
+
+void InputField::ProcessKey(std::string_view name) {
+  if (!focused_) return;
+  if (SameKey(name, "Return") || SameKey(name, "Enter") || SameKey(name, "KeypadEnter")) {
+    DeactivateInputField();
+  } else if (SameKey(name, "Escape")) {
+    SetText(original_);
+    DeactivateInputField();
+  } else if (SameKey(name, "Backspace") && !readOnly && !text_.empty()) {
+    std::size_t at = text_.size() - 1;
+    while (at > 0 && (static_cast<unsigned char>(text_[at]) & 0xC0) == 0x80) --at;
+    std::string next = text_.substr(0, at);
+    SetText(next);
+  }
+}
+
+void InputField::ProcessText(std::string_view utf8) {
+  if (!focused_ || readOnly) return;
+  std::string next = text_;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8[i] == '\n' || utf8[i] == '\r') {
+      AppendFiltered(next, utf8.substr(0, i));
+      SetText(next);
+      DeactivateInputField();
+      return;
+    }
+  }
+  AppendFiltered(next, utf8);
+  SetText(next);
+}
+
+void InputField::Awake() {
+  Selectable::Awake();
+  UpdateLabel();
+}
+
+void InputField::OnDisable() {
+  DeactivateInputField();
+  Selectable::OnDisable();
+}
+
+void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
+
+void InputField::OnSelect(PointerEventData&) { ActivateInputField(); }
+
+void InputField::OnDeselect(PointerEventData&) { DeactivateInputField(); }
+
+void InputField::RemapReferences(const CloneMap& map) {
+  Selectable::RemapReferences(map);
+  RemapRef(textComponent, map);
+  RemapRef(placeholder, map);
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "engine/ui/ParticleSystem.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/Time.h"
+
+namespace engine {
+
+void ParticleSystem::Awake() {
+  if (playOnAwake) {
+    playing_ = true;
+    paused_ = false;
+  }
+}
+
+void ParticleSystem::Play() {
+  if (isStopped()) time_ = 0;
+  playing_ = true;
+  paused_ = false;
+  history_.emplace_back("Play");
+}
+
+void ParticleSystem::Pause() {
+  if (playing_) {
+    playing_ = false;
+    paused_ = true;
+  }
+  history_.emplace_back("Pause");
+}
+
+void ParticleSystem::Stop() {
+  playing_ = paused_ = false;
+  time_ = 0;
+  history_.emplace_back("Stop");
+}
+
+void ParticleSystem::Simulate(float t, bool restart) {
+  if (restart) time_ = 0;
+  playing_ = false;
+  paused_ = true;
+  Advance(t);
+  history_.push_back(fmt::format("Simulate {}", t));
+}
+
+void ParticleSystem::Advance(float dt) {
+  if (dt <= 0) return;
+  time_ += dt;
+  if (duration <= 0) {
+    time_ = 0;
+    return;
+  }
+  if (time_ < duration) return;
+  if (loop) {
+    time_ = std::fmod(time_, duration);
+  } else {
+    time_ = duration;
+    playing_ = paused_ = false;
+  }
+}
+
+void ParticleSystem::Update() {
+  if (playing_) Advance(Time::deltaTime());
+}
+
+}  // namespace engine

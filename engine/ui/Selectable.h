@@ -1,0 +1,53 @@
+#pragma once
+#include "engine/core/Ref.h"
+#include "engine/ui/ColorBlock.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/IDeselectHandler.h"
+#include "engine/ui/IPointerDownHandler.h"
+#include "engine/ui/IPointerUpHandler.h"
+#include "engine/ui/ISelectHandler.h"
+
+namespace engine {
+
+// Base of the widgets the user operates (Button, Toggle, Slider, Scrollbar, Dropdown,
+// InputField): the interactable flag and the colour transition of the target graphic
+// (normal, pressed, disabled). The tint is applied at once (no fade) and kept up to date every
+// LateUpdate, so `interactable` can be set directly.
+class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler, public ISelectHandler,
+                   public IDeselectHandler {
+ public:
+  enum class Transition { None, ColorTint };
+  enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
+
+  bool interactable = true;
+  Transition transition = Transition::ColorTint;
+  ColorBlock colors;
+  // The graphic that is tinted (defaults to a Graphic on the same node).
+  Ref<Graphic> targetGraphic;
+
+  // True when active, enabled and interactable.
+  bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+  // The state the transition currently shows.
+  SelectionState currentSelectionState() const;
+  // True between a press on this widget and its release.
+  bool isPointerDown() const { return pointerDown_; }
+
+  void Awake() override;
+  void OnEnable() override { ApplyTransition(); }
+  void OnDisable() override;
+  void LateUpdate() override { ApplyTransition(); }
+  void OnPointerDown(PointerEventData& eventData) override;
+  void OnPointerUp(PointerEventData& eventData) override;
+  void OnSelect(PointerEventData&) override {}
+  void OnDeselect(PointerEventData&) override {}
+  void RemapReferences(const CloneMap& map) override;
+
+ protected:
+  // Applies the tint of the current state to the target graphic.
+  void ApplyTransition();
+
+ private:
+  bool pointerDown_ = false;
+};
+
+}  // namespace engine
