@@ -32,27 +32,6 @@ void Resolve(const Node& node, Rect& rect, Matrix4x4* world) {
 
 }  // namespace
 
-Vector2 RectTransform::SizeIn(Vector2 parentSize) const {
-  return {sizeDelta.x + parentSize.x * (anchorMax.x - anchorMin.x),
-          sizeDelta.y + parentSize.y * (anchorMax.y - anchorMin.y)};
-}
-
-Rect RectTransform::RectIn(const Rect& parentRect) const {
-  Vector2 s = SizeIn(parentRect.size());
-  return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
-}
-
-Vector2 RectTransform::AnchorReferenceIn(const Rect& parentRect) const {
-  float ax = anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x;
-  float ay = anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y;
-  return {parentRect.x + parentRect.width * ax, parentRect.y + parentRect.height * ay};
-}
-
-Vector3 RectTransform::LocalPositionIn(const Rect& parentRect) const {
-  Vector2 p = AnchorReferenceIn(parentRect) + anchoredPosition;
-  return {p.x, p.y, localZ};
-}
-
 void RectTransform::SetLocalPositionIn(const Rect& parentRect, Vector3 position) {
   anchoredPosition = Vector2{position.x, position.y} - AnchorReferenceIn(parentRect);
   localZ = position.z;

@@ -34,13 +34,26 @@ struct RectTransform {
   Vector3 localEulerAngles{};
 
   // The size in pixels inside a parent of this size: size delta plus the anchors' share.
-  Vector2 SizeIn(Vector2 parentSize) const;
+  Vector2 SizeIn(Vector2 parentSize) const {
+    return {sizeDelta.x + parentSize.x * (anchorMax.x - anchorMin.x),
+            sizeDelta.y + parentSize.y * (anchorMax.y - anchorMin.y)};
+  }
   // The rectangle in its own local space (pivot at the origin) inside the parent's rectangle.
-  Rect RectIn(const Rect& parentRect) const;
+  Rect RectIn(const Rect& parentRect) const {
+    Vector2 s = SizeIn(parentRect.size());
+    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+  }
   // Where the anchors put the pivot before the anchored position is added, in the parent's space.
-  Vector2 AnchorReferenceIn(const Rect& parentRect) const;
+  Vector2 AnchorReferenceIn(const Rect& parentRect) const {
+    float ax = anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x;
+    float ay = anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y;
+    return {parentRect.x + parentRect.width * ax, parentRect.y + parentRect.height * ay};
+  }
   // The pivot's place in the parent's local space (x, y) and the depth (z).
-  Vector3 LocalPositionIn(const Rect& parentRect) const;
+  Vector3 LocalPositionIn(const Rect& parentRect) const {
+    Vector2 p = AnchorReferenceIn(parentRect) + anchoredPosition;
+    return {p.x, p.y, localZ};
+  }
   // Moves the pivot to a place in the parent's local space (changes the anchored position and depth).
   void SetLocalPositionIn(const Rect& parentRect, Vector3 position);
   // Sets the size along one axis, keeping the anchors (changes the size delta).

@@ -364,12 +364,44 @@ Node* EventSystem::Raycast(Vector2 point) {
   }
   Vector2 screen = RectTransform::screenSize();
   Rect rootRect(0, 0, screen.x, screen.y);
-  Matrix4x4 identity;
+  Flat identity{1, 1, 0, 0};
   Node* hit = nullptr;
   for (auto it = tops_.rbegin(); it != tops_.rend(); ++it) {
-    if (Walk(*it->node, identity, rootRect, point, hit)) return hit;
+    if (WalkFlat(*it->node, identity, rootRect, point, hit)) return hit;
   }
   return nullptr;
+}
+
+// Most trees turn nothing: their transforms are a scale and a translation, walked cheaply here
+// until a turned node hands its subtree to the general walk.
+bool EventSystem::WalkFlat(Node& node, const Flat& parent, const Rect& parentRect, Vector2 point, Node*& hit) {
+  if (!node.activeSelf()) return false;
+  const RectTransform& rt = node.rect();
+  const Vector3& e = rt.localEulerAngles;
+  if (e.x != 0 || e.y != 0 || e.z != 0) {
+    Matrix4x4 m;
+    m.m[0][0] = parent.sx, m.m[0][3] = parent.tx;
+    m.m[1][1] = parent.sy, m.m[1][3] = parent.ty;
+    return Walk(node, m, parentRect, point, hit);
+  }
+  Rect rect = rt.RectIn(parentRect);
+  Vector3 lp = rt.LocalPositionIn(parentRect);
+  Flat world{parent.sx * rt.localScale.x, parent.sy * rt.localScale.y, parent.sx * lp.x + parent.tx,
+             parent.sy * lp.y + parent.ty};
+  for (std::size_t i = node.childCount(); i-- > 0;) {
+    if (WalkFlat(*node.child(i), world, rect, point, hit)) return true;
+  }
+  if (node.componentCount() == 0) return false;
+  float x0 = world.sx * rect.xMin() + world.tx, x1 = world.sx * rect.xMax() + world.tx;
+  float y0 = world.sy * rect.yMin() + world.ty, y1 = world.sy * rect.yMax() + world.ty;
+  if (x0 == x1 || y0 == y1) return false;
+  if (point.x < std::min(x0, x1) || point.x > std::max(x0, x1) || point.y < std::min(y0, y1) ||
+      point.y > std::max(y0, y1)) {
+    return false;
+  }
+  if (!IsHitTarget(node)) return false;
+  hit = &node;
+  return true;
 }
 
 // Depth first, children from the last (drawn on top) to the first, then the node itself: the

@@ -116,6 +116,11 @@ class EventSystem {
   void HandleUp(Pointer& p, Vector2 position, bool cancelled);
   void HandleKey(const std::string& name, bool down);
   void HandleText(const std::string& text);
+  // The parent's transform as a scale and a translation (nothing turned above this node).
+  struct Flat {
+    float sx, sy, tx, ty;
+  };
+  bool WalkFlat(Node& node, const Flat& parent, const Rect& parentRect, Vector2 point, Node*& hit);
   bool Walk(Node& node, const Matrix4x4& parentWorld, const Rect& parentRect, Vector2 point, Node*& hit);
 
   Engine& engine_;

@@ -91,6 +91,18 @@ TEST_F(EventSystemTest, HitTestFindsTheTopMostVisibleTarget) {
   };
   for (const Case& c : cases) EXPECT_EQ(HitAt(c.point), c.hit) << c.point.x << "," << c.point.y;
 
+  // Turned a quarter about z, a tall thin box covers a wide strip; turned about x it is edge-on.
+  Node* turned = Box("Turned", {0, 0}, {0, 0});
+  ImageBox("Bar", {0, 0}, {40, 500}, turned);
+  turned->rect().localEulerAngles = {0, 0, 90};
+  EXPECT_EQ(HitAt(At(200, 0)), "Bar");
+  EXPECT_EQ(HitAt(At(0, 150)), "Back");
+  turned->rect().localEulerAngles = {90, 0, 0};
+  EXPECT_EQ(HitAt(At(0, 0)), "Front") << "an edge-on widget takes no hits";
+  turned->rect().localEulerAngles = {0, 180, 0};
+  EXPECT_EQ(HitAt(At(0, 200)), "Bar") << "seen from behind it is still there";
+  turned->SetActive(false);
+
   // Another canvas sorted above wins even though it comes first in the scene.
   Node* overlay = engine.CreateNode("Overlay");
   overlay->SetSiblingIndex(0);
