@@ -1,6 +1,7 @@
 #include "engine/ui/Animator.h"
 
 #include <fmt/format.h>
+#include "engine/serialization/Fields.h"
 
 namespace engine {
 
@@ -69,5 +70,7 @@ void Animator::ClearHistory() {
   history_.clear();
   triggerCounts_.clear();
 }
+
+void Animator::Describe(Fields& f) { f("speed", speed); }
 
 }  // namespace engine

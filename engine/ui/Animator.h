@@ -38,6 +38,7 @@ class Animator : public Component {
   // Every call in order, as "SetTrigger blink", "SetFloat speed 1.5", "Play Idle", ...
   const std::vector<std::string>& history() const { return history_; }
   void ClearHistory();
+  void Describe(Fields& f) override;
 
  private:
   std::map<std::string, float, std::less<>> floats_;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
+#include "engine/serialization/Fields.h"
 
 namespace engine {
 
@@ -32,6 +33,10 @@ void Canvas::Apply() {
   rt.localZ = 0;
   rt.localScale = {k, k, 1};
   rt.localEulerAngles = {};
+}
+
+void Canvas::Describe(Fields& f) {
+  f("referenceResolution", referenceResolution)("matchWidthOrHeight", matchWidthOrHeight)("sortingOrder", sortingOrder);
 }
 
 }  // namespace engine

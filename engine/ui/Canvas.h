@@ -25,6 +25,7 @@ class Canvas : public Component {
   bool isRootCanvas() const;
   // Lays a root canvas's node over the screen (done on activation and every LateUpdate).
   void Apply();
+  void Describe(Fields& f) override;
 
   void Awake() override { Apply(); }
   void OnEnable() override { Apply(); }

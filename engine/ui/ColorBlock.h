@@ -3,6 +3,8 @@
 
 namespace engine {
 
+class Fields;
+
 // The tints a selectable lays over its target graphic in each state.
 struct ColorBlock {
   Color normalColor = Color::white();
@@ -12,6 +14,8 @@ struct ColorBlock {
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   float colorMultiplier = 1;
   bool operator==(const ColorBlock&) const = default;
+  // The fields as data.
+  void Describe(Fields& f);
 };
 
 }  // namespace engine

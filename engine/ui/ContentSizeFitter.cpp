@@ -4,6 +4,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
+#include "engine/serialization/Fields.h"
 
 namespace engine {
 
@@ -17,5 +18,7 @@ void ContentSizeFitter::Fit(int axis) {
 }
 
 void ContentSizeFitter::LateUpdate() { LayoutRebuilder::RebuildFromController(*this); }
+
+void ContentSizeFitter::Describe(Fields& f) { f("horizontalFit", horizontalFit)("verticalFit", verticalFit); }
 
 }  // namespace engine

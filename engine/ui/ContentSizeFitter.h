@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/ui/ILayoutController.h"
+#include "engine/serialization/EnumTraits.h"
 
 namespace engine {
 
@@ -18,9 +19,15 @@ class ContentSizeFitter : public Component, public ILayoutController {
   void SetLayoutVertical() override { Fit(1); }
   bool controlsOwnSize() const override { return true; }
   void LateUpdate() override;
+  void Describe(Fields& f) override;
 
  private:
   void Fit(int axis);
 };
 
 }  // namespace engine
+
+DODA_ENUM_NAMES(engine::ContentSizeFitter::FitMode,
+    {engine::ContentSizeFitter::FitMode::Unconstrained, "Unconstrained"},
+    {engine::ContentSizeFitter::FitMode::MinSize, "MinSize"},
+    {engine::ContentSizeFitter::FitMode::PreferredSize, "PreferredSize"});

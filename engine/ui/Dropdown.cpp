@@ -9,9 +9,9 @@
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RemapRef.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/serialization/Fields.h"
 
 namespace engine {
 
@@ -220,13 +220,10 @@ void Dropdown::OnDisable() {
   Selectable::OnDisable();
 }
 
-void Dropdown::RemapReferences(const CloneMap& map) {
-  Selectable::RemapReferences(map);
-  RemapRef(templateNode, map);
-  RemapRef(captionText, map);
-  RemapRef(captionImage, map);
-  RemapRef(itemText, map);
-  RemapRef(itemImage, map);
+void Dropdown::Describe(Fields& f) {
+  Selectable::Describe(f);
+  f("template", templateNode)("captionText", captionText)("captionImage", captionImage)("itemText", itemText);
+  f("itemImage", itemImage)("options", options)("value", value_);
 }
 
 }  // namespace engine

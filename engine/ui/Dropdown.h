@@ -62,7 +62,7 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   void Start() override;
   void OnDisable() override;
   void OnPointerClick(PointerEventData& eventData) override;
-  void RemapReferences(const CloneMap& map) override;
+  void Describe(Fields& f) override;
 
  private:
   // What an expanded list consists of; a copy of the dropdown starts closed.

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class Fields;
+
 // One choice of a dropdown: its label and an optional picture.
 struct DropdownOption {
   std::string text;
@@ -13,6 +15,8 @@ struct DropdownOption {
   DropdownOption() = default;
   DropdownOption(std::string t, const Sprite* i = nullptr) : text(std::move(t)), image(i) {}
   bool operator==(const DropdownOption&) const = default;
+  // The fields as data.
+  void Describe(Fields& f);
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/serialization/EnumTraits.h"
 
 namespace engine {
 
@@ -6,3 +7,7 @@ namespace engine {
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
 }  // namespace engine
+
+DODA_ENUM_NAMES(engine::FontStyle,
+    {engine::FontStyle::Normal, "Normal"}, {engine::FontStyle::Bold, "Bold"}, {engine::FontStyle::Italic, "Italic"},
+    {engine::FontStyle::BoldAndItalic, "BoldAndItalic"});

@@ -19,6 +19,7 @@ class Graphic : public Component {
   void SetAlpha(float alpha) { color.a = alpha; }
   // Whether a press at this screen point stops here (the rectangle test is done already).
   virtual bool IsRaycastTarget() const { return raycastTarget && isActiveAndEnabled(); }
+  void Describe(Fields& f) override;
 };
 
 }  // namespace engine

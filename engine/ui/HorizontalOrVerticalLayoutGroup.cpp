@@ -6,6 +6,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
+#include "engine/serialization/Fields.h"
 
 namespace engine {
 
@@ -131,5 +132,12 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
 void HorizontalOrVerticalLayoutGroup::SetLayoutNow() { LayoutRebuilder::ForceRebuildLayoutImmediate(node()); }
 
 void HorizontalOrVerticalLayoutGroup::LateUpdate() { LayoutRebuilder::RebuildFromController(*this); }
+
+void HorizontalOrVerticalLayoutGroup::Describe(Fields& f) {
+  f("padding", padding)("spacing", spacing)("childAlignment", childAlignment);
+  f("childControlWidth", childControlWidth)("childControlHeight", childControlHeight);
+  f("childForceExpandWidth", childForceExpandWidth)("childForceExpandHeight", childForceExpandHeight);
+  f("reverseArrangement", reverseArrangement);
+}
 
 }  // namespace engine

@@ -43,6 +43,7 @@ class HorizontalOrVerticalLayoutGroup : public Component, public ILayoutElement,
   // Lays out the children now (and every layout controller below them).
   void SetLayoutNow();
   void LateUpdate() override;
+  void Describe(Fields& f) override;
 
  protected:
   explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Node.h"
+#include "engine/serialization/Fields.h"
 
 namespace engine {
 
@@ -13,6 +14,12 @@ void Image::SetNativeSize() {
   RectTransform& rt = node().rect();
   rt.anchorMax = rt.anchorMin;
   rt.sizeDelta = sprite->size;
+}
+
+void Image::Describe(Fields& f) {
+  Graphic::Describe(f);
+  f("sprite", sprite)("type", type)("fillMethod", fillMethod)("fillAmount", fillAmount_)("fillOrigin", fillOrigin);
+  f("fillClockwise", fillClockwise)("preserveAspect", preserveAspect);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include "engine/assets/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ILayoutElement.h"
+#include "engine/serialization/EnumTraits.h"
 
 namespace engine {
 
@@ -26,6 +27,7 @@ class Image : public Graphic, public ILayoutElement {
   void SetFillAmount(float amount);
   // Sizes the rectangle to the sprite's natural size.
   void SetNativeSize();
+  void Describe(Fields& f) override;
 
   float preferredWidth() const override { return sprite ? sprite->size.x : 0; }
   float preferredHeight() const override { return sprite ? sprite->size.y : 0; }
@@ -35,3 +37,12 @@ class Image : public Graphic, public ILayoutElement {
 };
 
 }  // namespace engine
+
+DODA_ENUM_NAMES(engine::Image::Type,
+    {engine::Image::Type::Simple, "Simple"}, {engine::Image::Type::Sliced, "Sliced"},
+    {engine::Image::Type::Tiled, "Tiled"}, {engine::Image::Type::Filled, "Filled"});
+
+DODA_ENUM_NAMES(engine::Image::FillMethod,
+    {engine::Image::FillMethod::Horizontal, "Horizontal"}, {engine::Image::FillMethod::Vertical, "Vertical"},
+    {engine::Image::FillMethod::Radial90, "Radial90"}, {engine::Image::FillMethod::Radial180, "Radial180"},
+    {engine::Image::FillMethod::Radial360, "Radial360"});

@@ -4,8 +4,8 @@
 
 #include "engine/core/Node.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/RemapRef.h"
 #include "engine/ui/Text.h"
+#include "engine/serialization/Fields.h"
 
 namespace engine {
 
@@ -165,10 +165,10 @@ void InputField::OnSelect(PointerEventData&) { ActivateInputField(); }
 
 void InputField::OnDeselect(PointerEventData&) { DeactivateInputField(); }
 
-void InputField::RemapReferences(const CloneMap& map) {
-  Selectable::RemapReferences(map);
-  RemapRef(textComponent, map);
-  RemapRef(placeholder, map);
+void InputField::Describe(Fields& f) {
+  Selectable::Describe(f);
+  f("textComponent", textComponent)("placeholder", placeholder)("text", text_)("characterLimit", characterLimit);
+  f("contentType", contentType)("readOnly", readOnly);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/WidgetEvent.h"
+#include "engine/serialization/EnumTraits.h"
 
 namespace engine {
 
@@ -62,7 +63,7 @@ class InputField : public Selectable, public IPointerClickHandler {
   void OnPointerClick(PointerEventData& eventData) override;
   void OnSelect(PointerEventData& eventData) override;
   void OnDeselect(PointerEventData& eventData) override;
-  void RemapReferences(const CloneMap& map) override;
+  void Describe(Fields& f) override;
 
  private:
   void Set(std::string_view value, bool notify);
@@ -77,3 +78,12 @@ class InputField : public Selectable, public IPointerClickHandler {
 };
 
 }  // namespace engine
+
+DODA_ENUM_NAMES(engine::InputField::ContentType,
+    {engine::InputField::ContentType::Standard, "Standard"},
+    {engine::InputField::ContentType::Autocorrected, "Autocorrected"},
+    {engine::InputField::ContentType::IntegerNumber, "IntegerNumber"},
+    {engine::InputField::ContentType::DecimalNumber, "DecimalNumber"},
+    {engine::InputField::ContentType::Alphanumeric, "Alphanumeric"}, {engine::InputField::ContentType::Name, "Name"},
+    {engine::InputField::ContentType::EmailAddress, "EmailAddress"},
+    {engine::InputField::ContentType::Password, "Password"}, {engine::InputField::ContentType::Pin, "Pin"});

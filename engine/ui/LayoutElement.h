@@ -27,6 +27,7 @@ class LayoutElement : public Component, public ILayoutElement {
   void SetFlexibleWidth(float v) { flexibleWidth_ = v; }
   void SetFlexibleHeight(float v) { flexibleHeight_ = v; }
   void SetLayoutPriority(int v) { layoutPriority_ = v; }
+  void Describe(Fields& f) override;
 
  private:
   float minWidth_ = -1;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Time.h"
+#include "engine/serialization/Fields.h"
 
 namespace engine {
 
@@ -63,5 +64,7 @@ void ParticleSystem::Advance(float dt) {
 void ParticleSystem::Update() {
   if (playing_) Advance(Time::deltaTime());
 }
+
+void ParticleSystem::Describe(Fields& f) { f("duration", duration)("loop", loop)("playOnAwake", playOnAwake); }
 
 }  // namespace engine

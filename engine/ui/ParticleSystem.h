@@ -35,6 +35,7 @@ class ParticleSystem : public Component {
 
   void Awake() override;
   void Update() override;
+  void Describe(Fields& f) override;
 
  private:
   void Advance(float dt);

@@ -8,8 +8,8 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
 #include "engine/ui/LayoutRebuilder.h"
-#include "engine/ui/RemapRef.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/serialization/Fields.h"
 
 namespace engine {
 
@@ -286,11 +286,10 @@ void ScrollRect::LateUpdate() {
   }
 }
 
-void ScrollRect::RemapReferences(const CloneMap& map) {
-  RemapRef(content, map);
-  RemapRef(viewport, map);
-  RemapRef(horizontalScrollbar, map);
-  RemapRef(verticalScrollbar, map);
+void ScrollRect::Describe(Fields& f) {
+  f("content", content)("viewport", viewport)("horizontal", horizontal)("vertical", vertical);
+  f("movementType", movementType)("elasticity", elasticity)("inertia", inertia)("decelerationRate", decelerationRate);
+  f("horizontalScrollbar", horizontalScrollbar)("verticalScrollbar", verticalScrollbar);
 }
 
 }  // namespace engine

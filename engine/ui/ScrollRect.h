@@ -8,6 +8,7 @@
 #include "engine/ui/IEndDragHandler.h"
 #include "engine/ui/IInitializePotentialDragHandler.h"
 #include "engine/ui/WidgetEvent.h"
+#include "engine/serialization/EnumTraits.h"
 
 namespace engine {
 
@@ -72,7 +73,7 @@ class ScrollRect : public Component,
   void OnBeginDrag(PointerEventData& eventData) override;
   void OnDrag(PointerEventData& eventData) override;
   void OnEndDrag(PointerEventData& eventData) override;
-  void RemapReferences(const CloneMap& map) override;
+  void Describe(Fields& f) override;
 
  private:
   struct Bounds {
@@ -104,3 +105,7 @@ class ScrollRect : public Component,
 };
 
 }  // namespace engine
+
+DODA_ENUM_NAMES(engine::ScrollRect::MovementType,
+    {engine::ScrollRect::MovementType::Unrestricted, "Unrestricted"},
+    {engine::ScrollRect::MovementType::Elastic, "Elastic"}, {engine::ScrollRect::MovementType::Clamped, "Clamped"});

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/RectTransform.h"
-#include "engine/ui/RemapRef.h"
+#include "engine/serialization/Fields.h"
 
 namespace engine {
 
@@ -88,9 +88,9 @@ void Scrollbar::OnDrag(PointerEventData& eventData) {
   SetValue(Reversed(direction) ? 1 - t : t);
 }
 
-void Scrollbar::RemapReferences(const CloneMap& map) {
-  Selectable::RemapReferences(map);
-  RemapRef(handleRect, map);
+void Scrollbar::Describe(Fields& f) {
+  Selectable::Describe(f);
+  f("handleRect", handleRect)("direction", direction)("value", value_)("size", size_)("numberOfSteps", numberOfSteps);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/ui/IInitializePotentialDragHandler.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/WidgetEvent.h"
+#include "engine/serialization/EnumTraits.h"
 
 namespace engine {
 
@@ -33,8 +34,8 @@ class Scrollbar : public Selectable, public IBeginDragHandler, public IDragHandl
   void Awake() override;
   void OnBeginDrag(PointerEventData& eventData) override;
   void OnDrag(PointerEventData& eventData) override;
+  void Describe(Fields& f) override;
   void OnInitializePotentialDrag(PointerEventData& eventData) override { eventData.useDragThreshold = false; }
-  void RemapReferences(const CloneMap& map) override;
 
  private:
   void Set(float v, bool notify);
@@ -47,3 +48,9 @@ class Scrollbar : public Selectable, public IBeginDragHandler, public IDragHandl
 };
 
 }  // namespace engine
+
+DODA_ENUM_NAMES(engine::Scrollbar::Direction,
+    {engine::Scrollbar::Direction::LeftToRight, "LeftToRight"},
+    {engine::Scrollbar::Direction::RightToLeft, "RightToLeft"},
+    {engine::Scrollbar::Direction::BottomToTop, "BottomToTop"},
+    {engine::Scrollbar::Direction::TopToBottom, "TopToBottom"});

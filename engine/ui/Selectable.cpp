@@ -2,7 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/RemapRef.h"
+#include "engine/serialization/Fields.h"
 
 namespace engine {
 
@@ -58,6 +58,8 @@ void Selectable::ApplyTransition() {
   g->tint = {c.r * k, c.g * k, c.b * k, c.a * k};
 }
 
-void Selectable::RemapReferences(const CloneMap& map) { RemapRef(targetGraphic, map); }
+void Selectable::Describe(Fields& f) {
+  f("interactable", interactable)("transition", transition)("colors", colors)("targetGraphic", targetGraphic);
+}
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
 #include "engine/ui/ISelectHandler.h"
+#include "engine/serialization/EnumTraits.h"
 
 namespace engine {
 
@@ -40,7 +41,7 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   void OnPointerUp(PointerEventData& eventData) override;
   void OnSelect(PointerEventData&) override {}
   void OnDeselect(PointerEventData&) override {}
-  void RemapReferences(const CloneMap& map) override;
+  void Describe(Fields& f) override;
 
  protected:
   // Applies the tint of the current state to the target graphic.
@@ -51,3 +52,6 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
 };
 
 }  // namespace engine
+
+DODA_ENUM_NAMES(engine::Selectable::Transition,
+    {engine::Selectable::Transition::None, "None"}, {engine::Selectable::Transition::ColorTint, "ColorTint"});

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/RectTransform.h"
-#include "engine/ui/RemapRef.h"
+#include "engine/serialization/Fields.h"
 
 namespace engine {
 
@@ -115,10 +115,10 @@ void Slider::OnDrag(PointerEventData& eventData) {
   UpdateDrag(eventData);
 }
 
-void Slider::RemapReferences(const CloneMap& map) {
-  Selectable::RemapReferences(map);
-  RemapRef(fillRect, map);
-  RemapRef(handleRect, map);
+void Slider::Describe(Fields& f) {
+  Selectable::Describe(f);
+  f("fillRect", fillRect)("handleRect", handleRect)("direction", direction)("minValue", minValue_)("maxValue", maxValue_);
+  f("wholeNumbers", wholeNumbers_)("value", value_);
 }
 
 }  // namespace engine

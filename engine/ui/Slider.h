@@ -5,6 +5,7 @@
 #include "engine/ui/IInitializePotentialDragHandler.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/WidgetEvent.h"
+#include "engine/serialization/EnumTraits.h"
 
 namespace engine {
 
@@ -40,9 +41,9 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   void Awake() override;
   void OnPointerDown(PointerEventData& eventData) override;
   void OnDrag(PointerEventData& eventData) override;
+  void Describe(Fields& f) override;
   // A slider follows the pointer from the first move.
   void OnInitializePotentialDrag(PointerEventData& eventData) override { eventData.useDragThreshold = false; }
-  void RemapReferences(const CloneMap& map) override;
 
  private:
   void Set(float v, bool notify);
@@ -57,3 +58,7 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
 };
 
 }  // namespace engine
+
+DODA_ENUM_NAMES(engine::Slider::Direction,
+    {engine::Slider::Direction::LeftToRight, "LeftToRight"}, {engine::Slider::Direction::RightToLeft, "RightToLeft"},
+    {engine::Slider::Direction::BottomToTop, "BottomToTop"}, {engine::Slider::Direction::TopToBottom, "TopToBottom"});

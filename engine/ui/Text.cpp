@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/ui/FixedAdvanceFontMetrics.h"
 #include "engine/ui/RichText.h"
+#include "engine/serialization/Fields.h"
 
 namespace engine {
 
@@ -195,5 +196,11 @@ Vector2 Text::GetPreferredValues(float width, float) const {
 }
 
 float Text::preferredHeight() const { return GetPreferredHeight(RectTransform::GetRect(node()).width); }
+
+void Text::Describe(Fields& f) {
+  Graphic::Describe(f);
+  f("text", text)("fontSize", fontSize)("fontStyle", fontStyle)("alignment", alignment)("richText", richText);
+  f("wordWrap", wordWrap)("lineSpacing", lineSpacing);
+}
 
 }  // namespace engine

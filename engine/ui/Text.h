@@ -45,6 +45,7 @@ class Text : public Graphic, public ILayoutElement {
   float preferredWidth() const override { return GetPreferredWidth(); }
   // For the rectangle's current width.
   float preferredHeight() const override;
+  void Describe(Fields& f) override;
 
   // The metrics text layout uses; nullptr restores the headless fixed-advance model. The object
   // must outlive its use.

@@ -1,7 +1,7 @@
 #include "engine/ui/Toggle.h"
 
-#include "engine/ui/RemapRef.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/serialization/Fields.h"
 
 namespace engine {
 
@@ -60,10 +60,9 @@ void Toggle::OnDisable() {
   Selectable::OnDisable();
 }
 
-void Toggle::RemapReferences(const CloneMap& map) {
-  Selectable::RemapReferences(map);
-  RemapRef(graphic, map);
-  RemapRef(group_, map);
+void Toggle::Describe(Fields& f) {
+  Selectable::Describe(f);
+  f("isOn", isOn_)("graphic", graphic)("group", group_);
 }
 
 }  // namespace engine

@@ -33,7 +33,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void RemapReferences(const CloneMap& map) override;
+  void Describe(Fields& f) override;
 
  private:
   friend class ToggleGroup;

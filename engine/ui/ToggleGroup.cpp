@@ -1,6 +1,7 @@
 #include "engine/ui/ToggleGroup.h"
 
 #include "engine/ui/Toggle.h"
+#include "engine/serialization/Fields.h"
 
 namespace engine {
 
@@ -63,5 +64,7 @@ void ToggleGroup::EnsureValidState() {
     if (t && t != first && t->isOn()) t->SetIsOn(false);
   }
 }
+
+void ToggleGroup::Describe(Fields& f) { f("allowSwitchOff", allowSwitchOff); }
 
 }  // namespace engine

@@ -35,6 +35,7 @@ class ToggleGroup : public Component {
   std::size_t toggleCount() const { return toggles_.size(); }
 
   void Start() override { EnsureValidState(); }
+  void Describe(Fields& f) override;
 
  private:
   std::vector<Ref<Toggle>> toggles_;
