@@ -1,23 +1,71 @@
 #include "hosts/headless/HeadlessApp.h"
 
+#include <chrono>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "devices/ble_sim/SimulatedBLECentral.h"
 #include "engine/core/Random.h"
 #include "engine/devices/Devices.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SystemInfo.h"
+#include "game/AppComposition.h"
+#include "game/comms/BLEConstants.h"
+#include "game/comms/BLEManager.h"
 
-HeadlessApp::HeadlessApp(const HeadlessOptions& options)
+HeadlessApp::HeadlessApp(const HeadlessOptions& options, SideLog sideLog, std::string& error)
     : prefs_(options.dataDir),
       engine_(std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / options.fps))) {
   engine::Random::InitState(options.seed);
   engine::PlayerPrefs::SetBackend(&prefs_);
   engine::SystemInfo::SetBackend(&deviceInfo_);
+
+  if (options.toy == HeadlessOptions::ToyKind::Sim || options.toy == HeadlessOptions::ToyKind::SimSocket) {
+    VirtualToy::Settings settings;
+    settings.seed = options.seed;
+    settings.frameStep = 1.0 / options.fps;
+    std::string spec = options.toy == HeadlessOptions::ToyKind::Sim ? "sim" : "sim:" + options.toySocket;
+    radio_ = SimulatedBLECentral::FromSpec(spec, settings, error);
+    if (!radio_) return;
+    radio_->SetLogSink(sideLog);
+    radio_->SetToyLogSink([sideLog](std::string_view line) {
+      if (sideLog) sideLog(fmt::format("Toy: {}", line));
+    });
+    if (options.toy == HeadlessOptions::ToyKind::SimSocket) {
+      // The toy process keeps real time: frames are paced so that virtual time never runs
+      // ahead of it (the pump comes after this hook).
+      engine_->hooks().hostEvents = [this, start = std::chrono::steady_clock::now()] {
+        auto due = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                               std::chrono::duration<double>(engine_->unscaledTime()));
+        std::this_thread::sleep_until(due);
+      };
+    }
+    radio_->InstallPump(*engine_);
+    engine::Devices::SetBLE(radio_.get());
+  }
+  AppComposition::Build(*engine_);
 }
 
 HeadlessApp::~HeadlessApp() {
   // The scenes go first: their components may still reach the services on their way out.
   engine_.reset();
+  AppComposition::Reset();
   engine::Devices::SetBLE(nullptr);
+  radio_.reset();
   engine::SystemInfo::SetBackend(nullptr);
   engine::SystemInfo::ClearOverrides();
   engine::PlayerPrefs::SetBackend(nullptr);
+}
+
+BLEManager* HeadlessApp::bleManager() { return BLEManager::HasInstance() ? BLEManager::instance() : nullptr; }
+
+std::string HeadlessApp::authenticationId() {
+  if (BLEManager* m = bleManager(); m && BLEManager::created) return m->GetAuthenticationID();
+  std::string id = engine::SystemInfo::deviceUniqueIdentifier();
+  std::erase(id, '-');
+  if (id.size() > static_cast<std::size_t>(BLEConstants::DEVICE_ID_BYTES_FOR_AUTHENTICATION)) {
+    id.resize(BLEConstants::DEVICE_ID_BYTES_FOR_AUTHENTICATION);
+  }
+  return id;
 }

@@ -1,5 +1,8 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "devices/system/LinuxDeviceInfo.h"
 #include "devices/system/SqlitePreferenceStore.h"
@@ -7,13 +10,24 @@
 #include "engine/core/FixedStepClock.h"
 #include "hosts/headless/HeadlessOptions.h"
 
+class BLEManager;
+class SimulatedBLECentral;
+
 // The whole app as the headless host runs it: an engine on a virtual clock of 1/fps steps, the
 // preference store in the data folder, this machine's device information (under the host's
-// overrides), the BLE backend chosen by --toy, and the game's top nodes. Making one plugs the
-// backends into the engine's service points; destroying it unplugs them.
+// overrides), the BLE backend chosen by --toy (the simulated radio with the virtual toy in this
+// process or in a doda-toy process; none), and the game's top nodes (AppComposition). With the
+// toy in another process, which keeps real time, each frame waits for its real time. Making
+// one plugs the backends into the engine's service points; destroying it unplugs them.
 class HeadlessApp {
  public:
-  explicit HeadlessApp(const HeadlessOptions& options);
+  // Lines that are not the app's console log but are printed with it: the radio's own log
+  // channel (as it stands) and the toy's log lines ("Toy: ..."). The console must count them
+  // for `until`.
+  using SideLog = std::function<void(std::string_view line)>;
+
+  // error is set (and the app is unusable) when the BLE backend cannot be made.
+  HeadlessApp(const HeadlessOptions& options, SideLog sideLog, std::string& error);
   ~HeadlessApp();
   HeadlessApp(const HeadlessApp&) = delete;
   HeadlessApp& operator=(const HeadlessApp&) = delete;
@@ -23,8 +37,17 @@ class HeadlessApp {
   // Virtual seconds since start.
   double now() const { return engine_->unscaledTime(); }
 
+  // The toy link (nullptr once it is gone).
+  BLEManager* bleManager();
+  // The simulated radio (nullptr under --toy none).
+  SimulatedBLECentral* radio() { return radio_.get(); }
+  // The authentication id the app sends for this phone (twelve hex digits when the device id
+  // is hexadecimal): the link's once it exists, else what the device information gives.
+  std::string authenticationId();
+
  private:
   devices::SqlitePreferenceStore prefs_;
   devices::LinuxDeviceInfo deviceInfo_;
+  std::unique_ptr<SimulatedBLECentral> radio_;
   std::unique_ptr<engine::Engine> engine_;
 };

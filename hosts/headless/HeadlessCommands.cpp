@@ -7,6 +7,9 @@
 
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SystemInfo.h"
+#include "devices/ble_sim/SimulatedBLECentral.h"
+#include "game/comms/BLEManager.h"
+#include "game/comms/BLEManagerCommands.h"
 #include "hosts/headless/HeadlessApp.h"
 #include "hosts/headless/HeadlessConsole.h"
 
@@ -63,6 +66,8 @@ void HeadlessCommands::Register(CommandTable& t) {
         "run frames until a log line containing TEXT is printed (at most S s, default 30)",
         bind(&HeadlessCommands::Until));
   t.AddHelpLine("Time", "until \"TEXT\" [S]", "the same; quotes keep blanks and a trailing number in TEXT");
+  t.Add("Time", "never", "never TEXT [S]", "run S seconds of frames (default 1); fail if a log line containing TEXT is printed",
+        bind(&HeadlessCommands::Never));
 
   t.AddUnavailable("Input", "tap", "tap T", "pointer down, up and click on T's centre");
   t.AddUnavailable("Input", "press", "press T", "pointer down on T");
@@ -125,32 +130,38 @@ HeadlessCommands::Error HeadlessCommands::Frames(const CommandLine& line) {
   return std::nullopt;
 }
 
-HeadlessCommands::Error HeadlessCommands::Until(const CommandLine& line) {
+HeadlessCommands::Error HeadlessCommands::TextAndSeconds(const CommandLine& line, std::string_view usage,
+                                                        std::string& text, double& limit) {
   std::string_view rest = line.rest(1);
-  if (rest.empty()) return Usage("until TEXT [S]");
-  std::string_view text;
-  double limit = kDefaultUntilSeconds;
+  if (rest.empty()) return Usage(usage);
   if (rest.front() == '"') {
     auto close = rest.find('"', 1);
-    if (close == std::string_view::npos) return "until: the quoted text has no closing '\"'";
-    text = rest.substr(1, close - 1);
+    if (close == std::string_view::npos) return fmt::format("{}: the quoted text has no closing '\"'", line.word(0));
+    text = std::string(rest.substr(1, close - 1));
     std::string_view after = TrimBlanks(rest.substr(close + 1));
     if (!after.empty()) {
       auto s = Seconds(after);
-      if (!s) return Usage("until TEXT [S]");
+      if (!s) return Usage(usage);
       limit = *s;
     }
   } else {
-    text = rest;
+    text = std::string(rest);
     if (line.size() >= 3) {
       if (auto s = Seconds(line.word(line.size() - 1))) {
         limit = *s;
-        text = TrimBlanks(line.rest(1).substr(0, line.rest(1).size() - line.word(line.size() - 1).size()));
+        text = std::string(TrimBlanks(rest.substr(0, rest.size() - line.word(line.size() - 1).size())));
       }
     }
   }
-  if (text.empty()) return "until: TEXT is empty";
-  if (limit > kMaxSeconds) return fmt::format("until: at most {} seconds", kMaxSeconds);
+  if (text.empty()) return fmt::format("{}: TEXT is empty", line.word(0));
+  if (limit > kMaxSeconds) return fmt::format("{}: at most {} seconds", line.word(0), kMaxSeconds);
+  return std::nullopt;
+}
+
+HeadlessCommands::Error HeadlessCommands::Until(const CommandLine& line) {
+  std::string text;
+  double limit = kDefaultUntilSeconds;
+  if (auto error = TextAndSeconds(line, "until TEXT [S]", text, limit)) return error;
 
   std::size_t cursor = 0;
   if (console_.ConsumeThrough(text, cursor)) return std::nullopt;
@@ -162,6 +173,21 @@ HeadlessCommands::Error HeadlessCommands::Until(const CommandLine& line) {
   }
   console_.ConsumeAll();
   return fmt::format("until: '{}' was not printed within {} s", text, limit);
+}
+
+HeadlessCommands::Error HeadlessCommands::Never(const CommandLine& line) {
+  std::string text;
+  double limit = 1;
+  if (auto error = TextAndSeconds(line, "never TEXT [S]", text, limit)) return error;
+  const std::size_t before = console_.linesPrinted();
+  std::size_t seen = 0;
+  HeadlessConsole::Watch watch(console_, text, seen);
+  app_.engine().RunFor(limit);
+  if (seen > 0) {
+    return fmt::format("never: '{}' was printed ({} of {} lines in {} s)", text, seen,
+                       console_.linesPrinted() - before, limit);
+  }
+  return std::nullopt;
 }
 
 HeadlessCommands::Error HeadlessCommands::Focus(const CommandLine& line) {
@@ -181,7 +207,10 @@ HeadlessCommands::Error HeadlessCommands::Pause(const CommandLine& line) {
 HeadlessCommands::Error HeadlessCommands::Bluetooth(const CommandLine& line) {
   auto on = OnOff(line.word(1));
   if (line.size() != 2 || !on) return Usage("bluetooth on|off");
-  return "'bluetooth' is not available yet";
+  SimulatedBLECentral* radio = app_.radio();
+  if (!radio) return "bluetooth: there is no radio (--toy none)";
+  radio->SetBluetooth(*on);
+  return std::nullopt;
 }
 
 HeadlessCommands::Error HeadlessCommands::Device(const CommandLine& line) {
@@ -210,11 +239,61 @@ HeadlessCommands::Error HeadlessCommands::Device(const CommandLine& line) {
   return std::nullopt;
 }
 
-HeadlessCommands::Error HeadlessCommands::Toy(const CommandLine&) { return "'toy' is not available yet"; }
+HeadlessCommands::Error HeadlessCommands::Toy(const CommandLine& line) {
+  if (line.size() < 2) return Usage("toy on|off|range|drop|silent|accept|accepts|sensor|battery|mode ... (see 'help')");
+  SimulatedBLECentral* radio = app_.radio();
+  if (!radio) return "toy: there is no toy (--toy none)";
+  std::string control(line.rest(1));
+  if (line.size() == 3 && line.word(1) == "accepts" && line.word(2) == "this") {
+    // The toy's own "this" is the last phone that asked; here it is this app's phone, asked or not.
+    std::string id = app_.authenticationId();
+    if (!VirtualToy::ParseId(id)) {
+      return fmt::format("toy accepts this: this phone's authentication id '{}' is not 12 hexadecimal digits", id);
+    }
+    control = "accepts " + id;
+  }
+  auto result = radio->ToyControl(control);
+  if (!result.ok) return fmt::format("toy: {}", result.text);
+  if (!result.text.empty()) console_.Answer(result.text);
+  return std::nullopt;
+}
 
-HeadlessCommands::Error HeadlessCommands::Link(const CommandLine&) { return "'link' is not available yet"; }
+HeadlessCommands::Error HeadlessCommands::Link(const CommandLine& line) {
+  if (line.size() < 2) {
+    std::string names;
+    for (const std::string& name : BLEManagerCommands::Names()) names += (names.empty() ? "" : " ") + name;
+    return fmt::format("usage: link METHOD ARG... (METHOD: {})", names);
+  }
+  BLEManager* manager = app_.bleManager();
+  if (!manager) return "link: the toy link does not exist";
+  std::vector<std::string> args;
+  for (std::size_t i = 2; i < line.size(); ++i) args.emplace_back(line.word(i));
+  auto result = BLEManagerCommands::Invoke(*manager, line.word(1), args);
+  if (!result.ok()) return fmt::format("link {}: {}", line.word(1), result.text);
+  if (!result.text.empty()) console_.Answer(fmt::format("{} = {}", line.word(1), result.text));
+  return std::nullopt;
+}
 
-HeadlessCommands::Error HeadlessCommands::State(const CommandLine&) { return "'state' is not available yet"; }
+HeadlessCommands::Error HeadlessCommands::State(const CommandLine& line) {
+  if (line.size() != 1) return Usage("state");
+  if (BLEManager* m = app_.bleManager()) {
+    console_.Answer(fmt::format(
+        "link: connected={} authenticated={} hw={} address={} disableBabbleBack={} isStayingInAppMode={}",
+        m->IsConnectedToToy(), m->IsAuthenticated(), ToString(m->BLEIsOn()),
+        m->deviceAddress().empty() ? "none" : m->deviceAddress(), m->disableBabbleBack, m->isStayingInAppMode));
+  } else {
+    console_.Answer("link: none");
+  }
+  SimulatedBLECentral* radio = app_.radio();
+  if (!radio) {
+    console_.Answer("toy: none");
+  } else if (auto toy = radio->toyState()) {
+    console_.Answer("toy: " + VirtualToy::Describe(*toy));
+  } else {
+    console_.Answer("toy: unreachable");
+  }
+  return std::nullopt;
+}
 
 HeadlessCommands::Error HeadlessCommands::Prefs(const CommandLine& line) {
   if (line.size() != 1) return Usage("prefs");

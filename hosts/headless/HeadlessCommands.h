@@ -23,6 +23,9 @@ class HeadlessCommands {
   Error Wait(const CommandLine& line);
   Error Frames(const CommandLine& line);
   Error Until(const CommandLine& line);
+  Error Never(const CommandLine& line);
+  // Reads "TEXT [S]" or "\"TEXT\" [S]" after the command word; limit keeps its value without S.
+  static Error TextAndSeconds(const CommandLine& line, std::string_view usage, std::string& text, double& limit);
   Error Focus(const CommandLine& line);
   Error Pause(const CommandLine& line);
   Error Bluetooth(const CommandLine& line);

@@ -5,7 +5,9 @@
 HeadlessConsole::HeadlessConsole(std::ostream& out, bool logTime, std::function<double()> now)
     : out_(out), logTime_(logTime), now_(std::move(now)) {}
 
-void HeadlessConsole::Write(engine::LogType, std::string_view message) {
+void HeadlessConsole::Write(engine::LogType, std::string_view message) { Line(message); }
+
+void HeadlessConsole::Line(std::string_view message) {
   // A message that ends its own line (a few of the link's texts do) gets no second break.
   std::string_view body = message;
   if (!body.empty() && body.back() == '\n') body.remove_suffix(1);
@@ -13,6 +15,7 @@ void HeadlessConsole::Write(engine::LogType, std::string_view message) {
   out_ << body << '\n';
   out_.flush();
   ++printed_;
+  if (watch_ && message.find(watch_->text_) != std::string_view::npos) ++watch_->count_;
   pending_.emplace_back(message);
   if (pending_.size() > kMaxPending) pending_.pop_front();
 }
@@ -39,3 +42,10 @@ bool HeadlessConsole::ConsumeThrough(std::string_view text, std::size_t& cursor)
   cursor = pending_.size();
   return false;
 }
+
+HeadlessConsole::Watch::Watch(HeadlessConsole& console, std::string text, std::size_t& count)
+    : console_(console), text_(std::move(text)), count_(count) {
+  console_.watch_ = this;
+}
+
+HeadlessConsole::Watch::~Watch() { console_.watch_ = nullptr; }

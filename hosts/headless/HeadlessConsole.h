@@ -17,6 +17,9 @@ class HeadlessConsole : public engine::ILogOutput {
   HeadlessConsole(std::ostream& out, bool logTime, std::function<double()> now);
 
   void Write(engine::LogType type, std::string_view message) override;
+  // Prints a line that is not the app's console log but reads with it (the radio's log channel,
+  // the toy's lines), counted for `until` like a console line.
+  void Line(std::string_view message);
   // Prints a command's answer (never searched by `until`).
   void Answer(std::string_view text);
   // Prints text as it is (the prompt), flushed.
@@ -29,6 +32,21 @@ class HeadlessConsole : public engine::ILogOutput {
   bool ConsumeThrough(std::string_view text, std::size_t& cursor);
   // Forgets every line printed so far (after a failed `until`).
   void ConsumeAll() { pending_.clear(); }
+  // Counts the lines containing a text that are printed while it exists (for `never`).
+  class Watch {
+   public:
+    Watch(HeadlessConsole& console, std::string text, std::size_t& count);
+    ~Watch();
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+   private:
+    friend class HeadlessConsole;
+    HeadlessConsole& console_;
+    std::string text_;
+    std::size_t& count_;
+  };
+
   // Console lines printed so far.
   std::size_t linesPrinted() const { return printed_; }
 
@@ -41,4 +59,5 @@ class HeadlessConsole : public engine::ILogOutput {
   std::function<double()> now_;
   std::deque<std::string> pending_;
   std::size_t printed_ = 0;
+  Watch* watch_ = nullptr;
 };

@@ -39,6 +39,10 @@ int HeadlessHost::Main(std::span<const std::string_view> args, std::istream& in,
     source = &file;
   }
   HeadlessHost host(options, out);
+  if (!host.error().empty()) {
+    err << "doda: " << host.error() << '\n';
+    return kFailed;
+  }
   return host.Run(*source, prompt);
 }
 
@@ -47,7 +51,8 @@ HeadlessHost::HeadlessHost(const HeadlessOptions& options, std::ostream& out) : 
                                                [this] { return app_ ? app_->now() : 0.0; });
   // The console comes first: setting the app up already logs.
   engine::Debug::SetOutput(console_.get());
-  app_ = std::make_unique<HeadlessApp>(options_);
+  app_ = std::make_unique<HeadlessApp>(
+      options_, [this](std::string_view line) { console_->Line(line); }, error_);
   commands_ = std::make_unique<HeadlessCommands>(*app_, *console_);
   commands_->Register(table_);
   table_.Add("Session", "quit", "quit", "end the session (the rest of a script is not run)",

@@ -43,6 +43,8 @@ class HeadlessHost {
   bool quitRequested() const { return quit_; }
 
   HeadlessApp& app() { return *app_; }
+  // Why the app could not be set up (empty when it was).
+  const std::string& error() const { return error_; }
 
  private:
   HeadlessOptions options_;
@@ -51,4 +53,5 @@ class HeadlessHost {
   std::unique_ptr<HeadlessCommands> commands_;
   CommandTable table_;
   bool quit_ = false;
+  std::string error_;
 };

@@ -28,6 +28,7 @@ fail() {
 
 if [ -f "$expected" ]; then
   missing=$(awk '
+    BEGIN { n = 0; i = 0 }
     NR == FNR { want[n++] = $0; next }
     i < n && $0 == want[i] { i++ }
     END { if (i < n) print "line " i + 1 " of the expected lines not printed (in order): " want[i] }

@@ -118,6 +118,13 @@ TEST_F(HeadlessHostTest, UntilTextParsing) {
   }
 }
 
+TEST_F(HeadlessHostTest, NeverFailsOnlyWhenItsLineIsPrintedMeanwhile) {
+  EXPECT_EQ(Run("never second 0.5\nnever \"second 1\" 1\n"), HeadlessHost::kFailed);
+  EXPECT_EQ(Output().find("error: line 1:"), std::string::npos);
+  EXPECT_NE(Output().find("error: line 2: never: 'second 1' was printed (1 of 1 lines in 1 s)\n"), std::string::npos)
+      << Output();
+}
+
 TEST_F(HeadlessHostTest, LogTimePrefixesLogLinesButNotAnswers) {
   EXPECT_EQ(Run("wait 1\nprefs\nbogus\n", false, true), HeadlessHost::kFailed);
   EXPECT_NE(Output().find("[t=1.000] second 1\n"), std::string::npos) << Output();
