@@ -188,6 +188,46 @@ TEST_F(HeadlessHostTest, PrefsListsEveryKeyInTheDataDir) {
   EXPECT_NE(Output().find("Volume = 7\n"), std::string::npos);
 }
 
+TEST(HeadlessHostToy, ToyLinkAndBluetoothCommandsReportTheirErrors) {
+  TempDir dir;
+  std::ostringstream out;
+  HeadlessOptions o;
+  o.dataDir = dir.path();
+  struct Case {
+    std::string line;
+    std::string error;  // empty: succeeds
+  };
+  const std::vector<Case> cases = {
+      {"device id 0123-4567-89ab-cdef", ""},
+      // Before any frame: this phone's id comes from the device information.
+      {"toy accepts this", ""},
+      {"toy battery 300", "toy: "},
+      {"toy sensor elbow", "toy: "},
+      {"toy", "usage: toy "},
+      {"bluetooth maybe", "usage: bluetooth on|off"},
+      {"link Bogus", "link Bogus: unknown link operation 'Bogus'"},
+      {"link PlaySequence x",
+       "link PlaySequence: usage: PlaySequence(HLSequences hLSequence) | PlaySequence(byte sequenceType, short index)"},
+      {"link", "usage: link METHOD ARG... (METHOD: "},
+  };
+  {
+    HeadlessHost host(o, out);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      EXPECT_EQ(host.Execute(cases[i].line, static_cast<int>(i + 1)), cases[i].error.empty()) << cases[i].line;
+      if (!cases[i].error.empty()) {
+        EXPECT_NE(out.str().find(fmt::format("error: line {}: {}", i + 1, cases[i].error)), std::string::npos)
+            << cases[i].line << "\n" << out.str();
+      }
+    }
+    ASSERT_TRUE(host.Execute("state", 99));
+  }
+  EXPECT_NE(out.str().find("link: connected=false authenticated=false hw=BLE_HW_UNKNOWN address=none "
+                           "disableBabbleBack=true isStayingInAppMode=true\n"
+                           "toy: mode=Default battery=200 alarm=off accepted=0123456789AB"),
+            std::string::npos)
+      << out.str();
+}
+
 TEST(HeadlessHostMain, OptionErrorsHelpAndUnbuiltBackends) {
   struct Case {
     std::vector<std::string_view> args;
