@@ -13,27 +13,33 @@ V Lookup(const M& map, std::string_view name, V fallback) {
   return it == map.end() ? fallback : it->second;
 }
 
+// Stores a value; false when it was already there.
 template <class M, class V>
-void Store(M& map, std::string_view name, V value) {
+bool Store(M& map, std::string_view name, V value) {
   auto it = map.find(name);
   if (it == map.end()) {
     map.emplace(std::string(name), value);
-  } else {
-    it->second = value;
+    return true;
   }
+  if (it->second == value) return false;
+  it->second = value;
+  return true;
 }
+
+// The history keeps the latest calls only.
+constexpr std::size_t kHistoryLimit = 1000;
 
 }  // namespace
 
 void Animator::SetTrigger(std::string_view name) {
   Store(triggers_, name, true);
   Store(triggerCounts_, name, Lookup(triggerCounts_, name, 0) + 1);
-  history_.push_back(fmt::format("SetTrigger {}", name));
+  Record(fmt::format("SetTrigger {}", name));
 }
 
 void Animator::ResetTrigger(std::string_view name) {
   Store(triggers_, name, false);
-  history_.push_back(fmt::format("ResetTrigger {}", name));
+  Record(fmt::format("ResetTrigger {}", name));
 }
 
 bool Animator::GetTrigger(std::string_view name) const { return Lookup(triggers_, name, false); }
@@ -41,29 +47,31 @@ bool Animator::GetTrigger(std::string_view name) const { return Lookup(triggers_
 int Animator::TriggerCount(std::string_view name) const { return Lookup(triggerCounts_, name, 0); }
 
 void Animator::SetFloat(std::string_view name, float value) {
-  Store(floats_, name, value);
-  history_.push_back(fmt::format("SetFloat {} {}", name, value));
+  if (Store(floats_, name, value)) Record(fmt::format("SetFloat {} {}", name, value));
 }
 
 float Animator::GetFloat(std::string_view name) const { return Lookup(floats_, name, 0.0f); }
 
 void Animator::SetBool(std::string_view name, bool value) {
-  Store(bools_, name, value);
-  history_.push_back(fmt::format("SetBool {} {}", name, value));
+  if (Store(bools_, name, value)) Record(fmt::format("SetBool {} {}", name, value));
 }
 
 bool Animator::GetBool(std::string_view name) const { return Lookup(bools_, name, false); }
 
 void Animator::SetInteger(std::string_view name, int value) {
-  Store(ints_, name, value);
-  history_.push_back(fmt::format("SetInteger {} {}", name, value));
+  if (Store(ints_, name, value)) Record(fmt::format("SetInteger {} {}", name, value));
 }
 
 int Animator::GetInteger(std::string_view name) const { return Lookup(ints_, name, 0); }
 
 void Animator::Play(std::string_view state) {
   state_ = std::string(state);
-  history_.push_back(fmt::format("Play {}", state));
+  Record(fmt::format("Play {}", state));
+}
+
+void Animator::Record(std::string line) {
+  if (history_.size() >= kHistoryLimit) history_.erase(history_.begin(), history_.begin() + kHistoryLimit / 2);
+  history_.push_back(std::move(line));
 }
 
 void Animator::ClearHistory() {

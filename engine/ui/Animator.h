@@ -11,7 +11,8 @@ namespace engine {
 // Stands in for an animation driver: it has no animations, it keeps the parameters and
 // triggers it is given and a log of every call, so that screens can read them back and tests
 // can check what a component told it. A trigger stays set until reset (there is no state
-// machine to consume it).
+// machine to consume it). Setting a parameter to the value it has is not logged again (drivers
+// set theirs every frame), and the log keeps the latest calls only.
 class Animator : public Component {
   DODA_COMPONENT(Animator)
  public:
@@ -35,12 +36,14 @@ class Animator : public Component {
   // The last state passed to Play ("" before any).
   const std::string& currentState() const { return state_; }
 
-  // Every call in order, as "SetTrigger blink", "SetFloat speed 1.5", "Play Idle", ...
+  // The calls in order, as "SetTrigger blink", "SetFloat speed 1.5", "Play Idle", ...
   const std::vector<std::string>& history() const { return history_; }
   void ClearHistory();
   void Describe(Fields& f) override;
 
  private:
+  void Record(std::string line);
+
   std::map<std::string, float, std::less<>> floats_;
   std::map<std::string, bool, std::less<>> bools_;
   std::map<std::string, int, std::less<>> ints_;

@@ -20,7 +20,7 @@ void ParticleSystem::Play() {
   if (isStopped()) time_ = 0;
   playing_ = true;
   paused_ = false;
-  history_.emplace_back("Play");
+  Record("Play");
 }
 
 void ParticleSystem::Pause() {
@@ -28,13 +28,13 @@ void ParticleSystem::Pause() {
     playing_ = false;
     paused_ = true;
   }
-  history_.emplace_back("Pause");
+  Record("Pause");
 }
 
 void ParticleSystem::Stop() {
   playing_ = paused_ = false;
   time_ = 0;
-  history_.emplace_back("Stop");
+  Record("Stop");
 }
 
 void ParticleSystem::Simulate(float t, bool restart) {
@@ -42,7 +42,14 @@ void ParticleSystem::Simulate(float t, bool restart) {
   playing_ = false;
   paused_ = true;
   Advance(t);
-  history_.push_back(fmt::format("Simulate {}", t));
+  Record(fmt::format("Simulate {}", t));
+}
+
+void ParticleSystem::Record(std::string line) {
+  // The log keeps the latest calls only.
+  constexpr std::size_t kLimit = 1000;
+  if (history_.size() >= kLimit) history_.erase(history_.begin(), history_.begin() + kLimit / 2);
+  history_.push_back(std::move(line));
 }
 
 void ParticleSystem::Advance(float dt) {

@@ -30,7 +30,7 @@ class ParticleSystem : public Component {
   // Seconds into the current cycle.
   float time() const { return time_; }
 
-  // Every call in order: "Play", "Stop", "Pause", "Simulate 0.5".
+  // The latest calls in order: "Play", "Stop", "Pause", "Simulate 0.5".
   const std::vector<std::string>& history() const { return history_; }
 
   void Awake() override;
@@ -39,6 +39,7 @@ class ParticleSystem : public Component {
 
  private:
   void Advance(float dt);
+  void Record(std::string line);
 
   bool playing_ = false;
   bool paused_ = false;

@@ -18,6 +18,7 @@ TEST(AnimatorTest, RecordsParametersTriggersAndCalls) {
   a->SetTrigger("blink");
   a->SetTrigger("blink");
   a->SetFloat("speed", 1.5f);
+  a->SetFloat("speed", 1.5f);
   a->SetBool("open", true);
   a->ResetTrigger("blink");
   EXPECT_EQ(a->TriggerCount("blink"), 2);
@@ -26,7 +27,8 @@ TEST(AnimatorTest, RecordsParametersTriggersAndCalls) {
   EXPECT_FLOAT_EQ(a->GetFloat("offset"), 0);
   EXPECT_TRUE(a->GetBool("open"));
   EXPECT_EQ(a->history(), (std::vector<std::string>{"SetTrigger blink", "SetTrigger blink", "SetFloat speed 1.5",
-                                                   "SetBool open true", "ResetTrigger blink"}));
+                                                   "SetBool open true", "ResetTrigger blink"}))
+      << "a parameter set to the value it has is not logged again";
   a->SetEnabled(false);
   EXPECT_FALSE(a->enabled());
 }

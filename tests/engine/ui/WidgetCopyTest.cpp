@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/serialization/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RegisterUiComponents.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
@@ -37,6 +39,34 @@ TEST_F(WidgetCopyTest, ACopyPointsIntoItselfAndHasNoneOfTheOriginalsListeners) {
   EXPECT_EQ(group->toggleCount(), 1u);
   copyToggle->SetIsOn(!copyToggle->isOn());
   EXPECT_EQ(originalCalls, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every registered widget works with its fields left at their defaults (no references set).
+TEST_F(WidgetCopyTest, EveryRegisteredWidgetRunsWithDefaultFields) {
+  RegisterUiComponents();
+  const char* names[] = {"Canvas",      "Image",         "Text",          "Button",          "Toggle",
+                         "ToggleGroup", "Dropdown",      "Slider",        "Scrollbar",       "ScrollRect",
+                         "InputField",  "VerticalLayoutGroup", "HorizontalLayoutGroup", "LayoutElement",
+                         "ContentSizeFitter", "EventTrigger", "Animator", "ParticleSystem"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    auto c = ComponentRegistry::Create(name);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->TypeName(), name);
+    Node* n = Box(std::string(name) + "Node", {0, 0}, {100, 100});
+    Box("Child", {0, 0}, {10, 10}, n);
+    n->AddComponent(std::move(c));
+  }
+  Tap(At(0, 0));
+  Drag(At(-20, 0), At(30, 0));
+  engine.RunFrames(3);
+  Node* copy = engine.Instantiate(*canvas);
+  engine.RunFrame();
+  EXPECT_EQ(copy->childCount(), canvas->childCount());
 }
 
 }  // namespace
