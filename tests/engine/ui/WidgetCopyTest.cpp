@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/serialization/ComponentRegistry.h"
+#include "engine/serialization/EngineComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RegisterUiComponents.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
@@ -47,7 +47,7 @@ namespace {
 
 // Every registered widget works with its fields left at their defaults (no references set).
 TEST_F(WidgetCopyTest, EveryRegisteredWidgetRunsWithDefaultFields) {
-  RegisterUiComponents();
+  RegisterEngineComponents();
   const char* names[] = {"Canvas",      "Image",         "Text",          "Button",          "Toggle",
                          "ToggleGroup", "Dropdown",      "Slider",        "Scrollbar",       "ScrollRect",
                          "InputField",  "VerticalLayoutGroup", "HorizontalLayoutGroup", "LayoutElement",
