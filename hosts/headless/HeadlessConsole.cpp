@@ -17,7 +17,10 @@ void HeadlessConsole::Line(std::string_view message) {
   ++printed_;
   if (watch_ && message.find(watch_->text_) != std::string_view::npos) ++watch_->count_;
   pending_.emplace_back(message);
-  if (pending_.size() > kMaxPending) pending_.pop_front();
+  if (pending_.size() > kMaxPending) {
+    pending_.pop_front();
+    ++first_;
+  }
 }
 
 void HeadlessConsole::Answer(std::string_view text) {
@@ -31,15 +34,17 @@ void HeadlessConsole::Raw(std::string_view text) {
 }
 
 bool HeadlessConsole::ConsumeThrough(std::string_view text, std::size_t& cursor) {
-  if (cursor > pending_.size()) cursor = 0;
-  for (std::size_t i = cursor; i < pending_.size(); ++i) {
+  // The cursor counts lines since the start, so it stays right when the oldest lines go.
+  std::size_t i = cursor > first_ ? cursor - first_ : 0;
+  for (; i < pending_.size(); ++i) {
     if (pending_[i].find(text) != std::string::npos) {
       pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      first_ += i + 1;
       cursor = 0;
       return true;
     }
   }
-  cursor = pending_.size();
+  cursor = first_ + pending_.size();
   return false;
 }
 

@@ -26,12 +26,15 @@ class HeadlessConsole : public engine::ILogOutput {
   void Raw(std::string_view text);
 
   // Looks for a console line containing text among those not yet consumed by an earlier
-  // match, from line `cursor` of them on (a search that goes on frame after frame keeps its
+  // match, from where `cursor` says on (a search that goes on frame after frame keeps its
   // cursor; start at 0). When found, that line and every line before it are consumed and lines
   // printed after it stay for the next search; otherwise cursor moves past the lines searched.
   bool ConsumeThrough(std::string_view text, std::size_t& cursor);
   // Forgets every line printed so far (after a failed `until`).
-  void ConsumeAll() { pending_.clear(); }
+  void ConsumeAll() {
+    first_ += pending_.size();
+    pending_.clear();
+  }
   // Counts the lines containing a text that are printed while it exists (for `never`).
   class Watch {
    public:
@@ -58,6 +61,8 @@ class HeadlessConsole : public engine::ILogOutput {
   bool logTime_;
   std::function<double()> now_;
   std::deque<std::string> pending_;
+  // How many lines went before pending_.front() (consumed or dropped).
+  std::size_t first_ = 0;
   std::size_t printed_ = 0;
   Watch* watch_ = nullptr;
 };
