@@ -13,8 +13,8 @@ void ContentSizeFitter::Fit(int axis) {
   if (mode == FitMode::Unconstrained) return;
   float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(node(), axis)
                                         : LayoutUtility::GetPreferredSize(node(), axis);
-  RectTransform::SetSizeWithCurrentAnchors(node(), axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical,
-                                           size);
+  RectTransform::SetSizeWithCurrentAnchors(
+      node(), axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
 }
 
 void ContentSizeFitter::LateUpdate() { LayoutRebuilder::RebuildFromController(*this); }

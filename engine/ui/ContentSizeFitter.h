@@ -28,6 +28,6 @@ class ContentSizeFitter : public Component, public ILayoutController {
 }  // namespace engine
 
 DODA_ENUM_NAMES(engine::ContentSizeFitter::FitMode,
-    {engine::ContentSizeFitter::FitMode::Unconstrained, "Unconstrained"},
-    {engine::ContentSizeFitter::FitMode::MinSize, "MinSize"},
-    {engine::ContentSizeFitter::FitMode::PreferredSize, "PreferredSize"});
+                {engine::ContentSizeFitter::FitMode::Unconstrained, "Unconstrained"},
+                {engine::ContentSizeFitter::FitMode::MinSize, "MinSize"},
+                {engine::ContentSizeFitter::FitMode::PreferredSize, "PreferredSize"});

@@ -127,15 +127,16 @@ void Dropdown::Show() {
   Engine* engine = Engine::current();
   Node* tmpl = templateNode.get();
   if (!engine || !tmpl) {
-    Debug::LogError(fmt::format("The dropdown template of '{}' is not assigned. The template needs to be assigned and "
-                                "must have a descendant \"Content\" whose child has a Toggle component serving as the item.",
-                                node().name()));
+    Debug::LogError(
+        fmt::format("The dropdown template of '{}' is not assigned. The template needs to be assigned and "
+                    "must have a descendant \"Content\" whose child has a Toggle component serving as the item.",
+                    node().name()));
     return;
   }
   Node* content = tmpl->FindByName("Content");
   if (!content || content->childCount() == 0) {
-    Debug::LogError(fmt::format("The dropdown template of '{}' has no descendant \"Content\" with an item child.",
-                                node().name()));
+    Debug::LogError(
+        fmt::format("The dropdown template of '{}' has no descendant \"Content\" with an item child.", node().name()));
     return;
   }
   Node* canvas = TopOf(node());

@@ -4,8 +4,6 @@
 
 namespace engine {
 
-void DropdownOption::Describe(Fields& f) {
-  f("text", text)("image", image);
-}
+void DropdownOption::Describe(Fields& f) { f("text", text)("image", image); }
 
 }  // namespace engine

@@ -249,8 +249,7 @@ void EventSystem::HandleDown(Pointer& p, Vector2 pos) {
 
   Node* drag = GetEventHandler<IDragHandler>(hit, EventTriggerType::Drag);
   d.pointerDrag = drag;
-  Execute<IInitializePotentialDragHandler>(drag, EventTriggerType::InitializePotentialDrag,
-                                           "OnInitializePotentialDrag",
+  Execute<IInitializePotentialDragHandler>(drag, EventTriggerType::InitializePotentialDrag, "OnInitializePotentialDrag",
                                            [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
 }
 
@@ -264,8 +263,8 @@ void EventSystem::HandleMove(Pointer& p, Vector2 pos) {
   d.pointerCurrentRaycast = Raycast(pos);
   Node* drag = d.pointerDrag.get();
   if (!drag) return;
-  if (!d.dragging && (!d.useDragThreshold ||
-                     SqrDistance(d.pressPosition, pos) >= pixelDragThreshold * pixelDragThreshold)) {
+  if (!d.dragging &&
+      (!d.useDragThreshold || SqrDistance(d.pressPosition, pos) >= pixelDragThreshold * pixelDragThreshold)) {
     Execute<IBeginDragHandler>(drag, EventTriggerType::BeginDrag, "OnBeginDrag",
                                [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
     d.dragging = true;
@@ -340,7 +339,8 @@ void EventSystem::SetSelected(Node* node) {
   if (old == node) return;
   selected_ = node;
   PointerEventData d;
-  Execute<IDeselectHandler>(old, EventTriggerType::Deselect, "OnDeselect", [&](IDeselectHandler& h) { h.OnDeselect(d); });
+  Execute<IDeselectHandler>(old, EventTriggerType::Deselect, "OnDeselect",
+                            [&](IDeselectHandler& h) { h.OnDeselect(d); });
   if (selected_.get() == node) {
     Execute<ISelectHandler>(node, EventTriggerType::Select, "OnSelect", [&](ISelectHandler& h) { h.OnSelect(d); });
   }
@@ -438,7 +438,8 @@ bool EventSystem::Walk(Node& node, const Matrix4x4& parentWorld, const Rect& par
 int EventSystem::touchCount() {
   auto* es = g_current;
   if (!es) return 0;
-  return static_cast<int>(std::count_if(es->pointers_.begin(), es->pointers_.end(), [](const Pointer& p) { return p.down; }));
+  return static_cast<int>(
+      std::count_if(es->pointers_.begin(), es->pointers_.end(), [](const Pointer& p) { return p.down; }));
 }
 
 Touch EventSystem::GetTouch(int index) {
@@ -452,7 +453,9 @@ Touch EventSystem::GetTouch(int index) {
     t.fingerId = p.data.pointerId;
     t.position = p.data.position;
     t.deltaPosition = p.movedThisFrame ? p.data.delta : Vector2{};
-    t.phase = p.pressedThisFrame ? Touch::Phase::Began : p.movedThisFrame ? Touch::Phase::Moved : Touch::Phase::Stationary;
+    t.phase = p.pressedThisFrame ? Touch::Phase::Began
+              : p.movedThisFrame ? Touch::Phase::Moved
+                                 : Touch::Phase::Stationary;
     return t;
   }
   return t;

@@ -8,6 +8,5 @@ enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
 }  // namespace engine
 
-DODA_ENUM_NAMES(engine::FontStyle,
-    {engine::FontStyle::Normal, "Normal"}, {engine::FontStyle::Bold, "Bold"}, {engine::FontStyle::Italic, "Italic"},
-    {engine::FontStyle::BoldAndItalic, "BoldAndItalic"});
+DODA_ENUM_NAMES(engine::FontStyle, {engine::FontStyle::Normal, "Normal"}, {engine::FontStyle::Bold, "Bold"},
+                {engine::FontStyle::Italic, "Italic"}, {engine::FontStyle::BoldAndItalic, "BoldAndItalic"});

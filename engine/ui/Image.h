@@ -38,11 +38,10 @@ class Image : public Graphic, public ILayoutElement {
 
 }  // namespace engine
 
-DODA_ENUM_NAMES(engine::Image::Type,
-    {engine::Image::Type::Simple, "Simple"}, {engine::Image::Type::Sliced, "Sliced"},
-    {engine::Image::Type::Tiled, "Tiled"}, {engine::Image::Type::Filled, "Filled"});
+DODA_ENUM_NAMES(engine::Image::Type, {engine::Image::Type::Simple, "Simple"}, {engine::Image::Type::Sliced, "Sliced"},
+                {engine::Image::Type::Tiled, "Tiled"}, {engine::Image::Type::Filled, "Filled"});
 
-DODA_ENUM_NAMES(engine::Image::FillMethod,
-    {engine::Image::FillMethod::Horizontal, "Horizontal"}, {engine::Image::FillMethod::Vertical, "Vertical"},
-    {engine::Image::FillMethod::Radial90, "Radial90"}, {engine::Image::FillMethod::Radial180, "Radial180"},
-    {engine::Image::FillMethod::Radial360, "Radial360"});
+DODA_ENUM_NAMES(engine::Image::FillMethod, {engine::Image::FillMethod::Horizontal, "Horizontal"},
+                {engine::Image::FillMethod::Vertical, "Vertical"}, {engine::Image::FillMethod::Radial90, "Radial90"},
+                {engine::Image::FillMethod::Radial180, "Radial180"},
+                {engine::Image::FillMethod::Radial360, "Radial360"});

@@ -79,11 +79,11 @@ class InputField : public Selectable, public IPointerClickHandler {
 
 }  // namespace engine
 
-DODA_ENUM_NAMES(engine::InputField::ContentType,
-    {engine::InputField::ContentType::Standard, "Standard"},
-    {engine::InputField::ContentType::Autocorrected, "Autocorrected"},
-    {engine::InputField::ContentType::IntegerNumber, "IntegerNumber"},
-    {engine::InputField::ContentType::DecimalNumber, "DecimalNumber"},
-    {engine::InputField::ContentType::Alphanumeric, "Alphanumeric"}, {engine::InputField::ContentType::Name, "Name"},
-    {engine::InputField::ContentType::EmailAddress, "EmailAddress"},
-    {engine::InputField::ContentType::Password, "Password"}, {engine::InputField::ContentType::Pin, "Pin"});
+DODA_ENUM_NAMES(engine::InputField::ContentType, {engine::InputField::ContentType::Standard, "Standard"},
+                {engine::InputField::ContentType::Autocorrected, "Autocorrected"},
+                {engine::InputField::ContentType::IntegerNumber, "IntegerNumber"},
+                {engine::InputField::ContentType::DecimalNumber, "DecimalNumber"},
+                {engine::InputField::ContentType::Alphanumeric, "Alphanumeric"},
+                {engine::InputField::ContentType::Name, "Name"},
+                {engine::InputField::ContentType::EmailAddress, "EmailAddress"},
+                {engine::InputField::ContentType::Password, "Password"}, {engine::InputField::ContentType::Pin, "Pin"});

@@ -53,7 +53,9 @@ float LayoutUtility::GetPreferredSize(const Node& node, int axis) {
   return std::max(GetProperty(node, Property::Min, axis, 0), GetProperty(node, Property::Preferred, axis, 0));
 }
 
-float LayoutUtility::GetFlexibleSize(const Node& node, int axis) { return GetProperty(node, Property::Flexible, axis, 0); }
+float LayoutUtility::GetFlexibleSize(const Node& node, int axis) {
+  return GetProperty(node, Property::Flexible, axis, 0);
+}
 
 bool LayoutUtility::IgnoresLayout(const Node& node) {
   auto* e = node.GetComponent<LayoutElement>();

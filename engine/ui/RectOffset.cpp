@@ -4,8 +4,6 @@
 
 namespace engine {
 
-void RectOffset::Describe(Fields& f) {
-  f("left", left)("right", right)("top", top)("bottom", bottom);
-}
+void RectOffset::Describe(Fields& f) { f("left", left)("right", right)("top", top)("bottom", bottom); }
 
 }  // namespace engine

@@ -110,10 +110,14 @@ bool ApplyTag(std::string_view tag, float baseSize, Style& st) {
     value = Unquote(tag.substr(eq + 1));
   }
   TagKind kind = TagKind::None;
-  if (EqualsIgnoreCase(name, "b")) kind = TagKind::Bold;
-  else if (EqualsIgnoreCase(name, "i")) kind = TagKind::Italic;
-  else if (EqualsIgnoreCase(name, "color")) kind = TagKind::Color;
-  else if (EqualsIgnoreCase(name, "size")) kind = TagKind::Size;
+  if (EqualsIgnoreCase(name, "b"))
+    kind = TagKind::Bold;
+  else if (EqualsIgnoreCase(name, "i"))
+    kind = TagKind::Italic;
+  else if (EqualsIgnoreCase(name, "color"))
+    kind = TagKind::Color;
+  else if (EqualsIgnoreCase(name, "size"))
+    kind = TagKind::Size;
   if (kind == TagKind::None) return false;
   bool hasValue = eq != std::string_view::npos;
   if (closing) {

@@ -134,7 +134,9 @@ float ScrollRect::verticalNormalizedPosition() const {
   return (view.min.y - cb.min.y) / hidden;
 }
 
-Vector2 ScrollRect::normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+Vector2 ScrollRect::normalizedPosition() const {
+  return {horizontalNormalizedPosition(), verticalNormalizedPosition()};
+}
 
 void ScrollRect::SetNormalizedPosition(Vector2 position) {
   SetNormalizedPositionOnAxis(position.x, 0);

@@ -24,7 +24,8 @@ class Scrollbar;
 // inertia or spring moves the content, and when the content moved — by a drag, by inertia, by
 // code setting a position, or by anyone moving the content node — onValueChanged fires once
 // with the normalized position; a move made by a listener while it is told is not reported
-// again. A position set with SetNormalizedPositionWithoutNotify does not fire. The content's parent is expected to be the viewport (or to share its scale).
+// again. A position set with SetNormalizedPositionWithoutNotify does not fire. The content's
+// parent is expected to be the viewport (or to share its scale).
 class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
@@ -106,6 +107,6 @@ class ScrollRect : public Component,
 
 }  // namespace engine
 
-DODA_ENUM_NAMES(engine::ScrollRect::MovementType,
-    {engine::ScrollRect::MovementType::Unrestricted, "Unrestricted"},
-    {engine::ScrollRect::MovementType::Elastic, "Elastic"}, {engine::ScrollRect::MovementType::Clamped, "Clamped"});
+DODA_ENUM_NAMES(engine::ScrollRect::MovementType, {engine::ScrollRect::MovementType::Unrestricted, "Unrestricted"},
+                {engine::ScrollRect::MovementType::Elastic, "Elastic"},
+                {engine::ScrollRect::MovementType::Clamped, "Clamped"});

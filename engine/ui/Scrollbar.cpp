@@ -21,7 +21,8 @@ bool Reversed(Scrollbar::Direction d) {
 
 void Scrollbar::Set(float v, bool notify) {
   float next = std::clamp(v, 0.0f, 1.0f);
-  if (numberOfSteps > 1) next = std::round(next * static_cast<float>(numberOfSteps - 1)) / static_cast<float>(numberOfSteps - 1);
+  if (numberOfSteps > 1)
+    next = std::round(next * static_cast<float>(numberOfSteps - 1)) / static_cast<float>(numberOfSteps - 1);
   if (next == value_) return;
   value_ = next;
   UpdateVisuals();
@@ -53,7 +54,8 @@ void Scrollbar::UpdateVisuals() {
   }
 }
 
-bool Scrollbar::CursorInTrack(const PointerEventData& eventData, float& along, float& trackMin, float& trackSize) const {
+bool Scrollbar::CursorInTrack(const PointerEventData& eventData, float& along, float& trackMin,
+                              float& trackSize) const {
   Node* h = handleRect.get();
   Node* track = h && h->parent() ? h->parent() : &node();
   Vector2 local;

@@ -12,7 +12,10 @@ namespace engine {
 
 // A bar whose handle covers `size` of its track at a position `value` (0..1); dragging the
 // handle changes the value. A scroll view drives its scrollbars and follows them.
-class Scrollbar : public Selectable, public IBeginDragHandler, public IDragHandler, public IInitializePotentialDragHandler {
+class Scrollbar : public Selectable,
+                  public IBeginDragHandler,
+                  public IDragHandler,
+                  public IInitializePotentialDragHandler {
   DODA_COMPONENT(Scrollbar)
  public:
   enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
@@ -49,8 +52,7 @@ class Scrollbar : public Selectable, public IBeginDragHandler, public IDragHandl
 
 }  // namespace engine
 
-DODA_ENUM_NAMES(engine::Scrollbar::Direction,
-    {engine::Scrollbar::Direction::LeftToRight, "LeftToRight"},
-    {engine::Scrollbar::Direction::RightToLeft, "RightToLeft"},
-    {engine::Scrollbar::Direction::BottomToTop, "BottomToTop"},
-    {engine::Scrollbar::Direction::TopToBottom, "TopToBottom"});
+DODA_ENUM_NAMES(engine::Scrollbar::Direction, {engine::Scrollbar::Direction::LeftToRight, "LeftToRight"},
+                {engine::Scrollbar::Direction::RightToLeft, "RightToLeft"},
+                {engine::Scrollbar::Direction::BottomToTop, "BottomToTop"},
+                {engine::Scrollbar::Direction::TopToBottom, "TopToBottom"});

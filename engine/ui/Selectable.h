@@ -14,7 +14,10 @@ namespace engine {
 // InputField): the interactable flag and the colour transition of the target graphic
 // (normal, pressed, disabled). The tint is applied at once (no fade) and kept up to date every
 // LateUpdate, so `interactable` can be set directly.
-class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler, public ISelectHandler,
+class Selectable : public Component,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public ISelectHandler,
                    public IDeselectHandler {
  public:
   enum class Transition { None, ColorTint };
@@ -53,5 +56,5 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
 
 }  // namespace engine
 
-DODA_ENUM_NAMES(engine::Selectable::Transition,
-    {engine::Selectable::Transition::None, "None"}, {engine::Selectable::Transition::ColorTint, "ColorTint"});
+DODA_ENUM_NAMES(engine::Selectable::Transition, {engine::Selectable::Transition::None, "None"},
+                {engine::Selectable::Transition::ColorTint, "ColorTint"});

@@ -10,8 +10,12 @@ namespace engine {
 
 namespace {
 
-bool Vertical(Slider::Direction d) { return d == Slider::Direction::BottomToTop || d == Slider::Direction::TopToBottom; }
-bool Reversed(Slider::Direction d) { return d == Slider::Direction::RightToLeft || d == Slider::Direction::TopToBottom; }
+bool Vertical(Slider::Direction d) {
+  return d == Slider::Direction::BottomToTop || d == Slider::Direction::TopToBottom;
+}
+bool Reversed(Slider::Direction d) {
+  return d == Slider::Direction::RightToLeft || d == Slider::Direction::TopToBottom;
+}
 
 }  // namespace
 
@@ -117,7 +121,8 @@ void Slider::OnDrag(PointerEventData& eventData) {
 
 void Slider::Describe(Fields& f) {
   Selectable::Describe(f);
-  f("fillRect", fillRect)("handleRect", handleRect)("direction", direction)("minValue", minValue_)("maxValue", maxValue_);
+  f("fillRect", fillRect)("handleRect", handleRect)("direction", direction)("minValue", minValue_)("maxValue",
+                                                                                                   maxValue_);
   f("wholeNumbers", wholeNumbers_)("value", value_);
 }
 

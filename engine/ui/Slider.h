@@ -59,6 +59,7 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
 
 }  // namespace engine
 
-DODA_ENUM_NAMES(engine::Slider::Direction,
-    {engine::Slider::Direction::LeftToRight, "LeftToRight"}, {engine::Slider::Direction::RightToLeft, "RightToLeft"},
-    {engine::Slider::Direction::BottomToTop, "BottomToTop"}, {engine::Slider::Direction::TopToBottom, "TopToBottom"});
+DODA_ENUM_NAMES(engine::Slider::Direction, {engine::Slider::Direction::LeftToRight, "LeftToRight"},
+                {engine::Slider::Direction::RightToLeft, "RightToLeft"},
+                {engine::Slider::Direction::BottomToTop, "BottomToTop"},
+                {engine::Slider::Direction::TopToBottom, "TopToBottom"});

@@ -134,7 +134,8 @@ Text::Measure Text::Layout(float maxWidth) const {
   auto flushSegment = [&](std::size_t r, std::size_t end) {
     const TextRun& run = rs[r];
     if (end > segStart) {
-      wordWidth += fm.Width(std::string_view(run.text).substr(segStart, end - segStart), run.size, run.bold, run.italic);
+      wordWidth +=
+          fm.Width(std::string_view(run.text).substr(segStart, end - segStart), run.size, run.bold, run.italic);
       wordSize = std::max(wordSize, run.size);
     }
     segStart = end;

@@ -19,9 +19,8 @@ enum class TextAnchor {
 
 }  // namespace engine
 
-DODA_ENUM_NAMES(engine::TextAnchor,
-    {engine::TextAnchor::UpperLeft, "UpperLeft"}, {engine::TextAnchor::UpperCenter, "UpperCenter"},
-    {engine::TextAnchor::UpperRight, "UpperRight"}, {engine::TextAnchor::MiddleLeft, "MiddleLeft"},
-    {engine::TextAnchor::MiddleCenter, "MiddleCenter"}, {engine::TextAnchor::MiddleRight, "MiddleRight"},
-    {engine::TextAnchor::LowerLeft, "LowerLeft"}, {engine::TextAnchor::LowerCenter, "LowerCenter"},
-    {engine::TextAnchor::LowerRight, "LowerRight"});
+DODA_ENUM_NAMES(engine::TextAnchor, {engine::TextAnchor::UpperLeft, "UpperLeft"},
+                {engine::TextAnchor::UpperCenter, "UpperCenter"}, {engine::TextAnchor::UpperRight, "UpperRight"},
+                {engine::TextAnchor::MiddleLeft, "MiddleLeft"}, {engine::TextAnchor::MiddleCenter, "MiddleCenter"},
+                {engine::TextAnchor::MiddleRight, "MiddleRight"}, {engine::TextAnchor::LowerLeft, "LowerLeft"},
+                {engine::TextAnchor::LowerCenter, "LowerCenter"}, {engine::TextAnchor::LowerRight, "LowerRight"});

@@ -119,7 +119,7 @@ TEST_F(RectTransformTest, RotationTurnsTheRectangleAndEdgeOnIsNeverHit) {
   };
   const std::vector<Turn> turns = {
       {{90, 0, 0}, false}, {{0, 90, 0}, false}, {{0, -90, 0}, false}, {{0, 270, 0}, false},
-      {{0, 180, 0}, true},  {{45, 0, 0}, true},  {{0, 0, 0}, true},
+      {{0, 180, 0}, true}, {{45, 0, 0}, true},  {{0, 0, 0}, true},
   };
   for (const Turn& t : turns) {
     child->rect().localEulerAngles = t.euler;

@@ -82,12 +82,12 @@ TEST_F(EventSystemTest, HitTestFindsTheTopMostVisibleTarget) {
     std::string hit;
   };
   const std::vector<Case> cases = {
-      {At(0, 0), "Front"},                  // the later sibling is drawn on top
-      {At(150, 150), "BackChild"},          // a child is drawn over its parent
-      {At(120, 0), "Back"},                 // outside Front, inside Back
-      {At(-180, -180), "HandlerOnly"},      // a handler makes a node a target without a graphic
-      {At(180, -180), "Back"},              // a disabled image is not a target
-      {At(300, 0), "(none)"},               // only the ghost, the bare node and the hidden one are here
+      {At(0, 0), "Front"},              // the later sibling is drawn on top
+      {At(150, 150), "BackChild"},      // a child is drawn over its parent
+      {At(120, 0), "Back"},             // outside Front, inside Back
+      {At(-180, -180), "HandlerOnly"},  // a handler makes a node a target without a graphic
+      {At(180, -180), "Back"},          // a disabled image is not a target
+      {At(300, 0), "(none)"},           // only the ghost, the bare node and the hidden one are here
   };
   for (const Case& c : cases) EXPECT_EQ(HitAt(c.point), c.hit) << c.point.x << "," << c.point.y;
 

@@ -117,7 +117,7 @@ TEST_F(LayoutTest, TheCanvasCoversTheScreenAtItsReferenceResolution) {
   const std::vector<Case> cases = {
       {{1080, 1920}, 0, 1, {1080, 1920}},
       {{540, 960}, 0, 0.5f, {1080, 1920}},
-      {{1080, 2400}, 0, 1, {1080, 2400}},   // a taller phone: the width is kept
+      {{1080, 2400}, 0, 1, {1080, 2400}},     // a taller phone: the width is kept
       {{1080, 2400}, 1, 1.25f, {864, 1920}},  // matching the height instead
   };
   auto* c = canvas->GetComponent<Canvas>();

@@ -27,7 +27,7 @@ TEST(AnimatorTest, RecordsParametersTriggersAndCalls) {
   EXPECT_FLOAT_EQ(a->GetFloat("offset"), 0);
   EXPECT_TRUE(a->GetBool("open"));
   EXPECT_EQ(a->history(), (std::vector<std::string>{"SetTrigger blink", "SetTrigger blink", "SetFloat speed 1.5",
-                                                   "SetBool open true", "ResetTrigger blink"}))
+                                                    "SetBool open true", "ResetTrigger blink"}))
       << "a parameter set to the value it has is not logged again";
   a->SetEnabled(false);
   EXPECT_FALSE(a->enabled());

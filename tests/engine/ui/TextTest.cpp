@@ -60,7 +60,8 @@ TEST(RichTextTest, TagsMakeStyledRuns) {
   ExpectRuns("<color=red>a<color=#00FF0080>g</color>a</color>",
              {{"a", false, false, true, red}, {"g", false, false, true, green}, {"a", false, false, true, red}});
   ExpectRuns("<size=20>big</size>", {{"big", false, false, false, {}, 20}});
-  ExpectRuns("<size=150%>x</size><size=+4>y</size>", {{"x", false, false, false, {}, 15}, {"y", false, false, false, {}, 14}});
+  ExpectRuns("<size=150%>x</size><size=+4>y</size>",
+             {{"x", false, false, false, {}, 15}, {"y", false, false, false, {}, 14}});
   ExpectRuns("<b>open", {{"open", true}});
   ExpectRuns("<b></b>ab", {{"ab"}});
 }
@@ -90,17 +91,17 @@ TEST(TextTest, PreferredHeightWrapsWordsToTheWidth) {
   const std::vector<Case> cases = {
       {"", 100, 0},
       {"hello", 100, 12},
-      {"hello world", 55, 12},                 // exactly fits
-      {"hello world", 50, 24},                 // the space at the break takes no room
-      {"one two three four", 45, 36},          // "one two" / "three" / "four"
-      {"aaaaaaaaaaaa", 25, 36},                // a word wider than the line breaks between characters
-      {"ab aaaaaaaaaaaa", 25, 48},             // ... on lines of its own
+      {"hello world", 55, 12},         // exactly fits
+      {"hello world", 50, 24},         // the space at the break takes no room
+      {"one two three four", 45, 36},  // "one two" / "three" / "four"
+      {"aaaaaaaaaaaa", 25, 36},        // a word wider than the line breaks between characters
+      {"ab aaaaaaaaaaaa", 25, 48},     // ... on lines of its own
       {"a\nb", 100, 24},
       {"a\n", 100, 24},
-      {"<b>hello</b> <i>world</i>", 55, 12},   // tags take no room
-      {"<size=20>A</size> b", 100, 24},        // a line is as tall as its largest font
+      {"<b>hello</b> <i>world</i>", 55, 12},  // tags take no room
+      {"<size=20>A</size> b", 100, 24},       // a line is as tall as its largest font
       {"x <size=20>A</size>\nb", 100, 36},
-      {"he<b>llo</b>", 20, 24},                // a word across runs breaks as one word
+      {"he<b>llo</b>", 20, 24},  // a word across runs breaks as one word
   };
   for (const Case& c : cases) {
     text->text = c.text;

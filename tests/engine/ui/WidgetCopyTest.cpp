@@ -48,10 +48,24 @@ namespace {
 // Every registered widget works with its fields left at their defaults (no references set).
 TEST_F(WidgetCopyTest, EveryRegisteredWidgetRunsWithDefaultFields) {
   RegisterEngineComponents();
-  const char* names[] = {"Canvas",      "Image",         "Text",          "Button",          "Toggle",
-                         "ToggleGroup", "Dropdown",      "Slider",        "Scrollbar",       "ScrollRect",
-                         "InputField",  "VerticalLayoutGroup", "HorizontalLayoutGroup", "LayoutElement",
-                         "ContentSizeFitter", "EventTrigger", "Animator", "ParticleSystem"};
+  const char* names[] = {"Canvas",
+                         "Image",
+                         "Text",
+                         "Button",
+                         "Toggle",
+                         "ToggleGroup",
+                         "Dropdown",
+                         "Slider",
+                         "Scrollbar",
+                         "ScrollRect",
+                         "InputField",
+                         "VerticalLayoutGroup",
+                         "HorizontalLayoutGroup",
+                         "LayoutElement",
+                         "ContentSizeFitter",
+                         "EventTrigger",
+                         "Animator",
+                         "ParticleSystem"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     auto c = ComponentRegistry::Create(name);

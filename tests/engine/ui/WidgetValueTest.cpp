@@ -45,13 +45,15 @@ TEST_F(WidgetValueTest, ACodeSetValueFiresOnceAndOnlyWhenItChanges) {
        [](WidgetValueTest& t, int& calls) {
          auto* w = t.Box("Slider", {0, 0}, {300, 50})->AddComponent<Slider>();
          w->onValueChanged.AddListener([&calls](float) { ++calls; });
-         return Widget{[w](int v, bool notify) { notify ? w->SetValue(0.5f * v) : w->SetValueWithoutNotify(0.5f * v); }};
+         return Widget{
+             [w](int v, bool notify) { notify ? w->SetValue(0.5f * v) : w->SetValueWithoutNotify(0.5f * v); }};
        }},
       {"Scrollbar",
        [](WidgetValueTest& t, int& calls) {
          auto* w = t.Box("Scrollbar", {0, 0}, {300, 50})->AddComponent<Scrollbar>();
          w->onValueChanged.AddListener([&calls](float) { ++calls; });
-         return Widget{[w](int v, bool notify) { notify ? w->SetValue(0.5f * v) : w->SetValueWithoutNotify(0.5f * v); }};
+         return Widget{
+             [w](int v, bool notify) { notify ? w->SetValue(0.5f * v) : w->SetValueWithoutNotify(0.5f * v); }};
        }},
       {"Dropdown",
        [](WidgetValueTest& t, int& calls) {
