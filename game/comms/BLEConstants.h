@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/serialization/EnumTraits.h"
+
 // The toy's GATT identifiers and name, the link's timing constants, the toy's mode numbers and
 // the catalogue-only bucket list.
 struct BLEConstants {
@@ -112,3 +114,6 @@ struct BLEConstants {
 std::string ToString(BLEConstants::Modes value);
 // The bucket's name, or its decimal number when it has none.
 std::string ToString(BLEConstants::Buckets value);
+
+// Mode names for declared fields (a prank record's toy mode).
+DODA_ENUM(BLEConstants::Modes);

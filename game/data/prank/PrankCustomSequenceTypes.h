@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/serialization/EnumTraits.h"
+
 // What a custom prank makes the toy say.
 enum class PrankCustomSequenceTypes : int32_t {
   Outbursts = 0,
@@ -22,3 +24,5 @@ inline std::string ToString(PrankCustomSequenceTypes value) {
   }
   return std::to_string(static_cast<int32_t>(value));
 }
+
+DODA_ENUM(PrankCustomSequenceTypes);

@@ -5,21 +5,25 @@
 #include <vector>
 
 #include "engine/assets/Sprite.h"
+#include "engine/serialization/Record.h"
 #include "game/comms/BLEConstants.h"
 #include "game/comms/HLSequences.h"
 #include "game/data/prank/PrankCustomSequenceTypes.h"
 #include "game/data/prank/PrankRepeatOptions.h"
 #include "game/data/prank/PrankType.h"
 #include "game/data/prank/PrankWhen.h"
+#include "game/localization/LocalizationKeys.h"
 #include "game/utils/EnumeratedArrayBool.h"
 
 // One prank: a premade record from the asset list, one of the three custom pranks, or a copy in
 // the recent list. Records are shared by reference; screens edit the custom ones in place.
 // The trigger flags and the preview list are held by shared pointer because copies made with
-// Copy share them with their source.
-class PrankData {
+// Copy share them with their source. Pictures are the asset cache's sprites, which outlive the
+// records. A premade record is bound from its entry in the asset list.
+class PrankData : public engine::Record {
+  DODA_RECORD(PrankData)
  public:
-  using Sprites = std::vector<std::shared_ptr<const engine::Sprite>>;
+  using Sprites = std::vector<const engine::Sprite*>;
 
   // Minutes that a premade prank runs on the toy.
   static constexpr int PRANK_DURATION = 180;
@@ -28,12 +32,11 @@ class PrankData {
   std::string prankCopy;
   HLSequences sequence = static_cast<HLSequences>(0);
   PrankCustomSequenceTypes prankCustomSequence = PrankCustomSequenceTypes::Outbursts;
-  // A LocalizationKeys value.
-  int32_t sayKey = 0;
+  LocalizationKeys sayKey = static_cast<LocalizationKeys>(0);
   PrankRepeatOptions repeatOption = PrankRepeatOptions::ThreeTime;
   std::shared_ptr<EnumeratedArrayBool> when =
       std::make_shared<EnumeratedArrayBool>(Korvane::Utils::EnumType<PrankWhen>{});
-  std::shared_ptr<const engine::Sprite> bannerImage;
+  const engine::Sprite* bannerImage = nullptr;
   std::shared_ptr<Sprites> previewImages = std::make_shared<Sprites>();
   PrankType prankType = PrankType::Premade;
   int32_t index = 0;
@@ -45,6 +48,14 @@ class PrankData {
   // Takes over name, repeat option, triggers, pictures and kind from another record; the
   // triggers and the preview list become shared with it, every other field stays.
   void Copy(const PrankData& sourcePrank);
+  // Turns this new record into custom prank number `index` (0 to 2) with the custom defaults.
+  PrankData& CreateCustom(int index);
+  // Restores the editable defaults: a custom record gets its numbered default name, the
+  // Outbursts sequence and only the LightChange trigger; every record repeats three times.
+  void Reset();
   // Part of the record's interface: prank records are not stored, so it does nothing.
   void Serialize() {}
+
+  // Declares the fields in their order; `when` binds from an object keyed by PrankWhen names.
+  void Describe(engine::Fields& f) override;
 };

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/serialization/EnumTraits.h"
+
 // How often a prank repeats once triggered.
 enum class PrankRepeatOptions : int32_t {
   OneTime = 0,
@@ -22,3 +24,5 @@ inline std::string ToString(PrankRepeatOptions value) {
   }
   return std::to_string(static_cast<int32_t>(value));
 }
+
+DODA_ENUM(PrankRepeatOptions);

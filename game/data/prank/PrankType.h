@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/serialization/EnumTraits.h"
+
 // The kind of a prank record.
 enum class PrankType : int32_t {
   Premade = 0,
@@ -18,3 +20,5 @@ inline std::string ToString(PrankType value) {
   }
   return std::to_string(static_cast<int32_t>(value));
 }
+
+DODA_ENUM(PrankType);

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/serialization/EnumTraits.h"
+
 // The triggers that can fire a prank; also the index of a prank's trigger flags.
 enum class PrankWhen : int32_t {
   LightChange = 0,
@@ -18,3 +20,5 @@ inline std::string ToString(PrankWhen value) {
   }
   return std::to_string(static_cast<int32_t>(value));
 }
+
+DODA_ENUM(PrankWhen);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/data/prank/PrankData.h"
+#include "tests/game/localization/LocalizationFixture.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ TEST(PrankDataTest, CopyTakesItsSubsetAndSharesTriggersAndPreviews) {
   source.prankCopy = "source copy";
   source.repeatOption = PrankRepeatOptions::TenTime;
   source.prankType = PrankType::Custom;
-  source.bannerImage = std::make_shared<engine::Sprite>(engine::Sprite{"Banner", "banner.png", {}});
+  const engine::Sprite banner{"Banner", "banner.png", {}};
+  source.bannerImage = &banner;
   source.sequence = HLSequences::e_HLS_PrankMode_03;
   source.index = 2;
   source.blePrankMode = BLEConstants::Modes::Fridge;
@@ -67,6 +69,74 @@ TEST(PrankDataTest, CopyTakesItsSubsetAndSharesTriggersAndPreviews) {
   source.previewImages->push_back(source.bannerImage);
   EXPECT_TRUE((*copy.when)[PrankWhen::Noise]);
   EXPECT_EQ(copy.previewImages->size(), 1u);
+}
+
+// Custom records take their names from the current language.
+class PrankDataResetTest : public LocalizationFixture {
+ protected:
+  void SetUp() override {
+    LocalizationFixture::SetUp();
+    AddLanguage("English").strings[LocalizationKeys::ID_Custom_Prank_Default_Name] = "My Prank $VALUE ($VALUE)";
+    MakeManager();
+  }
+};
+
+TEST_F(PrankDataResetTest, CreateCustomNumbersTheRecordsFromOne) {
+  for (int index : {0, 1, 2}) {
+    PrankData prank;
+    (*prank.when)[PrankWhen::Noise] = true;
+    prank.repeatOption = PrankRepeatOptions::TenTime;
+    PrankData& made = prank.CreateCustom(index);
+    EXPECT_EQ(&made, &prank);
+    const std::string n = std::to_string(index + 1);
+    EXPECT_EQ(prank.prankName, "My Prank " + n + " (" + n + ")");
+    EXPECT_EQ(prank.prankType, PrankType::Custom);
+    EXPECT_EQ(prank.index, index);
+    EXPECT_EQ(prank.blePrankMode, BLEConstants::Modes::Custom);
+    EXPECT_EQ(prank.prankCustomSequence, PrankCustomSequenceTypes::Outbursts);
+    EXPECT_EQ(prank.repeatOption, PrankRepeatOptions::ThreeTime);
+    EXPECT_TRUE((*prank.when)[PrankWhen::LightChange]);
+    EXPECT_FALSE((*prank.when)[PrankWhen::Noise]);
+    EXPECT_FALSE((*prank.when)[PrankWhen::Movement]);
+  }
+}
+
+TEST_F(PrankDataResetTest, ResetOfACustomRecordRestoresItsEditsButKeepsTheRest) {
+  PrankData prank;
+  prank.CreateCustom(1);
+  prank.prankName = "Renamed";
+  prank.prankCustomSequence = PrankCustomSequenceTypes::Insults;
+  prank.repeatOption = PrankRepeatOptions::OneTime;
+  (*prank.when)[PrankWhen::LightChange] = false;
+  (*prank.when)[PrankWhen::Movement] = true;
+  prank.prankCopy = "kept";
+  prank.active = true;
+  auto triggers = prank.when;
+
+  prank.Reset();
+  EXPECT_EQ(prank.prankName, "My Prank 2 (2)");
+  EXPECT_EQ(prank.prankCustomSequence, PrankCustomSequenceTypes::Outbursts);
+  EXPECT_EQ(prank.repeatOption, PrankRepeatOptions::ThreeTime);
+  EXPECT_TRUE((*prank.when)[PrankWhen::LightChange]);
+  EXPECT_FALSE((*prank.when)[PrankWhen::Movement]);
+  EXPECT_EQ(prank.when, triggers);  // reset in place: copies sharing the flags see it
+  EXPECT_EQ(prank.prankCopy, "kept");
+  EXPECT_TRUE(prank.active);
+  EXPECT_EQ(prank.index, 1);
+}
+
+TEST_F(PrankDataResetTest, ResetOfAPremadeRecordOnlyResetsTheRepeatOption) {
+  PrankData prank;
+  prank.prankName = "Bathroom";
+  prank.repeatOption = PrankRepeatOptions::FiveTime;
+  prank.prankCustomSequence = PrankCustomSequenceTypes::Jokes;
+  (*prank.when)[PrankWhen::Noise] = true;
+  prank.Reset();
+  EXPECT_EQ(prank.repeatOption, PrankRepeatOptions::ThreeTime);
+  EXPECT_EQ(prank.prankName, "Bathroom");
+  EXPECT_EQ(prank.prankCustomSequence, PrankCustomSequenceTypes::Jokes);
+  EXPECT_TRUE((*prank.when)[PrankWhen::Noise]);
+  EXPECT_FALSE((*prank.when)[PrankWhen::LightChange]);
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#include "game/localization/UITextLocalizer.h"
+
+#include "engine/core/Node.h"
+#include "engine/serialization/Fields.h"
+#include "engine/ui/Text.h"
+#include "game/localization/LocalizationManager.h"
+
+void UITextLocalizer::Describe(engine::Fields& f) { f("key", key)("allCaps", allCaps); }
+
+void UITextLocalizer::Start() {
+  auto* text = node().GetComponent<engine::Text>();
+  if (!text) return;
+  LocalizationManager* localization = LocalizationManager::instance();
+  if (!localization) return;
+  text->text = localization->GetLocalized(key);
+  if (allCaps) text->text = ToUpper(text->text);
+}
+
+std::string UITextLocalizer::ToUpper(std::string_view text) {
+  std::string out(text);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    auto c = static_cast<unsigned char>(out[i]);
+    if (c >= 'a' && c <= 'z') {
+      out[i] = static_cast<char>(c - 'a' + 'A');
+    } else if (c == 0xC3 && i + 1 < out.size()) {
+      // U+00E0..U+00FE (but not U+00F7, the division sign) have their capitals 0x20 below.
+      auto next = static_cast<unsigned char>(out[i + 1]);
+      if (next >= 0xA0 && next <= 0xBE && next != 0xB7) out[i + 1] = static_cast<char>(next - 0x20);
+      ++i;
+    }
+  }
+  return out;
+}
