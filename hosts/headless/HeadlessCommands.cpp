@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "devices/ble_sim/SimulatedBLECentral.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SystemInfo.h"
-#include "devices/ble_sim/SimulatedBLECentral.h"
 #include "game/comms/BLEManager.h"
 #include "game/comms/BLEManagerCommands.h"
 #include "hosts/headless/HeadlessApp.h"
@@ -99,6 +99,7 @@ void HeadlessCommands::Register(CommandTable& t) {
   t.AddHelpLine("Toy", "toy sensor mouth|release|lift|down|tilt|light|noise", "a sensor event on the toy");
   t.AddHelpLine("Toy", "toy battery N", "set the toy's battery level (0 to 255)");
   t.AddHelpLine("Toy", "toy mode NAME|N", "set the toy's mode, as if a job had started on the toy");
+  t.AddHelpLine("Toy", "toy state", "the toy's own state line");
 
   t.Add("Link", "link", "link METHOD ARG...", "call the toy link's operation METHOD ('link' alone lists them)",
         bind(&HeadlessCommands::Link));
@@ -264,6 +265,9 @@ HeadlessCommands::Error HeadlessCommands::Link(const CommandLine& line) {
     for (const std::string& name : BLEManagerCommands::Names()) names += (names.empty() ? "" : " ") + name;
     return fmt::format("usage: link METHOD ARG... (METHOD: {})", names);
   }
+  // The link is called as a screen of the running app would: the app has had its first frame
+  // (the link's creation and StartBLE) before the call.
+  if (app_.engine().frameCount() == 0) app_.engine().RunFrame();
   BLEManager* manager = app_.bleManager();
   if (!manager) return "link: the toy link does not exist";
   std::vector<std::string> args;

@@ -228,6 +228,17 @@ TEST(HeadlessHostToy, ToyLinkAndBluetoothCommandsReportTheirErrors) {
       << out.str();
 }
 
+TEST(HeadlessHostToy, ALinkCallBeforeAnyFrameFindsTheAppStarted) {
+  TempDir dir;
+  std::ostringstream out;
+  HeadlessOptions o;
+  o.dataDir = dir.path();
+  HeadlessHost host(o, out);
+  EXPECT_TRUE(host.Execute("link StartScanningForToy false", 1));
+  EXPECT_TRUE(host.Execute("until \"Tx: 50 8D \" 3", 2)) << out.str();
+  EXPECT_LT(out.str().find("BLEManager Start"), out.str().find("ble StartScanningForToy"));
+}
+
 TEST(HeadlessHostMain, OptionErrorsHelpAndUnbuiltBackends) {
   struct Case {
     std::vector<std::string_view> args;
