@@ -8,15 +8,18 @@
 // place in the line so that a command can take "the rest of the line" as one text.
 class CommandLine {
  public:
+  // Splits text into words.
   explicit CommandLine(std::string text);
 
   // True for a blank line or a comment (first non-blank character '#').
   bool skipped() const { return words_.empty(); }
+  // The number of words.
   std::size_t size() const { return words_.size(); }
   // Word i ("" past the end).
   std::string_view word(std::size_t i) const;
   // The text from word i to the end of the line, without trailing blanks ("" past the end).
   std::string_view rest(std::size_t i) const;
+  // The line as it was read.
   const std::string& text() const { return text_; }
 
   // Text in double quotes loses them ("\"a b \"" -> "a b "); other text is returned as it is.

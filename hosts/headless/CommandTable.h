@@ -37,6 +37,7 @@ class CommandTable {
 
   // Runs a non-blank line.
   Error Run(const CommandLine& line) const;
+  // The command of that first word (nullptr when there is none).
   const Command* Find(std::string_view name) const;
   // The command list, by group in the order groups were first used.
   std::string HelpText() const;

@@ -32,7 +32,9 @@ class HeadlessApp {
   HeadlessApp(const HeadlessApp&) = delete;
   HeadlessApp& operator=(const HeadlessApp&) = delete;
 
+  // The engine running the app.
   engine::Engine& engine() { return *engine_; }
+  // The preference store in the data folder.
   devices::SqlitePreferenceStore& prefs() { return prefs_; }
   // Virtual seconds since start.
   double now() const { return engine_->unscaledTime(); }

@@ -12,9 +12,10 @@ class HeadlessConsole;
 // Environment, Toy, Link and Query commands, acting on a running HeadlessApp.
 class HeadlessCommands {
  public:
+  // Commands acting on app and answering on console (both must outlive this object).
   HeadlessCommands(HeadlessApp& app, HeadlessConsole& console);
 
-  // Adds every command to table (which must outlive nothing but this object's use).
+  // Adds every command to table.
   void Register(CommandTable& table);
 
  private:

@@ -42,6 +42,7 @@ class HeadlessHost {
   // True once `quit` was run.
   bool quitRequested() const { return quit_; }
 
+  // The running app.
   HeadlessApp& app() { return *app_; }
   // Why the app could not be set up (empty when it was).
   const std::string& error() const { return error_; }
