@@ -8,6 +8,7 @@
 #include "hosts/headless/HeadlessApp.h"
 #include "hosts/headless/HeadlessCommands.h"
 #include "hosts/headless/HeadlessConsole.h"
+#include "hosts/headless/HeadlessOptionsParse.h"
 
 int HeadlessHost::Main(std::span<const std::string_view> args, std::istream& in, std::ostream& out, std::ostream& err,
                        bool inIsTerminal) {

@@ -1,4 +1,5 @@
 #include "hosts/headless/HeadlessOptions.h"
+#include "hosts/headless/HeadlessOptionsParse.h"
 
 #include <charconv>
 #include <cstdlib>

@@ -38,9 +38,3 @@ struct HeadlessOptions {
   static std::string Usage();
 };
 
-// The outcome of HeadlessOptions::Parse.
-struct HeadlessOptionsParse {
-  std::optional<HeadlessOptions> options;
-  // Why the arguments were refused (one line) when options is empty.
-  std::string error;
-};
