@@ -62,7 +62,9 @@ void BLEManager::Start() {
 
 void BLEManager::Update() {
   if (!_isConnected || !isStayingInAppMode || !disableBabbleBack) return;
-  if (keepaliveTimer <= 0) {
+  // Summing float frame times leaves a rounding residue (150 frames of 1/30 s do not reach 5 s
+  // exactly); a residue below a tenth of a millisecond counts as due.
+  if (keepaliveTimer <= 1e-4f) {
     keepaliveTimer = BLEConstants::KEEPALIVE_TX_INTERVAL;
     SendKeepalive();
   }
@@ -209,7 +211,7 @@ void BLEManager::OnCharacteristic(const std::string& address, const std::string&
     Debug::Log("BLE found subscribe and write IDs, subscribing to characteristics");
     // Later characteristics of the same connection start no second subscription.
     if (!_isSubscribed) {
-      StartTask(SubscribeCharacteristics());
+      _subscribeTask = StartTask(SubscribeCharacteristics());
       _isSubscribed = true;
     }
   }
@@ -248,6 +250,9 @@ void BLEManager::ShowToyDissconnect(const std::string& name) {
 }
 
 void BLEManager::ConnectionDisconnected(double delay) {
+  // A link lost while the subscription still waits must not come back as "connected" with no
+  // toy behind it: the pending subscription ends with the link.
+  StopTask(_subscribeTask);
   Debug::Log("CONNECTION: Unsubscribecharacteristic");
   auto* ble = Plugin("ConnectionDisconnected");
   if (ble && _isSubscribed) {

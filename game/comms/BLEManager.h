@@ -255,6 +255,7 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   std::string fullMobileDeviceID;
   std::string authenticationID;
   engine::TaskHandle _restartTask;
+  engine::TaskHandle _subscribeTask;
 };
 
 // The state's name.

@@ -387,3 +387,13 @@ TEST_F(BLEManagerLifecycleTest, DeviceDataTaskAsksForModeBatteryAndAlarmInOneFra
 }
 
 }  // namespace
+
+TEST_F(BLEManagerLifecycleTest, LinkLostWhileSubscribingNeverCountsAsConnected) {
+  BringUp();
+  Discover();  // both characteristics seen: the subscription waits its half second
+  Deliver([this] { ble.onDisconnect("link lost"); });
+  RunFor(1.0);
+  EXPECT_FALSE(manager->IsConnectedToToy());
+  EXPECT_EQ(ble.Count("Subscribe"), 0);
+  EXPECT_FALSE(Logged("BLEManager/SubscribeCharacteristics _isConnected=True"));
+}
