@@ -1,5 +1,6 @@
 #include "game/GameStateTypes.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/serialization/ComponentRegistry.h"
 #include "engine/serialization/RecordRegistry.h"
 #include "game/data/prank/PrankData.h"
@@ -7,6 +8,7 @@
 #include "game/localization/LocalizationLanguage.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/localization/UITextLocalizer.h"
+#include "game/sound/SoundManager.h"
 
 void RegisterGameStateTypes() {
   engine::RecordRegistry::Register<LocalizationLanguage>();
@@ -14,4 +16,7 @@ void RegisterGameStateTypes() {
   engine::RecordRegistry::Register<PranksList>();
   engine::ComponentRegistry::Register<LocalizationManager>();
   engine::ComponentRegistry::Register<UITextLocalizer>();
+  engine::ComponentRegistry::Register<SoundManager>();
+  // An engine component; registered here until the engine's own list carries it.
+  engine::ComponentRegistry::Register<engine::AudioSource>();
 }
