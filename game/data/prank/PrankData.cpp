@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/serialization/Fields.h"
+#include "game/data/prank/PrankManager.h"
 #include "game/localization/LocalizationManager.h"
 #include "korvane/utils/EnumArrayFields.h"
 
@@ -49,6 +50,11 @@ void PrankData::Reset() {
     (*when)[PrankWhen::LightChange] = true;
   }
   repeatOption = PrankRepeatOptions::ThreeTime;
+}
+
+void PrankData::ToggleActive(bool isActive) {
+  active = isActive;
+  if (isActive) PrankManager::instance().ActivatePrank(*this);
 }
 
 void PrankData::Describe(engine::Fields& f) {

@@ -53,6 +53,8 @@ class PrankData : public engine::Record {
   // Restores the editable defaults: a custom record gets its numbered default name, the
   // Outbursts sequence and only the LightChange trigger; every record repeats three times.
   void Reset();
+  // Arms (which starts the prank manager's activation) or disarms; disarming sends nothing.
+  void ToggleActive(bool isActive);
   // Part of the record's interface: prank records are not stored, so it does nothing.
   void Serialize() {}
 

@@ -1,0 +1,148 @@
+#include "game/data/prank/PrankManager.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Awaitables.h"
+#include "engine/core/Debug.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "game/comms/BLEManager.h"
+#include "game/data/prank/PrankData.h"
+#include "game/ui/UIManager.h"
+#include "game/utils/EventManager.h"
+
+void PrankManager::LoadPrankData() {
+  _customPrankList = std::make_shared<PranksList>();
+  for (int i = 0; i < CUSTOM_PRANK_COUNT; ++i) {
+    auto prank = std::make_shared<PrankData>();
+    prank->CreateCustom(i);
+    _customPrankList->pranks.push_back(std::move(prank));
+  }
+  engine::Debug::Log(fmt::format("Loaded Custom {} pranks", _customPrankList->pranks.size()));
+
+  // The list shares its records with the loaded asset; the records themselves are edited.
+  auto premade = engine::Resources::Load<PranksList>("PremadePrankList");
+  _premadePrankList = premade ? std::make_shared<PranksList>(*premade.value()) : std::make_shared<PranksList>();
+  engine::Debug::Log(fmt::format("Loaded Premade {} pranks", _premadePrankList->pranks.size()));
+
+  _recentPrankList = std::make_shared<PranksList>();
+  const std::string past = ToString(PrankType::Past);
+  for (int i = 0; i < RECENT_PRANK_COUNT; ++i) {
+    if (engine::PlayerPrefs::HasKey(past + std::to_string(i))) {
+      _recentPrankList->pranks.push_back(std::make_shared<PrankData>());
+    } else {
+      _recentPrankList->pranks.push_back(nullptr);
+    }
+  }
+
+  _loaded = true;
+  EventManager::instance().AddListener(GameEventIDs::UpdateToyMode,
+                                       GameEventCallback(this, &PrankManager::OnUpdateToyMode));
+}
+
+void PrankManager::OnUpdateToyMode(const GameEventArgs* args) {
+  auto* report = dynamic_cast<const UpdateToyModeArgs*>(args);
+  if (!report) return;
+  engine::Debug::Log("PM  OnUpdateToyMode: " + ToString(report->mode));
+  _activeMode = report->mode;
+}
+
+void PrankManager::UnactivatePranks(const PrankData* activePrankData, PranksList* pranksList) {
+  if (!pranksList) return;
+  for (auto& prank : pranksList->pranks) {
+    if (prank && prank.get() != activePrankData && prank->active) prank->active = false;
+  }
+}
+
+std::shared_ptr<PrankData> PrankManager::Share(PrankData& prank) const {
+  for (auto* list : {_premadePrankList.get(), _customPrankList.get(), _recentPrankList.get()}) {
+    if (!list) continue;
+    for (auto& entry : list->pranks) {
+      if (entry.get() == &prank) return entry;
+    }
+  }
+  // A record outside the lists: its owner keeps it alive.
+  return std::shared_ptr<PrankData>(std::shared_ptr<PrankData>(), &prank);
+}
+
+void PrankManager::ActivatePrank(PrankData& prankData) {
+  // Held for the whole activation: the shift below may drop the record from the recent list.
+  std::shared_ptr<PrankData> prank = Share(prankData);
+  BLEManager* link = BLEManager::instance();
+  if (link) {
+    link->PlayRandomSequence(0, static_cast<int16_t>(HLSequences::e_HLS_PrankMode_03),
+                             static_cast<int16_t>(HLSequences::e_HLS_PrankMode_07));
+  }
+
+  UnactivatePranks(prank.get(), _premadePrankList.get());
+  UnactivatePranks(prank.get(), _customPrankList.get());
+  UnactivatePranks(prank.get(), _recentPrankList.get());
+
+  if (_recentPrankList) {
+    auto& recent = _recentPrankList->pranks;
+    recent.resize(RECENT_PRANK_COUNT);
+    for (int i = RECENT_PRANK_COUNT - 1; i >= 1; --i) {
+      recent[i] = recent[i - 1];
+      if (recent[i]) recent[i]->index = i;
+    }
+    auto copy = std::make_shared<PrankData>();
+    copy->Copy(*prank);
+    copy->prankType = PrankType::Past;
+    copy->active = false;
+    copy->index = 0;
+    recent[0] = std::move(copy);
+  }
+
+  EventManager::instance().SendEvent(GameEventIDs::RecentPranksUpdated);
+
+  if (UIManager* host = UIManager::instance()) host->StartTask(StartPrankIn(PRANK_START_DELAY, prank));
+
+  _activeMode = prank->blePrankMode;
+  if (sendMakeMeDo) sendMakeMeDo(prank->blePrankMode);
+}
+
+engine::Task PrankManager::StartPrankIn(double time, std::shared_ptr<PrankData> prank) {
+  co_await engine::Seconds(time);
+  BLEManager* link = BLEManager::instance();
+  if (!link) co_return;
+  link->disableBabbleBack = false;
+  link->LeaveAppMode();
+  co_await engine::Seconds(LEAVE_APP_MODE_DELAY);
+  link = BLEManager::instance();
+  if (!link) co_return;
+  if (prank->prankType == PrankType::Premade) {
+    link->StartPrank(*prank);
+  } else {
+    link->StartCustomPrank(*prank);
+  }
+}
+
+void PrankManager::DisableAllPranks(bool setToDefault) {
+  UnactivatePranks(nullptr, _premadePrankList.get());
+  UnactivatePranks(nullptr, _customPrankList.get());
+  UnactivatePranks(nullptr, _recentPrankList.get());
+  BLEManager* link = BLEManager::instance();
+  if (!link) return;
+  link->disableBabbleBack = true;
+  if (setToDefault) link->StartMode(BLEConstants::Modes::Default, 255);
+}
+
+PrankData* PrankManager::At(const PranksList* list, int position) {
+  if (!list || position < 0 || position >= static_cast<int>(list->pranks.size())) return nullptr;
+  return list->pranks[static_cast<std::size_t>(position)].get();
+}
+
+PrankData* PrankManager::GetPrank(BLEConstants::Modes mode) const {
+  switch (mode) {
+    case BLEConstants::Modes::Bathroom: return At(_premadePrankList.get(), 0);
+    case BLEConstants::Modes::Bed: return At(_premadePrankList.get(), 1);
+    case BLEConstants::Modes::Fridge: return At(_premadePrankList.get(), 2);
+    case BLEConstants::Modes::Captive: return At(_premadePrankList.get(), 3);
+    case BLEConstants::Modes::Custom: return At(_customPrankList.get(), 0);
+    default: return nullptr;
+  }
+}
+
+PrankData* PrankManager::GetCustomPrank() const { return At(_customPrankList.get(), 0); }

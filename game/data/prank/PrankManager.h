@@ -1,0 +1,75 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "engine/core/Task.h"
+#include "game/comms/BLEConstants.h"
+#include "game/data/prank/PranksList.h"
+#include "korvane/utils/Singleton.h"
+
+class GameEventArgs;
+class PrankData;
+
+// Owns the three prank lists (premade from the "PremadePrankList" asset, three custom records,
+// ten recent slots newest first), remembers the toy's mode and carries out an activation: what
+// goes to the toy, in which order and after which delays. Built once by the home screen's
+// loading stage, then used by every prank screen. Reached through instance().
+class PrankManager : public Korvane::Utils::Singleton<PrankManager> {
+ public:
+  static constexpr int CUSTOM_PRANK_COUNT = 3;
+  static constexpr int RECENT_PRANK_COUNT = 10;
+  // Seconds between an activation and the prank start sent to the toy.
+  static constexpr double PRANK_START_DELAY = 5.0;
+  // Seconds between leaving app mode and the prank start packets.
+  static constexpr double LEAVE_APP_MODE_DELAY = 0.06;
+
+  PrankManager() = default;
+
+  // The lists; null before LoadPrankData.
+  PranksList* premadePranks() const { return _premadePrankList.get(); }
+  PranksList* customPranks() const { return _customPrankList.get(); }
+  PranksList* recentPranks() const { return _recentPrankList.get(); }
+  // The toy's mode as it last reported it or as the last activation set it.
+  BLEConstants::Modes activeMode() const { return _activeMode; }
+  // True once the lists are built.
+  bool HasLoaded() const { return _loaded; }
+
+  // Builds the three lists and starts following the toy's mode reports; called once, after the
+  // language is chosen (custom names are localised).
+  void LoadPrankData();
+  // The record's armed flag.
+  bool IsActivePrank(const PrankData& prankData) const { return prankData.active; }
+  // The activation (from PrankData::ToggleActive(true)): acknowledgement clip, every other
+  // record disarmed, the alarm cleared, a copy at the head of the recent list, and the prank
+  // start on the toy 5 seconds later through a task hosted on the screen manager.
+  void ActivatePrank(PrankData& prank);
+  // Disarms every record; with setToDefault the toy also returns to its default mode.
+  void DisableAllPranks(bool setToDefault);
+  // The prank that stands for the toy's current mode; null for modes without one.
+  PrankData* GetActivePrank() const { return GetPrank(_activeMode); }
+  // The prank that stands for a toy mode (Custom: custom record 0); null for other modes.
+  PrankData* GetPrank(BLEConstants::Modes mode) const;
+  // Custom record 0.
+  PrankData* GetCustomPrank() const;
+
+  // Where an activation reports the prank's mode to analytics (the analytics manager's
+  // SendMakeMeDo); nothing is reported while it is empty.
+  std::function<void(BLEConstants::Modes)> sendMakeMeDo;
+
+ private:
+  // Listener of UpdateToyMode.
+  void OnUpdateToyMode(const GameEventArgs* args);
+  // The start task: waits, takes the toy out of app mode and starts the prank.
+  static engine::Task StartPrankIn(double time, std::shared_ptr<PrankData> prank);
+  // Disarms every record of the list other than activePrankData.
+  static void UnactivatePranks(const PrankData* activePrankData, PranksList* pranksList);
+  // The list entry holding the record, so that it stays alive while it is started.
+  std::shared_ptr<PrankData> Share(PrankData& prank) const;
+  static PrankData* At(const PranksList* list, int position);
+
+  bool _loaded = false;
+  std::shared_ptr<PranksList> _premadePrankList;
+  std::shared_ptr<PranksList> _customPrankList;
+  std::shared_ptr<PranksList> _recentPrankList;
+  BLEConstants::Modes _activeMode = BLEConstants::Modes::Default;
+};

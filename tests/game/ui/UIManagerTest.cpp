@@ -1,0 +1,186 @@
+#include "game/ui/UIManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FixedStepClock.h"
+#include "engine/core/RectTransform.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
+#include "game/data/prank/PrankManager.h"
+#include "game/ui/IUIDialogConfirm.h"
+#include "game/ui/UIActivity.h"
+#include "game/utils/EventManager.h"
+
+namespace {
+
+// A yes/no dialog that only records how it was opened.
+class FakeConfirm : public UIBase, public IUIDialogConfirm {
+  DODA_COMPONENT(FakeConfirm)
+
+ public:
+  using UIBase::Show;
+  void Show(const std::string& question, const std::string& button1, const std::string& button2,
+            std::function<void()>, std::function<void()>) override {
+    UIBase::Show();
+    shown.push_back(question + "|" + button1 + "|" + button2);
+  }
+  void Show(const std::string& question, std::function<void()>, std::function<void()>) override {
+    UIBase::Show();
+    shown.push_back(question);
+  }
+  std::vector<std::string> shown;
+};
+
+// A main scene with the screens Home, MakeMeDo, PrankDetail and Alarm and a confirmation dialog
+// in their slots, the screen manager started (so Home is current) and tweens running.
+class UIManagerTest : public ::testing::Test {
+ protected:
+  struct Quiet : engine::ILogOutput {
+    void Write(engine::LogType, std::string_view) override {}
+  };
+
+  UIManagerTest() : engine_(std::make_unique<engine::FixedStepClock>(1.0 / 60.0)), tweens_(engine_) {}
+
+  void SetUp() override {
+    engine::Debug::SetOutput(&quiet_);
+    EventManager::ResetInstanceForTests();
+    PrankManager::ResetInstanceForTests();
+    engine::Node* canvas = engine_.CreateNode("Canvas");
+    canvas->rect().StretchToParent();
+    manager = engine_.CreateNode("UIManager")->AddComponent<UIManager>();
+    for (SubMenus slot : {SubMenus::Home, SubMenus::MakeMeDo, SubMenus::PrankDetail, SubMenus::Alarm}) {
+      engine::Node* node = canvas->CreateChild(ToString(slot));
+      node->rect().StretchToParent();
+      manager->subMenus[slot] = node->AddComponent<UIActivity>();
+    }
+    engine::Node* dialogNode = canvas->CreateChild("DialogConfirm");
+    dialogNode->rect().StretchToParent();
+    dialog = dialogNode->AddComponent<FakeConfirm>();
+    manager->subMenus[SubMenus::DialogConfirm] = dialog;
+    engine_.RunFrame();
+  }
+
+  void TearDown() override {
+    EventManager::ResetInstanceForTests();
+    PrankManager::ResetInstanceForTests();
+    engine::Debug::SetOutput(nullptr);
+  }
+
+  UIBase& Screen(SubMenus slot) { return *manager->GetSubMenu(slot); }
+  bool Visible(SubMenus slot) { return Screen(slot).node().activeSelf(); }
+  float X(SubMenus slot) { return engine::RectTransform::GetLocalPosition(Screen(slot).node()).x; }
+  static float Width() { return engine::RectTransform::screenSize().x; }
+
+  Quiet quiet_;
+  engine::Engine engine_;
+  engine::TweenManager tweens_;
+  UIManager* manager = nullptr;
+  FakeConfirm* dialog = nullptr;
+};
+
+TEST_F(UIManagerTest, StartShowsHomeAndHidesEveryOtherScreen) {
+  EXPECT_EQ(manager->currentMenu(), SubMenus::Home);
+  EXPECT_TRUE(Visible(SubMenus::Home));
+  for (SubMenus slot : {SubMenus::MakeMeDo, SubMenus::PrankDetail, SubMenus::Alarm, SubMenus::DialogConfirm}) {
+    EXPECT_FALSE(Visible(slot)) << ToString(slot);
+  }
+  EXPECT_FALSE(engine::Tween::IsTweening(Screen(SubMenus::Home).node()));
+}
+
+// Going up the slot order slides left (old out to -1.2 widths, new in from +1.2); going down
+// slides right. Screens other than the two are hidden at once, open dialogs included.
+TEST_F(UIManagerTest, SwitchSlidesBySlotOrder) {
+  struct Case {
+    SubMenus from;
+    SubMenus to;
+    float outSign;  // where the old screen goes
+  };
+  for (Case c : {Case{SubMenus::Home, SubMenus::MakeMeDo, -1.0f}, Case{SubMenus::PrankDetail, SubMenus::MakeMeDo, 1.0f}}) {
+    SCOPED_TRACE(ToString(c.from) + " -> " + ToString(c.to));
+    manager->GotoSubMenu(c.from);
+    engine_.RunFor(0.5);
+    manager->ShowDialogConfirm("Sure?", nullptr, nullptr);
+    ASSERT_TRUE(Visible(SubMenus::DialogConfirm));
+
+    manager->GotoSubMenu(c.to);
+    EXPECT_EQ(manager->currentMenu(), c.to);
+    EXPECT_TRUE(Visible(c.from));
+    EXPECT_TRUE(Visible(c.to));
+    EXPECT_FLOAT_EQ(X(c.to), -c.outSign * 1.2f * Width());
+    EXPECT_FALSE(Visible(SubMenus::DialogConfirm));
+    EXPECT_FALSE(Visible(SubMenus::Alarm));
+
+    engine_.RunFrame();
+    EXPECT_GT(X(c.from) * c.outSign, 0.0f);
+    EXPECT_GT(X(c.to) * -c.outSign, 0.0f);
+    EXPECT_LT(std::abs(X(c.to)), 1.2f * Width());
+
+    engine_.RunFor(0.2);
+    EXPECT_TRUE(Visible(c.from)) << "hidden before its slide ended";
+    engine_.RunFor(0.1);
+    EXPECT_FALSE(Visible(c.from));
+    EXPECT_FLOAT_EQ(X(c.from), 0.0f);
+    EXPECT_TRUE(Visible(c.to));
+    EXPECT_FLOAT_EQ(X(c.to), 0.0f);
+  }
+}
+
+TEST_F(UIManagerTest, SwitchToTheCurrentScreenShowsItWithoutSlideAndHidesTheRest) {
+  manager->GotoSubMenu(SubMenus::MakeMeDo);
+  engine_.RunFor(0.5);
+  manager->ShowDialogConfirm("Sure?", nullptr, nullptr);
+  Screen(SubMenus::MakeMeDo).Hide();
+
+  manager->GotoSubMenu(SubMenus::MakeMeDo);
+  EXPECT_TRUE(Visible(SubMenus::MakeMeDo));
+  EXPECT_FALSE(Visible(SubMenus::DialogConfirm));
+  EXPECT_FALSE(engine::Tween::IsTweening(Screen(SubMenus::MakeMeDo).node()));
+  EXPECT_FLOAT_EQ(X(SubMenus::MakeMeDo), 0.0f);
+  // The dialog was closed by the switch, not through the manager: it is still the modal record.
+  EXPECT_EQ(manager->modalMenu(), dialog);
+}
+
+TEST_F(UIManagerTest, DialogOpensOverTheCurrentScreen) {
+  manager->GotoSubMenu(SubMenus::MakeMeDo);
+  engine_.RunFor(0.5);
+
+  manager->ShowDialogConfirm("Sure?", nullptr, nullptr);
+  manager->ShowDialogConfirm("Really?", "Go", "Stay", nullptr, nullptr);
+  EXPECT_EQ(dialog->shown, (std::vector<std::string>{"Sure?", "Really?|Go|Stay"}));
+  EXPECT_EQ(manager->currentMenu(), SubMenus::MakeMeDo);
+  EXPECT_TRUE(Visible(SubMenus::MakeMeDo));
+  EXPECT_TRUE(Visible(SubMenus::DialogConfirm));
+  EXPECT_EQ(manager->modalMenu(), dialog);
+
+  manager->HideModal();
+  EXPECT_FALSE(Visible(SubMenus::DialogConfirm));
+  EXPECT_EQ(manager->modalMenu(), nullptr);
+  EXPECT_TRUE(Visible(SubMenus::MakeMeDo));
+}
+
+// Coming back before the old slide-out has ended: the screen stays, its old slide is ended.
+TEST_F(UIManagerTest, QuickReturnKeepsTheScreenShown) {
+  manager->GotoSubMenu(SubMenus::MakeMeDo);
+  engine_.RunFor(0.1);
+  manager->GotoSubMenu(SubMenus::Home);
+  engine_.RunFor(0.5);
+  EXPECT_TRUE(Visible(SubMenus::Home));
+  EXPECT_FLOAT_EQ(X(SubMenus::Home), 0.0f);
+  EXPECT_FALSE(Visible(SubMenus::MakeMeDo));
+}
+
+TEST_F(UIManagerTest, DialogOperationOnASlotWithoutItsDialogDoesNothing) {
+  manager->ShowDialogMessage("Hello", "OK", nullptr);
+  EXPECT_EQ(manager->modalMenu(), nullptr);
+  manager->Hide(SubMenus::Home);
+  EXPECT_FALSE(Visible(SubMenus::Home));
+}
+
+}  // namespace
