@@ -11,10 +11,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FixedStepClock.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/Scene.h"
+#include "engine/serialization/BindContext.h"
+#include "engine/serialization/NodeTreeLoader.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 #include "game/data/prank/PrankManager.h"
 #include "game/ui/IUIDialogConfirm.h"
+#include "game/ui/ScreenShellComponents.h"
 #include "game/ui/UIActivity.h"
 #include "game/utils/EventManager.h"
 
@@ -181,6 +185,39 @@ TEST_F(UIManagerTest, DialogOperationOnASlotWithoutItsDialogDoesNothing) {
   EXPECT_EQ(manager->modalMenu(), nullptr);
   manager->Hide(SubMenus::Home);
   EXPECT_FALSE(Visible(SubMenus::Home));
+}
+
+// The main scene names the screens by slot; a slot that names no screen fails at load.
+TEST(UIManagerSceneTest, SlotsAndFieldsBindFromTheScene) {
+  RegisterScreenShellComponents();
+  auto build = [](const char* text, engine::Scene& scene) {
+    engine::BindContext context("main.json", nullptr);
+    engine::NodeTreeLoader::Build(nlohmann::json::parse(text), scene.root(), context);
+    return context.TakeErrors();
+  };
+  engine::Scene scene("main");
+  auto errors = build(R"({"nodes": [
+      {"name": "Manager", "components": [{"component": "UIManager",
+         "subMenus": {"Home": "Canvas/Home", "DialogMessageIOS": "Canvas/Shop"}, "menuCamera": "Canvas"}]},
+      {"name": "Canvas", "children": [
+         {"name": "Home", "components": [{"component": "UIActivity", "disableBabble": true}]},
+         {"name": "Shop", "components": [{"component": "UIBase"}]}]}]})",
+                      scene);
+  ASSERT_TRUE(errors.empty()) << errors.front().ToString();
+  auto* manager = scene.Find("Manager")->GetComponent<UIManager>();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->GetSubMenu(SubMenus::Home), scene.Find("Canvas/Home")->GetComponent<UIActivity>());
+  EXPECT_TRUE(manager->GetSubMenu(SubMenus::Home)->disableBabble);
+  EXPECT_EQ(manager->GetSubMenu(SubMenus::DialogMessageIOS), scene.Find("Canvas/Shop")->GetComponent<UIBase>());
+  EXPECT_EQ(manager->GetSubMenu(SubMenus::MakeMeDo), nullptr);
+  EXPECT_EQ(manager->menuCamera.get(), scene.Find("Canvas"));
+
+  engine::Scene bad("bad");
+  errors = build(R"({"nodes": [{"name": "Manager", "components": [{"component": "UIManager",
+                     "subMenus": {"Hom": "Manager"}}]}]})",
+                 bad);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].pointer, "/nodes/0/components/0/subMenus/Hom");
 }
 
 }  // namespace
