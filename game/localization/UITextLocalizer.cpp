@@ -20,7 +20,11 @@ std::string UITextLocalizer::ToUpper(std::string_view text) {
   std::string out(text);
   for (std::size_t i = 0; i < out.size(); ++i) {
     auto c = static_cast<unsigned char>(out[i]);
-    if (c >= 'a' && c <= 'z') {
+    if (c == '<') {
+      // Rich text tags keep their case.
+      auto close = out.find('>', i);
+      if (close != std::string::npos) i = close;
+    } else if (c >= 'a' && c <= 'z') {
       out[i] = static_cast<char>(c - 'a' + 'A');
     } else if (c == 0xC3 && i + 1 < out.size()) {
       // U+00E0..U+00FE (but not U+00F7, the division sign) have their capitals 0x20 below.

@@ -20,6 +20,6 @@ class UITextLocalizer : public engine::Component {
   void Start() override;
 
   // The text in upper case: ASCII and the Latin-1 letters of UTF-8 text ("über" -> "ÜBER");
-  // other characters stay as they are.
+  // other characters and rich text tags ("<b>", "<color=#ff0000>") stay as they are.
   static std::string ToUpper(std::string_view text);
 };
