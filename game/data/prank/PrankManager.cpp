@@ -9,7 +9,9 @@
 #include "engine/core/Debug.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/comms/BLEManager.h"
+#include "game/data/alarm/AlarmManager.h"
 #include "game/data/prank/PrankData.h"
+#include "game/korvane/AnalyticsManager.h"
 #include "game/ui/UIManager.h"
 #include "game/utils/EventManager.h"
 
@@ -80,6 +82,8 @@ void PrankManager::ActivatePrank(PrankData& prankData) {
   UnactivatePranks(prank.get(), _customPrankList.get());
   UnactivatePranks(prank.get(), _recentPrankList.get());
 
+  AlarmManager::instance().ToggleAlarm(false, 0);
+
   if (_recentPrankList) {
     auto& recent = _recentPrankList->pranks;
     recent.resize(RECENT_PRANK_COUNT);
@@ -100,7 +104,8 @@ void PrankManager::ActivatePrank(PrankData& prankData) {
   if (UIManager* host = UIManager::instance()) host->StartTask(StartPrankIn(PRANK_START_DELAY, prank));
 
   _activeMode = prank->blePrankMode;
-  if (sendMakeMeDo) sendMakeMeDo(prank->blePrankMode);
+  AlarmManager::instance().ToggleAlarm(false, 0);
+  AnalyticsManager::SendMakeMeDo(prank->blePrankMode);
 }
 
 engine::Task PrankManager::StartPrankIn(double time, std::shared_ptr<PrankData> prank) {

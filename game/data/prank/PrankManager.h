@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 
 #include "engine/core/Task.h"
@@ -51,10 +50,6 @@ class PrankManager : public Korvane::Utils::Singleton<PrankManager> {
   PrankData* GetPrank(BLEConstants::Modes mode) const;
   // Custom record 0.
   PrankData* GetCustomPrank() const;
-
-  // Where an activation reports the prank's mode to analytics (the analytics manager's
-  // SendMakeMeDo); nothing is reported while it is empty.
-  std::function<void(BLEConstants::Modes)> sendMakeMeDo;
 
  private:
   // Listener of UpdateToyMode.
