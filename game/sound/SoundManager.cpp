@@ -25,7 +25,8 @@ void SoundManager::PlayAudioSFX(const engine::AudioClip* clip) {
 }
 
 void SoundManager::PlayAudioMusic(MusicTracks musicTrack, bool loop, std::function<void()> completeCallback) {
-  _onDonePlayingMusicCallback = std::move(completeCallback);
+  _onDonePlayingMusicCallback =
+      completeCallback ? std::make_shared<const std::function<void()>>(std::move(completeCallback)) : nullptr;
   if (!_audioMusic) {
     engine::Debug::LogError("SoundManager: no music channel (_audioMusic)");
     return;
@@ -40,9 +41,9 @@ void SoundManager::PlayAudioMusic(MusicTracks musicTrack, bool loop, std::functi
 void SoundManager::Update() {
   if (!_onDonePlayingMusicCallback) return;
   if (_audioMusic && _audioMusic->isPlaying()) return;
-  // A copy: the callback usually starts the next track, which replaces the stored one.
+  // Held here: the callback usually starts the next track, which replaces the stored one.
   auto callback = _onDonePlayingMusicCallback;
-  callback();
+  (*callback)();
 }
 
 void SoundManager::VolumeChanged() {

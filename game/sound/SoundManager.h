@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
@@ -40,5 +41,7 @@ class SoundManager : public Korvane::Utils::SingletonComponent<SoundManager> {
  private:
   engine::Ref<engine::AudioSource> _audioSFX;
   engine::Ref<engine::AudioSource> _audioMusic;
-  std::function<void()> _onDonePlayingMusicCallback;
+  // Shared so that the per-frame call holds it without copying the callable, while the callback
+  // itself may replace it.
+  std::shared_ptr<const std::function<void()>> _onDonePlayingMusicCallback;
 };

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/HeadlessAudioOutput.h"
 #include "engine/core/Engine.h"
@@ -139,6 +141,36 @@ TEST_F(SoundManagerTest, PausedMusicCountsAsSilentAndResumes) {
   engine.RunFrames(2);
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(Music(), "Music/LuanchLoop volume=1 loop=true playing");
+}
+
+TEST_F(SoundManagerTest, SceneClipsComeFromTheAssetsWithTheirLengths) {
+  engine::Resources::SetRoot(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
+                             "assets");
+  engine::BindContext context("main.json", &engine::Resources::lookup());
+  engine::JsonFieldBinder::Bind(nlohmann::json::parse(R"({"clips": {"PopUp": "Sfx/PopUp", "None": null},
+                                                          "tracks": {"LaunchIntro": "Music/LaunchIntro"}})"),
+                                engine::JsonPath(), *manager, "SoundManager", context);
+  auto errors = context.TakeErrors();
+  ASSERT_TRUE(errors.empty()) << errors.front().ToString();
+  const AudioClip* clip = manager->clips[SoundEffects::PopUp];
+  ASSERT_NE(clip, nullptr);
+  EXPECT_GT(clip->length, 0.05f);
+  EXPECT_EQ(manager->clips[SoundEffects::None], nullptr);
+  EXPECT_EQ(manager->clips[SoundEffects::MenuTap], &menuTap);  // not named: left as it was
+
+  manager->PlayAudioSFX(SoundEffects::PopUp);
+  engine.RunFor(clip->length - 0.05);
+  EXPECT_EQ(Sfx(), "Sfx/PopUp volume=1 loop=false playing");
+  engine.RunFor(0.1);
+  EXPECT_EQ(Sfx(), "Sfx/PopUp volume=1 loop=false stopped");
+
+  int done = 0;
+  manager->PlayAudioMusic(MusicTracks::LaunchIntro, false, [&] { ++done; });
+  engine.RunFor(manager->tracks[MusicTracks::LaunchIntro]->length - 0.1);
+  EXPECT_EQ(done, 0);
+  engine.RunFor(0.2);
+  EXPECT_GT(done, 0);
+  engine::Resources::Clear();
 }
 
 }  // namespace
