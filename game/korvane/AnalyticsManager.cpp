@@ -69,7 +69,9 @@ void AnalyticsManager::SendMakeMeSayPost() { Send(EVENT_MAKE_ME_SAY_POST); }
 
 void AnalyticsManager::SendMakeMeSayRecord() { Send(EVENT_MAKE_ME_SAY_RECORD); }
 
-void AnalyticsManager::SendMakeMeDo(BLEConstants::Modes mode) { Send(EVENT_MAKE_ME_DO, ATTRIBUTE_PRANK_TYPE, ToString(mode)); }
+void AnalyticsManager::SendMakeMeDo(BLEConstants::Modes mode) {
+  Send(EVENT_MAKE_ME_DO, ATTRIBUTE_PRANK_TYPE, ToString(mode));
+}
 
 void AnalyticsManager::SendMode(BLEConstants::Modes mode) { Send(EVENT_MODE, ATTRIBUTE_MODE_TYPE, ToString(mode)); }
 

@@ -13,11 +13,13 @@ void MockAnalyticsService::SendEvent(std::string_view eventName) {
 void MockAnalyticsService::SendEvent(std::string_view eventName, const AnalyticsAttributes&) { SendEvent(eventName); }
 
 void MockAnalyticsService::SetProfileAttribute(std::string_view attributeName, std::int64_t value) {
-  if (_loggingEnabled) engine::Debug::Log(fmt::format("Analytics: SetProfileAttribute [{} - {}]", attributeName, value));
+  if (_loggingEnabled)
+    engine::Debug::Log(fmt::format("Analytics: SetProfileAttribute [{} - {}]", attributeName, value));
 }
 
 void MockAnalyticsService::SetProfileAttribute(std::string_view attributeName, std::string_view value) {
-  if (_loggingEnabled) engine::Debug::Log(fmt::format("Analytics: SetProfileAttribute [{} - {}]", attributeName, value));
+  if (_loggingEnabled)
+    engine::Debug::Log(fmt::format("Analytics: SetProfileAttribute [{} - {}]", attributeName, value));
 }
 
 void MockAnalyticsService::SetProfileAttribute(std::string_view attributeName, const std::vector<std::int64_t>&) {
@@ -29,7 +31,8 @@ void MockAnalyticsService::SetProfileAttribute(std::string_view attributeName, c
 }
 
 void MockAnalyticsService::IncrementProfileAttribute(std::string_view attributeName, std::int64_t value) {
-  if (_loggingEnabled) engine::Debug::Log(fmt::format("Analytics: IncrementProfileAttribute [{} - {}]", attributeName, value));
+  if (_loggingEnabled)
+    engine::Debug::Log(fmt::format("Analytics: IncrementProfileAttribute [{} - {}]", attributeName, value));
 }
 
 void MockAnalyticsService::TriggerInAppMessage(std::string_view eventName) {

@@ -26,7 +26,8 @@ void KorvaneApplication::Initialize() {
     return true;
   };
   ServiceRegistry& registry = ServiceRegistry::instance();
-  if (refused(registry.RegisterService<Analytics::IAnalyticsService, AppCenterAnalytics>(AppCenterAnalytics::ServiceId())))
+  if (refused(
+          registry.RegisterService<Analytics::IAnalyticsService, AppCenterAnalytics>(AppCenterAnalytics::ServiceId())))
     return;
   if (refused(registry.RegisterService<Privacy::IPrivacyUIService, Privacy::PrivacyUIService>(
           Privacy::PrivacyUIService::ServiceId())))

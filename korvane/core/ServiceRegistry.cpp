@@ -10,8 +10,9 @@ ServiceRegistration ServiceRegistry::BeginRegistration(std::string_view serviceI
                                                        std::type_index concrete, std::type_index interface) {
   engine::Debug::Log("Register Service : " + concreteName);
   if (_concreteTypes.contains(serviceId)) {
-    return ServiceRegistration::Failure(ServiceRegistration::Error::DuplicateServiceId,
-                                        fmt::format("A service has already been registered with the id: {}", serviceId));
+    return ServiceRegistration::Failure(
+        ServiceRegistration::Error::DuplicateServiceId,
+        fmt::format("A service has already been registered with the id: {}", serviceId));
   }
   _concreteTypes.insert_or_assign(std::string(serviceId), concrete);
   _interfaceTypes.insert_or_assign(std::string(serviceId), interface);

@@ -17,7 +17,7 @@ void EULAUIService::OnDoneClick() {
 }
 
 void EULAUIService::SetPolicy(std::string_view, std::string_view, std::string_view urlPolicy,
-                               bool confirmAgeOnUrlClick) {
+                              bool confirmAgeOnUrlClick) {
   _urlPolicy = std::string(urlPolicy);
   _confirmAgeOnUrlClick = confirmAgeOnUrlClick;
 }

@@ -17,7 +17,7 @@ void PrivacyUIService::OnDoneClick() {
 }
 
 void PrivacyUIService::SetPolicy(std::string_view, std::string_view, std::string_view urlPolicy,
-                               bool confirmAgeOnUrlClick) {
+                                  bool confirmAgeOnUrlClick) {
   _urlPolicy = std::string(urlPolicy);
   _confirmAgeOnUrlClick = confirmAgeOnUrlClick;
 }

@@ -16,7 +16,8 @@ using std::chrono::year_month_day;
 
 // Days from 1 January of year 1 to 1 January 1970.
 constexpr std::int64_t EPOCH_DAYS = 719'162;
-constexpr std::int64_t MAX_TICKS = (EPOCH_DAYS + 2'932'897) * DateTime::TICKS_PER_DAY - 1;  // 31/12/9999 23:59:59.9999999
+constexpr std::int64_t MAX_TICKS =
+    (EPOCH_DAYS + 2'932'897) * DateTime::TICKS_PER_DAY - 1;  // 31/12/9999 23:59:59.9999999
 
 std::int64_t DayNumber(int year, int month, int day) {
   sys_days d{year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},

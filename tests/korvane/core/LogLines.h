@@ -9,10 +9,11 @@
 class LogLines {
  public:
   LogLines()
-      : subscription_(engine::Debug::OnLogMessage([this](std::string_view message, std::string_view, engine::LogType type) {
-          lines.emplace_back(message);
-          types.push_back(type);
-        })) {}
+      : subscription_(
+            engine::Debug::OnLogMessage([this](std::string_view message, std::string_view, engine::LogType type) {
+              lines.emplace_back(message);
+              types.push_back(type);
+            })) {}
 
   // How many lines were exactly `line`.
   int Count(std::string_view line) const {

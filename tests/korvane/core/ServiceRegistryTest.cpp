@@ -99,7 +99,8 @@ using Lines = std::vector<std::string>;
 TEST_F(ServiceRegistryTest, RegistersMakesAtOnceAndHandsOutByInterface) {
   ASSERT_TRUE((registry.RegisterService<IGreeter, Greeter>("greeter").ok()));
   EXPECT_EQ(journal, Lines{"Greeter made"});
-  EXPECT_EQ(log.lines, (Lines{"Register Service : registry_test::Greeter", "Service Created : registry_test::Greeter"}));
+  EXPECT_EQ(log.lines,
+            (Lines{"Register Service : registry_test::Greeter", "Service Created : registry_test::Greeter"}));
 
   IGreeter* greeter = registry.GetService<IGreeter>();
   ASSERT_NE(greeter, nullptr);
@@ -131,7 +132,8 @@ TEST_F(ServiceRegistryTest, SecondServiceForAnInterfaceIsMadeButNotHandedOutAndI
   EXPECT_EQ(journal, (Lines{"Greeter made", "OtherGreeter made"}));
   EXPECT_EQ(registry.GetService<IGreeter>()->Greet(), "hello");
   EXPECT_EQ(log.Count("Service Created : registry_test::OtherGreeter"), 0);
-  EXPECT_EQ((registry.RegisterService<IScreen, Screen>("second").error()), ServiceRegistration::Error::DuplicateServiceId);
+  EXPECT_EQ((registry.RegisterService<IScreen, Screen>("second").error()),
+            ServiceRegistration::Error::DuplicateServiceId);
 }
 
 TEST_F(ServiceRegistryTest, ServiceThatCannotBeMadeLeavesItsIdRecordedWithoutAService) {
