@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "korvane/age_verification/IAgeVerificationUIService.h"
 #include "korvane/analytics/IAnalyticsService.h"
 #include "korvane/analytics/MockAnalyticsService.h"
 #include "korvane/application/GameStartup.h"
@@ -49,6 +50,8 @@ TEST_F(KorvaneApplicationTest, InitializeRegistersTheThreeServicesOnceInOrder) {
   EXPECT_NE(dynamic_cast<Korvane::Core::Privacy::PrivacyUIService*>(registry().GetService<IPrivacyUIService>()),
             nullptr);
   EXPECT_NE(dynamic_cast<Korvane::Core::EULA::EULAUIService*>(registry().GetService<IEULAUIService>()), nullptr);
+  EXPECT_EQ(registry().GetService<Korvane::Core::AgeVerification::IAgeVerificationUIService>(), nullptr)
+      << "this app has no age gate";
   EXPECT_TRUE(log.OfType(engine::LogType::Error).empty());
   EXPECT_TRUE(log.OfType(engine::LogType::Exception).empty());
 }
