@@ -17,7 +17,14 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 #include "game/data/prank/PrankManager.h"
+#include "game/data/prank/PrankData.h"
+#include "game/localization/LocalizationLanguage.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/ui/IUIDialogConfirm.h"
+#include "game/ui/IUIDialogEnterTime.h"
+#include "game/ui/IUIDialogMessage.h"
+#include "game/ui/IUIDialogPrankActivateTimer.h"
+#include "game/ui/IUIPrankInProgress.h"
 #include "game/ui/ScreenShellComponents.h"
 #include "game/ui/UIActivity.h"
 #include "game/utils/EventManager.h"
@@ -218,6 +225,153 @@ TEST(UIManagerSceneTest, SlotsAndFieldsBindFromTheScene) {
                  bad);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].pointer, "/nodes/0/components/0/subMenus/Hom");
+}
+
+// Dialogs that record what they were opened with; a callback given to them is called once.
+class FakeEnterTime : public UIBase, public IUIDialogEnterTime {
+  DODA_COMPONENT(FakeEnterTime)
+
+ public:
+  using UIBase::Show;
+  void Show(const std::string& time, const std::string& question, std::function<void(const std::string&)> yes,
+            std::function<void()>) override {
+    UIBase::Show();
+    shown.push_back(time + "|" + question);
+    if (yes) yes(time);
+  }
+  std::vector<std::string> shown;
+};
+
+class FakeMessage : public UIBase, public IUIDialogMessage {
+  DODA_COMPONENT(FakeMessage)
+
+ public:
+  using UIBase::Show;
+  void Show(const std::string& message, const std::string& buttonText, std::function<void()> callback) override {
+    UIBase::Show();
+    shown.push_back(message + "|" + buttonText);
+    if (callback) callback();
+  }
+  std::vector<std::string> shown;
+};
+
+class FakeTimer : public UIBase, public IUIDialogPrankActivateTimer {
+  DODA_COMPONENT(FakeTimer)
+
+ public:
+  using UIBase::Show;
+  void Show(PrankData& prankData) override {
+    UIBase::Show();
+    pranks.push_back(&prankData);
+  }
+  std::vector<PrankData*> pranks;
+};
+
+class FakeInProgressScreen : public UIBase, public IUIPrankInProgress {
+  DODA_COMPONENT(FakeInProgressScreen)
+
+ public:
+  void SetMode(BLEConstants::Modes mode) override {
+    modes.push_back(mode);
+    currentAtCall.push_back(UIManager::instance()->currentMenu());
+  }
+  std::vector<BLEConstants::Modes> modes;
+  std::vector<SubMenus> currentAtCall;
+};
+
+// Every dialog slot filled, over MakeMeDo, with a language whose Continue and Go Back texts
+// are known.
+class UIManagerDialogTest : public UIManagerTest {
+ protected:
+  void SetUp() override {
+    UIManagerTest::SetUp();
+    language_.name = "English";
+    language_.strings[LocalizationKeys::ID_Continue] = "Keep going";
+    language_.strings[LocalizationKeys::ID_GoBack] = "Go back";
+    engine::Node* localization = engine_.CreateNode("LocalizationManager");
+    localization->SetActive(false);
+    localization->AddComponent<LocalizationManager>()->languages.push_back(&language_);
+    localization->SetActive(true);
+
+    engine::Node* canvas = engine_.Find("Canvas");
+    leaveApp = Add<FakeConfirm>(canvas, SubMenus::DialogConfirmLeaveApp);
+    enterTime = Add<FakeEnterTime>(canvas, SubMenus::DialogEnterTime);
+    message = Add<FakeMessage>(canvas, SubMenus::DialogMessage);
+    messageIOS = Add<FakeMessage>(canvas, SubMenus::DialogMessageIOS);
+    timer = Add<FakeTimer>(canvas, SubMenus::DialogPrankActivateTimer);
+    inProgress = Add<FakeInProgressScreen>(canvas, SubMenus::PrankInProgress);
+    manager->GotoSubMenu(SubMenus::MakeMeDo);
+    engine_.RunFor(0.5);
+  }
+
+  template <class T>
+  T* Add(engine::Node* canvas, SubMenus slot) {
+    engine::Node* node = canvas->CreateChild(ToString(slot));
+    node->SetActive(false);
+    T* screen = node->AddComponent<T>();
+    manager->subMenus[slot] = screen;
+    return screen;
+  }
+
+  LocalizationLanguage language_;
+  FakeConfirm* leaveApp = nullptr;
+  FakeEnterTime* enterTime = nullptr;
+  FakeMessage* message = nullptr;
+  FakeMessage* messageIOS = nullptr;
+  FakeTimer* timer = nullptr;
+  FakeInProgressScreen* inProgress = nullptr;
+};
+
+TEST_F(UIManagerDialogTest, EachShowOpensItsSlotsDialogWithTheArgumentsAsTheyCame) {
+  std::vector<std::string> calls;
+  PrankData prank;
+  struct Case {
+    SubMenus slot;
+    std::function<void()> open;
+    std::function<std::vector<std::string>()> shown;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {SubMenus::DialogConfirmLeaveApp,
+       [&] { manager->ShowDialogConfirmLeaveApp("Leave?", nullptr, nullptr); },
+       [&] { return leaveApp->shown; },
+       {"Leave?|Keep going|Go back"}},
+      {SubMenus::DialogEnterTime,
+       [&] { manager->ShowDialogEnterTime("7:05PM", "When?", [&](const std::string& t) { calls.push_back(t); }, nullptr); },
+       [&] { return enterTime->shown; },
+       {"7:05PM|When?"}},
+      {SubMenus::DialogMessage,
+       [&] { manager->ShowDialogMessage("Hi", "OK", [&] { calls.push_back("message"); }); },
+       [&] { return message->shown; },
+       {"Hi|OK"}},
+      {SubMenus::DialogMessageIOS,
+       [&] { manager->ShowDialogMessageIOS("Hey", "Fine", [&] { calls.push_back("ios"); }); },
+       [&] { return messageIOS->shown; },
+       {"Hey|Fine"}},
+      {SubMenus::DialogPrankActivateTimer,
+       [&] { manager->ShowDialogPrankActivate(prank); },
+       [&] { return std::vector<std::string>(timer->pranks.size(), "prank"); },
+       {"prank"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToString(c.slot));
+    c.open();
+    EXPECT_EQ(c.shown(), c.expected);
+    EXPECT_TRUE(Visible(c.slot));
+    EXPECT_EQ(manager->modalMenu(), manager->GetSubMenu(c.slot));
+    EXPECT_EQ(manager->currentMenu(), SubMenus::MakeMeDo);
+    EXPECT_TRUE(Visible(SubMenus::MakeMeDo));
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"7:05PM", "message", "ios"}));
+  EXPECT_EQ(timer->pranks, std::vector<PrankData*>{&prank});
+}
+
+TEST_F(UIManagerDialogTest, PrankModeInProgressSwitchesFirstThenSetsTheMode) {
+  manager->ShowPrankModeInProgress(BLEConstants::Modes::Bed);
+  EXPECT_EQ(inProgress->modes, std::vector<BLEConstants::Modes>{BLEConstants::Modes::Bed});
+  EXPECT_EQ(inProgress->currentAtCall, std::vector<SubMenus>{SubMenus::PrankInProgress});
+  EXPECT_TRUE(Visible(SubMenus::PrankInProgress));
+  EXPECT_EQ(manager->modalMenu(), nullptr);
 }
 
 }  // namespace
