@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Node.h"
@@ -57,17 +59,24 @@ void AudioSource::Play() {
   if (!clip_) return;
   IAudioOutput::Channel channel = Channel();
   output_->Play(channel, *clip_, volume_, loop_);
+  paused_ = false;
 }
 
 void AudioSource::Stop() {
+  paused_ = false;
   if (IAudioOutput* output = Current()) output->Stop(channel_);
 }
 
 void AudioSource::Pause() {
-  if (IAudioOutput* output = Current()) output->SetPaused(channel_, true);
+  IAudioOutput* output = Current();
+  if (!output || !output->IsPlaying(channel_)) return;
+  output->SetPaused(channel_, true);
+  paused_ = true;
 }
 
 void AudioSource::UnPause() {
+  if (!paused_) return;
+  paused_ = false;
   if (IAudioOutput* output = Current()) output->SetPaused(channel_, false);
 }
 
@@ -77,6 +86,11 @@ bool AudioSource::isPlaying() const {
 
 double AudioSource::time() const {
   return output_ && output_ == Devices::audio() ? output_->Position(channel_) : 0.0;
+}
+
+std::string AudioSource::Snapshot() const {
+  const char* state = isPlaying() ? "playing" : paused_ && output_ == Devices::audio() ? "paused" : "stopped";
+  return fmt::format("{} volume={} loop={} {}", clip_ ? clip_->name : "none", volume_, loop_, state);
 }
 
 void AudioSource::Describe(Fields& f) { f("clip", clip_)("volume", volume_)("loop", loop_); }

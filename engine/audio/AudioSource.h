@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/audio/IAudioOutput.h"
 #include "engine/core/Component.h"
 
@@ -40,6 +42,9 @@ class AudioSource : public Component {
   bool isPlaying() const;
   // Seconds into the clip.
   double time() const;
+  // The state as hosts report it: "Sfx/PopUp volume=1 loop=false playing" (or "paused",
+  // "stopped"; the clip reads "none" when there is none).
+  std::string Snapshot() const;
 
   // Declares clip, volume and loop.
   void Describe(Fields& f) override;
@@ -55,6 +60,7 @@ class AudioSource : public Component {
   const AudioClip* clip_ = nullptr;
   float volume_ = 1;
   bool loop_ = false;
+  bool paused_ = false;
   IAudioOutput* output_ = nullptr;
   IAudioOutput::Channel channel_ = 0;
 };

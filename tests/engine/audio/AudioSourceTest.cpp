@@ -27,7 +27,12 @@ class AudioSourceTest : public ::testing::Test {
   }
   void TearDown() override { Devices::SetAudio(nullptr); }
 
-  std::string State() const { return output.Snapshot(std::string_view("Sfx")); }
+  // The output's record of the channel, which the source's own report matches.
+  std::string State() const {
+    std::string recorded = output.Snapshot(std::string_view("Sfx"));
+    EXPECT_EQ(source->Snapshot(), recorded);
+    return recorded;
+  }
 
   HeadlessAudioOutput output;  // outlives the engine's audio sources
   engine::Engine engine;
