@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <new>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -77,6 +80,21 @@ class Composite : public BaseService, public IScreen {
   class UnusedService : public IUnused {};
   IGreeter* foundGreeter = nullptr;
   bool nested = false;
+};
+
+// A service whose construction waits until the test lets it finish.
+class ISlow {
+ public:
+  virtual ~ISlow() = default;
+};
+std::atomic<bool> slowConstructing{false};
+std::atomic<bool> slowRelease{false};
+class Slow : public ISlow {
+ public:
+  Slow() {
+    slowConstructing = true;
+    while (!slowRelease) std::this_thread::yield();
+  }
 };
 
 class ServiceRegistryTest : public ::testing::Test {
@@ -155,6 +173,26 @@ TEST_F(ServiceRegistryTest, ServiceMadeUnderTheLockMayLookUpAndRegisterOthers) {
   EXPECT_EQ(composite->foundGreeter, registry.GetService<IGreeter>());
   EXPECT_TRUE(composite->nested);
   EXPECT_NE(registry.GetService<IUnused>(), nullptr);
+}
+
+// Lookup on another thread waits while a service is being made, then finds it.
+TEST_F(ServiceRegistryTest, LookupDuringRegistrationWaitsForTheServiceToBeMade) {
+  slowConstructing = false;
+  slowRelease = false;
+  std::thread registering([&] { (void)registry.RegisterService<ISlow, Slow>("slow"); });
+  while (!slowConstructing) std::this_thread::yield();
+  std::atomic<bool> lookedUp{false};
+  ISlow* found = nullptr;
+  std::thread looking([&] {
+    found = registry.GetService<ISlow>();
+    lookedUp = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_FALSE(lookedUp) << "the lookup waits for the registration's lock";
+  slowRelease = true;
+  registering.join();
+  looking.join();
+  EXPECT_NE(found, nullptr);
 }
 
 TEST_F(ServiceRegistryTest, UsageSignalReachesBaseServicesInRegistrationOrderAndNamesTheOthers) {
