@@ -1,0 +1,56 @@
+#include "game/sound/SoundEffects.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/assets/Resources.h"
+#include "engine/serialization/FieldTraits.h"
+#include "game/sound/MusicTracks.h"
+#include "korvane/utils/EnumCount.h"
+
+namespace {
+
+TEST(SoundEffectsTest, ValuesAndNames) {
+  EXPECT_EQ(Korvane::Utils::EnumCountV<SoundEffects>, 39);
+  EXPECT_EQ(Korvane::Utils::EnumCountV<MusicTracks>, 3);
+  struct Case {
+    SoundEffects effect;
+    int value;
+    const char* name;
+  };
+  for (Case c : {Case{SoundEffects::None, 0, "None"}, Case{SoundEffects::TapNegagive, 8, "TapNegagive"},
+                 Case{SoundEffects::PopUp, 15, "PopUp"}, Case{SoundEffects::CamerClosed, 17, "CamerClosed"},
+                 Case{SoundEffects::PrankActivate, 24, "PrankActivate"}, Case{SoundEffects::Alarm, 30, "Alarm"},
+                 Case{SoundEffects::Tap4Kiss, 38, "Tap4Kiss"}}) {
+    EXPECT_EQ(static_cast<int>(c.effect), c.value) << c.name;
+    EXPECT_EQ(ToString(c.effect), c.name);
+  }
+  EXPECT_EQ(ToString(static_cast<SoundEffects>(39)), "39");
+  EXPECT_EQ(ToString(MusicTracks::LuanchLoop), "LuanchLoop");
+  EXPECT_EQ(static_cast<int>(MusicTracks::Background), 2);
+  int64_t value = 0;
+  ASSERT_TRUE(engine::FieldTraits<SoundEffects>::Type().enumInfo->ValueOf("GoofyHold", value));
+  EXPECT_EQ(value, 37);
+}
+
+TEST(SoundEffectsTest, EveryEffectButNoneAndEveryTrackHasAClipInTheAssets) {
+  engine::Resources::SetRoot(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
+                             "assets");
+  for (int i = 1; i < Korvane::Utils::EnumCountV<SoundEffects>; ++i) {
+    std::string name = "Sfx/" + ToString(static_cast<SoundEffects>(i));
+    auto clip = engine::Resources::Load<engine::AudioClip>(name);
+    ASSERT_TRUE(clip) << name;
+    EXPECT_GT(clip.value()->length, 0) << name;
+  }
+  for (int i = 0; i < Korvane::Utils::EnumCountV<MusicTracks>; ++i) {
+    std::string name = "Music/" + ToString(static_cast<MusicTracks>(i));
+    auto clip = engine::Resources::Load<engine::AudioClip>(name);
+    ASSERT_TRUE(clip) << name;
+    EXPECT_GT(clip.value()->length, 1) << name;
+  }
+  engine::Resources::Clear();
+}
+
+}  // namespace
