@@ -1,12 +1,18 @@
 #include "engine/devices/Devices.h"
 
 #include "engine/audio/HeadlessAudioOutput.h"
+#include "engine/platform/HeadlessLocationService.h"
+#include "engine/platform/HeadlessPermissions.h"
+#include "engine/platform/HeadlessWallClock.h"
 
 namespace engine {
 
 namespace {
 IBLECentral* g_ble = nullptr;
 IAudioOutput* g_audio = nullptr;
+IPermissions* g_permissions = nullptr;
+ILocationService* g_location = nullptr;
+IWallClock* g_wallClock = nullptr;
 
 // The stand-in lives as long as the program: a backend handed out must not die under its user.
 template <class T>
@@ -20,5 +26,12 @@ IBLECentral* Devices::ble() { return g_ble; }
 void Devices::SetBLE(IBLECentral* ble) { g_ble = ble; }
 IAudioOutput* Devices::audio() { return g_audio ? g_audio : &Twin<HeadlessAudioOutput>(); }
 void Devices::SetAudio(IAudioOutput* audio) { g_audio = audio; }
+
+IPermissions* Devices::permissions() { return g_permissions ? g_permissions : &Twin<HeadlessPermissions>(); }
+void Devices::SetPermissions(IPermissions* permissions) { g_permissions = permissions; }
+ILocationService* Devices::location() { return g_location ? g_location : &Twin<HeadlessLocationService>(); }
+void Devices::SetLocation(ILocationService* location) { g_location = location; }
+IWallClock* Devices::wallClock() { return g_wallClock ? g_wallClock : &Twin<HeadlessWallClock>(); }
+void Devices::SetWallClock(IWallClock* clock) { g_wallClock = clock; }
 
 }  // namespace engine

@@ -4,6 +4,9 @@ namespace engine {
 
 class IAudioOutput;
 class IBLECentral;
+class ILocationService;
+class IPermissions;
+class IWallClock;
 
 // The device backends the host plugged in. Game code reaches devices only through here;
 // a missing backend reads as nullptr and callers log and carry on.
@@ -18,6 +21,17 @@ class Devices {
   // Plugs in the sound output (nullptr: the headless one). Audio sources open fresh channels
   // on a newly plugged output.
   static void SetAudio(IAudioOutput* audio);
+
+  // Android runtime permissions, the location service and the phone's wall clock; until a host
+  // plugs in its own, the headless twins answer (HeadlessPermissions: nothing granted, requests
+  // wait; HeadlessLocationService: on; HeadlessWallClock: a fixed start running with the
+  // engine's clock), so they are never nullptr.
+  static IPermissions* permissions();
+  static void SetPermissions(IPermissions* permissions);
+  static ILocationService* location();
+  static void SetLocation(ILocationService* location);
+  static IWallClock* wallClock();
+  static void SetWallClock(IWallClock* clock);
 };
 
 }  // namespace engine
