@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/desktop/DesktopHost.h"
 #include "hosts/headless/HeadlessHost.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     return HeadlessHost::Main(args, std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) != 0);
   }
-  std::cerr << "doda: the desktop window is not built yet; run 'doda --headless' (see 'doda --help')\n";
-  return HeadlessHost::kFailed;
+  if (!DesktopHost::HasDisplay()) {
+    std::cerr << "doda: no display (DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset); run 'doda --headless'\n";
+    return DesktopHost::kFailed;
+  }
+  return DesktopHost::Main(args);
 }

@@ -1,6 +1,9 @@
 #include "engine/devices/Devices.h"
 
 #include "engine/audio/HeadlessAudioOutput.h"
+#include "engine/devices/HeadlessMoviePlayer.h"
+#include "engine/devices/HeadlessUrlOpener.h"
+#include "engine/devices/HeadlessVibration.h"
 #include "engine/platform/HeadlessLocationService.h"
 #include "engine/platform/HeadlessPermissions.h"
 #include "engine/platform/HeadlessWallClock.h"
@@ -9,12 +12,15 @@ namespace engine {
 
 namespace {
 IBLECentral* g_ble = nullptr;
+IMoviePlayer* g_movie = nullptr;
+IUrlOpener* g_urlOpener = nullptr;
+IVibration* g_vibration = nullptr;
 IAudioOutput* g_audio = nullptr;
 IPermissions* g_permissions = nullptr;
 ILocationService* g_location = nullptr;
 IWallClock* g_wallClock = nullptr;
 
-// The stand-in lives as long as the program: a backend handed out must not die under its user.
+// The stand-ins live as long as the program: a backend handed out must not die under its user.
 template <class T>
 T& Twin() {
   static T* twin = new T();
@@ -24,6 +30,13 @@ T& Twin() {
 
 IBLECentral* Devices::ble() { return g_ble; }
 void Devices::SetBLE(IBLECentral* ble) { g_ble = ble; }
+
+IMoviePlayer* Devices::movie() { return g_movie ? g_movie : &Twin<HeadlessMoviePlayer>(); }
+void Devices::SetMovie(IMoviePlayer* movie) { g_movie = movie; }
+IUrlOpener* Devices::urlOpener() { return g_urlOpener ? g_urlOpener : &Twin<HeadlessUrlOpener>(); }
+void Devices::SetUrlOpener(IUrlOpener* opener) { g_urlOpener = opener; }
+IVibration* Devices::vibration() { return g_vibration ? g_vibration : &Twin<HeadlessVibration>(); }
+void Devices::SetVibration(IVibration* vibration) { g_vibration = vibration; }
 IAudioOutput* Devices::audio() { return g_audio ? g_audio : &Twin<HeadlessAudioOutput>(); }
 void Devices::SetAudio(IAudioOutput* audio) { g_audio = audio; }
 

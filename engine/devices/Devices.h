@@ -7,14 +7,29 @@ class IBLECentral;
 class ILocationService;
 class IPermissions;
 class IWallClock;
+class IMoviePlayer;
+class IUrlOpener;
+class IVibration;
 
-// The device backends the host plugged in. Game code reaches devices only through here;
-// a missing backend reads as nullptr and callers log and carry on.
+// The device backends the host plugged in. Game code reaches devices only through here.
+// A missing BLE radio reads as nullptr and callers log and carry on; for the movie player, the
+// URL opener and the vibration the headless twins (which log what they are asked) stand in
+// until a host plugs in its own, so they are never nullptr.
 class Devices {
  public:
   static IBLECentral* ble();
   // Plugs in the BLE radio (nullptr: none). The backend must outlive its use.
   static void SetBLE(IBLECentral* ble);
+
+  static IMoviePlayer* movie();
+  // Plugs in the full-screen movie player (nullptr: the headless one).
+  static void SetMovie(IMoviePlayer* movie);
+  static IUrlOpener* urlOpener();
+  // Plugs in the URL opener (nullptr: the headless one).
+  static void SetUrlOpener(IUrlOpener* opener);
+  static IVibration* vibration();
+  // Plugs in the vibration (nullptr: the headless one).
+  static void SetVibration(IVibration* vibration);
   // The sound output; until a host plugs in its own, a HeadlessAudioOutput records what the
   // audio sources play (so it is never nullptr).
   static IAudioOutput* audio();

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
+struct SwsContext;
+
+// The pictures of a movie file, decoded with libavformat/libavcodec and converted to RGBA
+// (libswscale) as its clock passes: AdvanceTo(t) shows the last frame due by t seconds.
+// Sound is not decoded.
+class FfmpegMovieDecoder {
+ public:
+  FfmpegMovieDecoder() = default;
+  ~FfmpegMovieDecoder();
+  FfmpegMovieDecoder(const FfmpegMovieDecoder&) = delete;
+  FfmpegMovieDecoder& operator=(const FfmpegMovieDecoder&) = delete;
+
+  // Opens the file's first video stream; false with the reason in error.
+  bool Open(const std::filesystem::path& file, std::string& error);
+  void Close();
+  bool isOpen() const { return codec_ != nullptr; }
+
+  // Seconds of the movie (from the container; 0 when unknown).
+  double duration() const { return duration_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Decodes up to the last frame whose time is at most t (the first frame whatever its time);
+  // true when the picture changed.
+  bool AdvanceTo(double t);
+  // True once every frame was shown.
+  bool finished() const { return finished_; }
+  // The picture shown: width × height RGBA pixels, rows top to bottom.
+  const std::vector<uint8_t>& rgba() const { return rgba_; }
+  // Frames shown so far.
+  int framesShown() const { return framesShown_; }
+
+ private:
+  bool DecodeOne();
+  void Convert();
+
+  AVFormatContext* format_ = nullptr;
+  AVCodecContext* codec_ = nullptr;
+  SwsContext* sws_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  int stream_ = -1;
+  double timeBase_ = 0;
+  double duration_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  bool pending_ = false;
+  double pendingTime_ = 0;
+  bool demuxerDone_ = false;
+  bool finished_ = false;
+  int framesShown_ = 0;
+  std::vector<uint8_t> rgba_;
+};

@@ -1,0 +1,63 @@
+#include "devices/media_ffmpeg/FfmpegMoviePlayer.h"
+
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+
+void FfmpegMoviePlayer::Play(const std::string& path, engine::Color background, ControlMode mode,
+                             Finished onFinished) {
+  if (playing_) Stop();
+  std::filesystem::path file(path);
+  if (file.is_relative()) file = engine::Resources::root() / file;
+  path_ = path;
+  background_ = background;
+  mode_ = mode;
+  onFinished_ = std::move(onFinished);
+  std::string error;
+  if (!decoder_.Open(file, error)) {
+    engine::Debug::LogError(fmt::format("Movie: cannot play {} ({})", path, error));
+    playing_ = true;
+    Finish("failed");
+    return;
+  }
+  engine::Debug::Log(fmt::format("Movie: {} ({}x{}, {:.2f} s)", path, decoder_.width(), decoder_.height(),
+                                 decoder_.duration()));
+  playing_ = true;
+  start_ = now_();
+  if (decoder_.AdvanceTo(0)) ++serial_;
+}
+
+void FfmpegMoviePlayer::Update() {
+  if (!playing_) return;
+  double t = now_() - start_;
+  if (decoder_.AdvanceTo(t)) ++serial_;
+  if (decoder_.finished() && t >= decoder_.duration()) Finish("finished");
+}
+
+bool FfmpegMoviePlayer::OnInput() {
+  if (!playing_) return false;
+  if (mode_ != ControlMode::Hidden) Finish("cancelled");
+  return true;
+}
+
+void FfmpegMoviePlayer::Stop() {
+  if (playing_) Finish("stopped");
+}
+
+void FfmpegMoviePlayer::Finish(const char* how) {
+  playing_ = false;
+  decoder_.Close();
+  engine::Debug::Log(fmt::format("Movie: {} {}", how, path_));
+  Finished done = std::exchange(onFinished_, nullptr);
+  if (!done) return;
+  // Never from inside the caller's Play or Stop: the next host-event phase runs it.
+  if (engine::Engine* engine = engine::Engine::current()) {
+    engine->mainThread().Post(std::move(done));
+  } else {
+    done();
+  }
+}

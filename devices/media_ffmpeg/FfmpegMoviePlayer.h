@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "devices/media_ffmpeg/FfmpegMovieDecoder.h"
+#include "engine/devices/IMoviePlayer.h"
+
+// The full-screen movie on FFmpeg: Play opens the file and starts its clock (the host's real
+// seconds), Update decodes the picture due now and ends the movie after its last frame. The
+// host draws picture() over the phone on background() while isPlaying(), and hands it the
+// user's taps and keys (OnInput), which cancel the movie unless its control mode is Hidden.
+// onFinished runs from the engine's main-thread queue.
+class FfmpegMoviePlayer : public engine::IMoviePlayer {
+ public:
+  explicit FfmpegMoviePlayer(std::function<double()> now) : now_(std::move(now)) {}
+
+  void Play(const std::string& path, engine::Color background, ControlMode mode, Finished onFinished) override;
+  void Stop() override;
+  bool isPlaying() const override { return playing_; }
+
+  // Decodes what is due (once per frame).
+  void Update();
+  // A tap or key while the movie plays; true when the movie took it (it always does while playing).
+  bool OnInput();
+
+  const std::vector<uint8_t>& picture() const { return decoder_.rgba(); }
+  int width() const { return decoder_.width(); }
+  int height() const { return decoder_.height(); }
+  // Grows whenever the picture changes.
+  uint64_t pictureSerial() const { return serial_; }
+  engine::Color background() const { return background_; }
+  double duration() const { return decoder_.duration(); }
+
+ private:
+  void Finish(const char* how);
+
+  std::function<double()> now_;
+  FfmpegMovieDecoder decoder_;
+  bool playing_ = false;
+  std::string path_;
+  engine::Color background_ = engine::Color::black();
+  ControlMode mode_ = ControlMode::Full;
+  double start_ = 0;
+  uint64_t serial_ = 0;
+  Finished onFinished_;
+};

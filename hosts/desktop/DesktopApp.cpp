@@ -1,0 +1,62 @@
+#include "hosts/desktop/DesktopApp.h"
+
+#include <fmt/format.h>
+
+#include "devices/ble_sim/SimulatedBLECentral.h"
+#include "engine/core/Random.h"
+#include "engine/core/RealClock.h"
+#include "engine/devices/Devices.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/SystemInfo.h"
+#include "game/AppComposition.h"
+#include "game/comms/BLEManager.h"
+#include "hosts/headless/HeadlessOptions.h"
+
+namespace {
+
+std::filesystem::path DataDir(const DesktopOptions& options) {
+  return options.dataDir.empty() ? HeadlessOptions::DefaultDataDir() : options.dataDir;
+}
+
+}  // namespace
+
+DesktopApp::DesktopApp(const DesktopOptions& options, SideLog sideLog, std::string& error)
+    : prefs_(DataDir(options)), engine_(std::make_unique<engine::Engine>(std::make_unique<engine::RealClock>())) {
+  engine::Random::InitState(options.seed);
+  engine::PlayerPrefs::SetBackend(&prefs_);
+  engine::SystemInfo::SetBackend(&deviceInfo_);
+  if (options.toy == DesktopOptions::ToyKind::Sim || options.toy == DesktopOptions::ToyKind::SimSocket) {
+    VirtualToy::Settings settings;
+    settings.seed = options.seed;
+    settings.frameStep = 1.0 / options.fps;
+    std::string spec = options.toy == DesktopOptions::ToyKind::Sim ? "sim" : "sim:" + options.toySocket;
+    radio_ = SimulatedBLECentral::FromSpec(spec, settings, error);
+    if (!radio_) return;
+    radio_->SetLogSink(sideLog);
+    radio_->SetToyLogSink([sideLog](std::string_view line) {
+      if (sideLog) sideLog(fmt::format("Toy: {}", line));
+    });
+    radio_->InstallPump(*engine_);
+    engine::Devices::SetBLE(radio_.get());
+  } else if (options.toy == DesktopOptions::ToyKind::Bluez) {
+    error = "--toy bluez: the Linux BLE backend is not built yet";
+    return;
+  }
+  AppComposition::Build(*engine_);
+}
+
+DesktopApp::~DesktopApp() {
+  // The scenes go first: their components may still reach the services on their way out.
+  engine_.reset();
+  AppComposition::Reset();
+  engine::Devices::SetBLE(nullptr);
+  radio_.reset();
+  engine::SystemInfo::SetBackend(nullptr);
+  engine::SystemInfo::ClearOverrides();
+  engine::PlayerPrefs::SetBackend(nullptr);
+}
+
+std::string DesktopApp::authenticationId() const {
+  if (BLEManager::HasInstance() && BLEManager::created) return BLEManager::instance()->GetAuthenticationID();
+  return {};
+}

@@ -1,0 +1,439 @@
+#include "hosts/desktop/DesktopHost.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_mixer.h>
+#include <SDL2/SDL_ttf.h>
+#include <fmt/format.h>
+
+#include "devices/media_ffmpeg/FfmpegMoviePlayer.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/RectTransform.h"
+#include "engine/devices/Devices.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "hosts/desktop/DesktopApp.h"
+#include "hosts/desktop/DesktopConsole.h"
+#include "hosts/desktop/ShakeVibration.h"
+#include "hosts/desktop/ToyPanel.h"
+#include "hosts/desktop/TtfFontMetrics.h"
+#include "hosts/desktop/TtfFonts.h"
+#include "hosts/desktop/WidgetRenderer.h"
+#include "hosts/desktop/XdgUrlOpener.h"
+
+using engine::Vector2;
+
+namespace {
+
+const SDL_Color kLetterbox{16, 16, 20, 255};
+const SDL_Color kPhoneBackground{0, 0, 0, 255};
+
+std::filesystem::path AssetsDir(const DesktopOptions& o) {
+  if (!o.assetsDir.empty()) return o.assetsDir;
+  if (const char* env = std::getenv("DODA_ASSETS"); env && *env) return env;
+  return DODA_ASSETS_DIR;
+}
+
+// Key names as the event system compares them (SDL's names, with "Keypad Enter" in one word).
+std::string_view KeyName(SDL_Keycode key) {
+  if (key == SDLK_KP_ENTER) return "KeypadEnter";
+  return SDL_GetKeyName(key);
+}
+
+}  // namespace
+
+bool DesktopHost::HasDisplay() {
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (const char* v = std::getenv(name); v && *v) return true;
+  }
+  return false;
+}
+
+int DesktopHost::Main(std::span<const std::string_view> args) {
+  std::string error;
+  std::optional<DesktopOptions> options = DesktopOptions::Parse(args, error);
+  if (!options) {
+    std::cerr << "doda: " << error << "\n";
+    return kFailed;
+  }
+  if (options->help) {
+    std::cout << DesktopOptions::Usage();
+    return 0;
+  }
+  DesktopHost host(*options);
+  if (!host.error().empty()) {
+    std::cerr << "doda: " << host.error() << "\n";
+    return kFailed;
+  }
+  return host.Run();
+}
+
+DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
+  startCounter_ = SDL_GetPerformanceCounter();
+  console_ = std::make_unique<DesktopConsole>();
+  engine::Debug::SetOutput(console_.get());
+  engine::Resources::SetRoot(AssetsDir(options));
+
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Fingers come as finger events only; mouse events are the mouse's.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error_ = fmt::format("cannot open the display ({}); run 'doda --headless' instead", SDL_GetError());
+    return;
+  }
+  sdl_ = true;
+  if (TTF_Init() != 0) {
+    error_ = fmt::format("SDL2_ttf: {}", TTF_GetError());
+    return;
+  }
+  ttf_ = true;
+  IMG_Init(IMG_INIT_PNG);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+    mixer_ = true;
+  } else {
+    engine::Debug::LogWarning(fmt::format("Desktop: no sound ({})", SDL_GetError()));
+  }
+
+  bool panel = options.toy != DesktopOptions::ToyKind::None;
+  Vector2 logical = PhoneLayout::LogicalSize(panel);
+  // A window that fits the screen: smaller than the logical size on a short display.
+  float fit = 1;
+  SDL_Rect usable{};
+  // The offscreen driver's made-up display must not shrink screenshots.
+  bool offscreen = SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
+  if (!offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+    fit = std::min({1.0f, (usable.h - 40) / logical.y, (usable.w - 40) / logical.x});
+    fit = std::max(fit, 0.3f);
+  }
+  window_ = SDL_CreateWindow("Doda", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             static_cast<int>(logical.x * fit), static_cast<int>(logical.y * fit),
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    error_ = fmt::format("cannot open a window ({}); run 'doda --headless' instead", SDL_GetError());
+    return;
+  }
+  SDL_SetWindowMinimumSize(window_, static_cast<int>(logical.x / 4), static_cast<int>(logical.y / 4));
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    error_ = fmt::format("cannot draw in the window ({})", SDL_GetError());
+    return;
+  }
+  SDL_StopTextInput();
+
+  fonts_ = std::make_unique<TtfFonts>();
+  metrics_ = std::make_unique<TtfFontMetrics>(*fonts_);
+  engine::Text::SetFontMetrics(metrics_.get());
+
+  vibration_ = std::make_unique<ShakeVibration>([this] { return now(); });
+  movie_ = std::make_unique<FfmpegMoviePlayer>([this] { return now(); });
+  urlOpener_ = std::make_unique<XdgUrlOpener>();
+  engine::Devices::SetVibration(vibration_.get());
+  engine::Devices::SetMovie(movie_.get());
+  engine::Devices::SetUrlOpener(urlOpener_.get());
+
+  UpdateLayout();
+  app_ = std::make_unique<DesktopApp>(options, [this](std::string_view line) { console_->Line(line); }, error_);
+  if (!error_.empty()) return;
+  eventSystem_ = std::make_unique<engine::EventSystem>(app_->engine());
+  renderer2d_ = std::make_unique<WidgetRenderer>(renderer_, *fonts_, *metrics_);
+  if (app_->radio()) {
+    panel_ = std::make_unique<ToyPanel>(renderer_, renderer2d_->texts(), *app_->radio(), [this] {
+      std::string id = app_->authenticationId();
+      return id.empty() ? std::string("accepts this") : "accepts " + id;
+    });
+  }
+  app_->engine().hooks().render = [this] {
+    Render();
+    MaybeScreenshot();
+  };
+}
+
+DesktopHost::~DesktopHost() {
+  // The app goes before the devices it reaches.
+  eventSystem_.reset();
+  panel_.reset();
+  app_.reset();
+  engine::Devices::SetVibration(nullptr);
+  engine::Devices::SetMovie(nullptr);
+  engine::Devices::SetUrlOpener(nullptr);
+  engine::Text::SetFontMetrics(nullptr);
+  renderer2d_.reset();
+  if (movieTexture_) SDL_DestroyTexture(movieTexture_);
+  metrics_.reset();
+  fonts_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (mixer_) Mix_CloseAudio();
+  if (ttf_) TTF_Quit();
+  IMG_Quit();
+  if (sdl_) SDL_Quit();
+  engine::Debug::SetOutput(nullptr);
+}
+
+engine::Engine& DesktopHost::engine() { return app_->engine(); }
+
+double DesktopHost::now() const {
+  return static_cast<double>(SDL_GetPerformanceCounter() - startCounter_) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void DesktopHost::UpdateLayout() {
+  int dw = 0, dh = 0, ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+  SDL_GetWindowSize(window_, &ww, &wh);
+  layout_ = PhoneLayout(Vector2(static_cast<float>(dw), static_cast<float>(dh)),
+                        Vector2(static_cast<float>(ww), static_cast<float>(wh)),
+                        options_.toy != DesktopOptions::ToyKind::None);
+  engine::RectTransform::SetScreenSize(layout_.phone().size());
+  if (vibration_) layout_.ShiftPhone(std::round(vibration_->offset() * layout_.scale()));
+}
+
+Vector2 DesktopHost::DrawableToWindow(Vector2 d) const {
+  Vector2 w = layout_.WindowToDrawable({1, 1});
+  return {d.x / w.x, d.y / w.y};
+}
+
+Vector2 DesktopHost::WindowPointOf(const engine::Node& node) const {
+  return DrawableToWindow(layout_.ScreenToDrawable(engine::RectTransform::GetScreenCenter(node)));
+}
+
+int DesktopHost::Run() {
+  if (!error_.empty()) return kFailed;
+  const double frame = 1.0 / options_.fps;
+  double next = now();
+  while (Step()) {
+    next += frame;
+    double wait = next - now();
+    if (wait > 0) {
+      SDL_Delay(static_cast<Uint32>(wait * 1000));
+    } else if (wait < -frame) {
+      next = now();  // behind by more than a frame: do not try to catch up
+    }
+  }
+  return exitStatus_;
+}
+
+bool DesktopHost::Step() {
+  if (!error_.empty()) return false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  if (!running_) return false;
+  UpdateLayout();
+  movie_->Update();
+  app_->engine().RunFrame();
+  FollowTextInput();
+  SDL_RenderPresent(renderer_);
+  if (!firstFrameShown_) {
+    firstFrameShown_ = true;
+    engine::Debug::Log(fmt::format("Desktop: first frame on screen after {:.0f} ms", now() * 1000));
+  }
+  return running_;
+}
+
+void DesktopHost::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      running_ = false;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) app_->engine().SetFocus(true);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) app_->engine().SetFocus(false);
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) app_->engine().SetPause(true);
+      if (e.window.event == SDL_WINDOWEVENT_RESTORED) app_->engine().SetPause(false);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      mouseDown_ = true;
+      PointerDown(0, layout_.WindowToDrawable(Vector2(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      PointerMove(0, layout_.WindowToDrawable(Vector2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+      mouseDown_ = false;
+      PointerUp(0, layout_.WindowToDrawable(Vector2(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(window_, &ww, &wh);
+      Vector2 d = layout_.WindowToDrawable(Vector2(e.tfinger.x * ww, e.tfinger.y * wh));
+      int id = FingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+      if (id < 0) break;
+      if (e.type == SDL_FINGERDOWN) PointerDown(id, d);
+      if (e.type == SDL_FINGERMOTION) PointerMove(id, d);
+      if (e.type == SDL_FINGERUP) {
+        PointerUp(id, d);
+        fingers_.erase(e.tfinger.fingerId);
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (movie_->isPlaying()) {
+        if (!e.key.repeat) movie_->OnInput();
+        break;
+      }
+      eventSystem_->KeyDown(KeyName(e.key.keysym.sym));
+      break;
+    case SDL_KEYUP:
+      if (!movie_->isPlaying()) eventSystem_->KeyUp(KeyName(e.key.keysym.sym));
+      break;
+    case SDL_TEXTINPUT:
+      if (!movie_->isPlaying()) eventSystem_->TextInput(e.text.text);
+      break;
+    default:
+      break;
+  }
+}
+
+// The first finger (with the mouse up) is the primary pointer 0; more fingers take 1, 2, ...
+int DesktopHost::FingerPointer(SDL_FingerID finger, bool create) {
+  if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
+  if (!create) return -1;
+  int id = mouseDown_ ? 1 : 0;
+  while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; })) ++id;
+  fingers_[finger] = id;
+  return id;
+}
+
+void DesktopHost::PointerDown(int id, Vector2 d) {
+  if (movie_->isPlaying()) {
+    movie_->OnInput();
+    return;
+  }
+  if (panel_ && panel_->PointerDown(d, layout_)) {
+    onPhone_[id] = false;
+    return;
+  }
+  if (!layout_.phone().Contains(d)) return;
+  onPhone_[id] = true;
+  eventSystem_->PointerDown(id, layout_.DrawableToScreen(d));
+}
+
+void DesktopHost::PointerMove(int id, Vector2 d) {
+  auto it = onPhone_.find(id);
+  if (it != onPhone_.end() && it->second) eventSystem_->PointerMove(id, layout_.DrawableToScreen(d));
+}
+
+void DesktopHost::PointerUp(int id, Vector2 d) {
+  auto it = onPhone_.find(id);
+  if (it == onPhone_.end()) return;
+  if (it->second) {
+    eventSystem_->PointerUp(id, layout_.DrawableToScreen(d));
+  } else if (panel_) {
+    panel_->PointerUp(d, layout_);
+  }
+  onPhone_.erase(it);
+}
+
+void DesktopHost::FollowTextInput() {
+  engine::InputField* field = nullptr;
+  if (engine::Node* sel = eventSystem_->selected()) field = sel->GetComponent<engine::InputField>();
+  bool want = field && field->isFocused();
+  if (want == textInput_) return;
+  textInput_ = want;
+  if (want) {
+    Vector2 c = DrawableToWindow(layout_.ScreenToDrawable(engine::RectTransform::GetScreenCenter(field->node())));
+    SDL_Rect r{static_cast<int>(c.x) - 20, static_cast<int>(c.y) - 10, 40, 20};
+    SDL_SetTextInputRect(&r);
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+}
+
+void DesktopHost::Render() {
+  SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
+  SDL_RenderClear(renderer_);
+  const engine::Rect& p = layout_.phone();
+  SDL_Rect phone{static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.width), static_cast<int>(p.height)};
+  SDL_SetRenderDrawColor(renderer_, kPhoneBackground.r, kPhoneBackground.g, kPhoneBackground.b, kPhoneBackground.a);
+  SDL_RenderFillRect(renderer_, &phone);
+  renderer2d_->Draw(app_->engine(), layout_, now());
+  DrawMovie();
+  if (panel_) panel_->Draw(layout_);
+  renderer2d_->EndFrame();
+}
+
+void DesktopHost::DrawMovie() {
+  if (!movie_->isPlaying() || movie_->width() <= 0) return;
+  const engine::Rect& p = layout_.phone();
+  SDL_Rect phone{static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.width), static_cast<int>(p.height)};
+  engine::Color bg = movie_->background();
+  SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
+                         static_cast<Uint8>(bg.b * 255), 255);
+  SDL_RenderFillRect(renderer_, &phone);
+  int w = 0, h = 0;
+  if (movieTexture_) SDL_QueryTexture(movieTexture_, nullptr, nullptr, &w, &h);
+  if (!movieTexture_ || w != movie_->width() || h != movie_->height()) {
+    if (movieTexture_) SDL_DestroyTexture(movieTexture_);
+    movieTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, movie_->width(),
+                                      movie_->height());
+    movieSerial_ = 0;
+  }
+  if (!movieTexture_) return;
+  if (movieSerial_ != movie_->pictureSerial()) {
+    SDL_UpdateTexture(movieTexture_, nullptr, movie_->picture().data(), movie_->width() * 4);
+    movieSerial_ = movie_->pictureSerial();
+  }
+  // Fitted inside the phone, centred.
+  float s = std::min(p.width / movie_->width(), p.height / movie_->height());
+  float mw = movie_->width() * s, mh = movie_->height() * s;
+  SDL_FRect dst{p.x + (p.width - mw) / 2, p.y + (p.height - mh) / 2, mw, mh};
+  SDL_RenderCopyF(renderer_, movieTexture_, nullptr, &dst);
+}
+
+SDL_Surface* DesktopHost::Capture() {
+  if (!error_.empty()) return nullptr;
+  UpdateLayout();
+  Render();
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
+    engine::Debug::LogError(fmt::format("Desktop: cannot read the window ({})", SDL_GetError()));
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return s;
+}
+
+bool DesktopHost::SavePng(SDL_Surface* surface, const std::string& file) {
+  if (!surface || IMG_SavePNG(surface, file.c_str()) != 0) {
+    engine::Debug::LogError(fmt::format("Desktop: cannot save the screenshot {} ({})", file, IMG_GetError()));
+    return false;
+  }
+  return true;
+}
+
+void DesktopHost::MaybeScreenshot() {
+  if (options_.screenshot.empty() || screenshotDone_ || now() < options_.after) return;
+  screenshotDone_ = true;
+  running_ = false;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0 &&
+            SavePng(s, options_.screenshot);
+  if (s) SDL_FreeSurface(s);
+  if (ok) {
+    engine::Debug::Log(fmt::format("Desktop: screenshot saved to {} ({}x{})", options_.screenshot, w, h));
+  } else {
+    exitStatus_ = kFailed;
+  }
+}

@@ -1,0 +1,126 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/Vector2.h"
+#include "hosts/desktop/DesktopOptions.h"
+#include "hosts/desktop/PhoneLayout.h"
+
+namespace engine {
+class Engine;
+class EventSystem;
+class Node;
+}  // namespace engine
+class DesktopApp;
+class DesktopConsole;
+class FfmpegMoviePlayer;
+class ShakeVibration;
+class ToyPanel;
+class TtfFontMetrics;
+class TtfFonts;
+class WidgetRenderer;
+class XdgUrlOpener;
+
+// `doda` with a display: the phone-shaped SDL2 window (540 × 960 logical pixels, resizable,
+// letterboxed, drawn at the drawable size so that it is sharp on high-density screens) with
+// the virtual toy's panel beside it, running the app on the real clock.
+//
+// Each frame: SDL events become the event system's pointer (mouse, and each finger as its own
+// pointer), key and text input, focus and pause; the engine runs its frame and, in its render
+// phase, the widget tree is drawn into the phone, then the full-screen movie over it, then the
+// toy panel. Devices plugged in: the FFmpeg movie player, xdg-open for web addresses, the
+// shake of the phone for vibration, SDL2_mixer for sound (when an audio device opens), the
+// real font's metrics for text layout.
+class DesktopHost {
+ public:
+  static constexpr int kFailed = 2;
+
+  // True when a window can be opened: SDL_VIDEODRIVER, DISPLAY or WAYLAND_DISPLAY is set.
+  static bool HasDisplay();
+  // Runs `doda` with these arguments (after the program name); returns the exit status.
+  static int Main(std::span<const std::string_view> args);
+
+  // Opens the window and sets the app up; error() says why when it could not.
+  explicit DesktopHost(const DesktopOptions& options);
+  ~DesktopHost();
+  DesktopHost(const DesktopHost&) = delete;
+  DesktopHost& operator=(const DesktopHost&) = delete;
+
+  const std::string& error() const { return error_; }
+  // Runs frames until the window closes (or the screenshot is saved); the exit status.
+  int Run();
+  // One frame: events, the engine's frame (drawing in its render phase), present. False once
+  // the host should stop.
+  bool Step();
+
+  // Draws the current state into the back buffer and reads it back (no engine frame runs).
+  // The caller frees the surface; nullptr on failure.
+  SDL_Surface* Capture();
+  // Saves a surface as PNG; false (error line) on failure.
+  static bool SavePng(SDL_Surface* surface, const std::string& file);
+
+  engine::Engine& engine();
+  engine::EventSystem& eventSystem() { return *eventSystem_; }
+  DesktopApp& app() { return *app_; }
+  const PhoneLayout& layout() const { return layout_; }
+  SDL_Window* window() const { return window_; }
+  ToyPanel* panel() { return panel_.get(); }
+  ShakeVibration& vibration() { return *vibration_; }
+  FfmpegMoviePlayer& movie() { return *movie_; }
+  XdgUrlOpener& urlOpener() { return *urlOpener_; }
+  // The centre of a node's rectangle in window coordinates (where a click on it lands).
+  engine::Vector2 WindowPointOf(const engine::Node& node) const;
+  // A drawable point in window coordinates.
+  engine::Vector2 DrawableToWindow(engine::Vector2 drawable) const;
+  // Seconds since the host started (the real clock).
+  double now() const;
+
+ private:
+  void UpdateLayout();
+  void HandleEvent(const SDL_Event& e);
+  void PointerDown(int id, engine::Vector2 drawable);
+  void PointerMove(int id, engine::Vector2 drawable);
+  void PointerUp(int id, engine::Vector2 drawable);
+  int FingerPointer(SDL_FingerID finger, bool create);
+  void Render();
+  void DrawMovie();
+  void FollowTextInput();
+  void MaybeScreenshot();
+
+  DesktopOptions options_;
+  std::string error_;
+  bool sdl_ = false;
+  bool ttf_ = false;
+  bool mixer_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* movieTexture_ = nullptr;
+  uint64_t movieSerial_ = 0;
+  Uint64 startCounter_ = 0;
+  std::unique_ptr<DesktopConsole> console_;
+  std::unique_ptr<TtfFonts> fonts_;
+  std::unique_ptr<TtfFontMetrics> metrics_;
+  std::unique_ptr<DesktopApp> app_;
+  std::unique_ptr<engine::EventSystem> eventSystem_;
+  std::unique_ptr<WidgetRenderer> renderer2d_;
+  std::unique_ptr<ToyPanel> panel_;
+  std::unique_ptr<ShakeVibration> vibration_;
+  std::unique_ptr<FfmpegMoviePlayer> movie_;
+  std::unique_ptr<XdgUrlOpener> urlOpener_;
+  PhoneLayout layout_;
+  bool running_ = true;
+  bool firstFrameShown_ = false;
+  bool screenshotDone_ = false;
+  int exitStatus_ = 0;
+  // Where each pointer went down: on the phone (true) or on the panel (false).
+  std::map<int, bool> onPhone_;
+  std::map<SDL_FingerID, int> fingers_;
+  bool mouseDown_ = false;
+  bool textInput_ = false;
+};

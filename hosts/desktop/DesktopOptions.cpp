@@ -1,0 +1,99 @@
+#include "hosts/desktop/DesktopOptions.h"
+
+#include <charconv>
+
+#include <fmt/format.h>
+
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+  if (text.empty()) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::optional<DesktopOptions> DesktopOptions::Parse(std::span<const std::string_view> args, std::string& error) {
+  DesktopOptions o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view a = args[i];
+    std::string_view inlineValue;
+    bool hasInline = false;
+    if (a.starts_with("--")) {
+      if (auto eq = a.find('='); eq != std::string_view::npos) {
+        inlineValue = a.substr(eq + 1);
+        a = a.substr(0, eq);
+        hasInline = true;
+      }
+    }
+    std::string_view v;
+    auto value = [&]() -> bool {
+      if (hasInline) {
+        v = inlineValue;
+        return true;
+      }
+      if (i + 1 >= args.size()) return false;
+      v = args[++i];
+      return true;
+    };
+    auto fail = [&](std::string why) -> std::optional<DesktopOptions> {
+      error = std::move(why);
+      return std::nullopt;
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--toy") {
+      if (!value()) return fail("--toy needs a value");
+      if (v == "sim") {
+        o.toy = ToyKind::Sim;
+      } else if (v == "none") {
+        o.toy = ToyKind::None;
+      } else if (v == "bluez") {
+        o.toy = ToyKind::Bluez;
+      } else if (v.starts_with("sim:") && v.size() > 4) {
+        o.toy = ToyKind::SimSocket;
+        o.toySocket = std::string(v.substr(4));
+      } else {
+        return fail(fmt::format("--toy: '{}' is not sim, sim:PATH, none or bluez", v));
+      }
+    } else if (a == "--seed") {
+      if (!value()) return fail("--seed needs a value");
+      if (!ParseNumber(v, o.seed)) return fail(fmt::format("--seed: '{}' is not a whole number", v));
+    } else if (a == "--fps") {
+      if (!value()) return fail("--fps needs a value");
+      if (!ParseNumber(v, o.fps) || o.fps < 1 || o.fps > 240) {
+        return fail(fmt::format("--fps: '{}' is not a number from 1 to 240", v));
+      }
+    } else if (a == "--data-dir") {
+      if (!value() || v.empty()) return fail("--data-dir needs a value");
+      o.dataDir = std::filesystem::path(v);
+    } else if (a == "--assets") {
+      if (!value() || v.empty()) return fail("--assets needs a value");
+      o.assetsDir = std::filesystem::path(v);
+    } else if (a == "--screenshot") {
+      if (!value() || v.empty()) return fail("--screenshot needs a file");
+      o.screenshot = std::string(v);
+    } else if (a == "--after") {
+      if (!value()) return fail("--after needs a value");
+      if (!ParseNumber(v, o.after) || !(o.after >= 0)) {
+        return fail(fmt::format("--after: '{}' is not a number of seconds", v));
+      }
+    } else {
+      return fail(fmt::format("unknown option '{}' (see 'doda --help')", args[i]));
+    }
+  }
+  return o;
+}
+
+std::string DesktopOptions::Usage() {
+  return "doda [--toy sim|sim:PATH|none] [--seed N] [--fps N] [--data-dir DIR] [--assets DIR]\n"
+         "     [--screenshot FILE [--after S]]\n"
+         "  Opens the phone window with the virtual toy's panel beside it (needs a display;\n"
+         "  SDL_VIDEODRIVER=offscreen works for screenshots).\n"
+         "  --toy sim        the virtual toy in this process (default)\n"
+         "  --toy sim:PATH   the doda-toy process listening at PATH\n"
+         "  --toy none       no toy (and no panel)\n"
+         "  --screenshot F   saves the window as PNG to F after --after seconds (default 1), then exits\n";
+}

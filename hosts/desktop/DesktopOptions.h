@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+// The command-line options of `doda` with a display (the desktop host).
+struct DesktopOptions {
+  enum class ToyKind { Sim, SimSocket, None, Bluez };
+
+  ToyKind toy = ToyKind::Sim;
+  // The toy process's socket for `--toy sim:PATH`.
+  std::string toySocket;
+  uint32_t seed = 1;
+  // Empty: the data folder of the headless host ($XDG_DATA_HOME/doda, else ~/.local/share/doda).
+  std::filesystem::path dataDir;
+  // Empty: the assets folder of the source tree (or $DODA_ASSETS).
+  std::filesystem::path assetsDir;
+  // Set: save the window as PNG to this file after `after` seconds, then exit.
+  std::string screenshot;
+  double after = 1.0;
+  // Frames per second the loop is paced to (vsync permitting).
+  int fps = 60;
+  bool help = false;
+
+  // Parses the arguments after the program name; error is set (one line) when they are refused.
+  static std::optional<DesktopOptions> Parse(std::span<const std::string_view> args, std::string& error);
+  // The usage text of the desktop options.
+  static std::string Usage();
+};
