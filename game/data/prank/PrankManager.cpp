@@ -28,6 +28,10 @@ void PrankManager::LoadPrankData() {
   auto premade = engine::Resources::Load<PranksList>("PremadePrankList");
   _premadePrankList = premade ? std::make_shared<PranksList>(*premade.value()) : std::make_shared<PranksList>();
   engine::Debug::Log(fmt::format("Loaded Premade {} pranks", _premadePrankList->pranks.size()));
+  if (_premadePrankList->GetNumberOfNonNullPranks() < PREMADE_PRANK_COUNT) {
+    engine::Debug::LogWarning(fmt::format("PremadePrankList holds {} pranks; the toy's prank modes need {}",
+                                          _premadePrankList->GetNumberOfNonNullPranks(), PREMADE_PRANK_COUNT));
+  }
 
   _recentPrankList = std::make_shared<PranksList>();
   const std::string past = ToString(PrankType::Past);
@@ -40,8 +44,10 @@ void PrankManager::LoadPrankData() {
   }
 
   _loaded = true;
-  EventManager::instance().AddListener(GameEventIDs::UpdateToyMode,
-                                       GameEventCallback(this, &PrankManager::OnUpdateToyMode));
+  // Loading again must not make the listener hear each report twice.
+  const GameEventCallback listener(this, &PrankManager::OnUpdateToyMode);
+  EventManager::instance().RemoveListener(GameEventIDs::UpdateToyMode, listener);
+  EventManager::instance().AddListener(GameEventIDs::UpdateToyMode, listener);
 }
 
 void PrankManager::OnUpdateToyMode(const GameEventArgs* args) {

@@ -17,6 +17,8 @@ class PrankManager : public Korvane::Utils::Singleton<PrankManager> {
  public:
   static constexpr int CUSTOM_PRANK_COUNT = 3;
   static constexpr int RECENT_PRANK_COUNT = 10;
+  // Premade records the mode lookups need: bathroom, bed, fridge and captive, in that order.
+  static constexpr int PREMADE_PRANK_COUNT = 4;
   // Seconds between an activation and the prank start sent to the toy.
   static constexpr double PRANK_START_DELAY = 5.0;
   // Seconds between leaving app mode and the prank start packets.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -265,6 +266,7 @@ TEST_F(PrankManagerTest, DisarmingAndDisableAll) {
 
 TEST_F(PrankManagerTest, ToyModeReportsSetTheActiveMode) {
   Manager().LoadPrankData();
+  Manager().LoadPrankData();
   struct Case {
     uint8_t mode;
     int premade;  // -1: no prank
@@ -275,7 +277,7 @@ TEST_F(PrankManagerTest, ToyModeReportsSetTheActiveMode) {
     EXPECT_EQ(static_cast<int>(Manager().activeMode()), c.mode);
     EXPECT_EQ(Manager().GetActivePrank(), c.premade < 0 ? nullptr : &Premade(c.premade)) << int(c.mode);
   }
-  EXPECT_TRUE(Logged("PM  OnUpdateToyMode: Party"));
+  EXPECT_EQ(std::count(console.begin(), console.end(), "PM  OnUpdateToyMode: Party"), 1);
 }
 
 }  // namespace
