@@ -97,10 +97,14 @@ TEST_F(PrankManagerTest, LoadBuildsTheThreeLists) {
 
   const BLEConstants::Modes modes[] = {BLEConstants::Modes::Bathroom, BLEConstants::Modes::Bed,
                                        BLEConstants::Modes::Fridge, BLEConstants::Modes::Captive};
+  const std::string names[] = {"Bathroom", "Bed", "Fridge", "Captive"};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(Premade(i).blePrankMode, modes[i]) << i;
     EXPECT_EQ(Premade(i).prankType, PrankType::Premade) << i;
     EXPECT_FALSE(Premade(i).prankName.empty()) << i;
+    ASSERT_NE(Premade(i).bannerImage, nullptr) << i;
+    EXPECT_EQ(Premade(i).bannerImage->name, "Pranks/" + names[i] + "Banner");
+    EXPECT_EQ(Premade(i).previewImages->size(), 3u) << i;
     EXPECT_EQ(Manager().GetPrank(modes[i]), &Premade(i));
   }
   for (int i = 0; i < 3; ++i) {
