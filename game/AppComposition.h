@@ -1,18 +1,66 @@
 #pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace engine {
 class Engine;
-}
+class EventSystem;
+class TweenManager;
+}  // namespace engine
 
-// The app's own top nodes, made the same way by every host (headless now, desktop later) once
-// the host has plugged its backends into the engine's service points (Devices::SetBLE,
-// PlayerPrefs::SetBackend, SystemInfo::SetBackend) and seeded Random.
+// The app as every host composes it, once the host has plugged its backends into the engine's
+// service points (Devices, PlayerPrefs::SetBackend, SystemInfo::SetBackend) and seeded Random.
+// Making one, right after the engine:
+// - makes the engine's tween manager and event system (destroyed with this object, which must
+//   go before the engine);
+// - registers every layer's component and record types (RegisterTypes);
+// - points Resources at the assets folder and registers its scene files;
+// - makes the node "BLEManager" with the toy link unless the main scene places one (it marks
+//   its node to survive scene switches on its first frame; nothing starts a scan here);
+// - when the scene files "splash" and "main" exist, loads the splash scene as the app's first
+//   scene (at the end of the first frame; the splash scene loads the main one itself);
+// - reads the phone's local time for the platform layer from Devices::wallClock().
 class AppComposition {
  public:
-  // Makes the top nodes in the engine's active scene: "BLEManager" with the toy link (it marks
-  // its node to survive scene switches on its first frame). Nothing starts a scan here.
+  // The environment variable naming the assets folder.
+  static constexpr const char* kAssetsVariable = "DODA_ASSETS";
+  static constexpr std::string_view kSplashScene = "splash";
+  static constexpr std::string_view kMainScene = "main";
+
+  // assets: the assets folder (empty: none, so no scene loads).
+  AppComposition(engine::Engine& engine, const std::filesystem::path& assets);
+  ~AppComposition();
+  AppComposition(const AppComposition&) = delete;
+  AppComposition& operator=(const AppComposition&) = delete;
+
+  engine::EventSystem& eventSystem() { return *eventSystem_; }
+  engine::TweenManager& tweens() { return *tweens_; }
+  // The scene loaded as the app's first scene ("splash"), or empty when the scenes are missing.
+  const std::string& firstScene() const { return firstScene_; }
+
+  // Registers the component and record types of every layer (engine, platform layer, game) with
+  // the registries; harmless to call again. Every program that loads assets calls this one list.
+  static void RegisterTypes();
+  // The assets folder: `variable` (the value of DODA_ASSETS) when it is not empty, else the
+  // first folder named "assets" holding "scenes" or "records" in the executable's folder or
+  // one above it (a build tree inside the source tree finds the source's assets). Empty when
+  // there is none.
+  static std::filesystem::path FindAssets(std::string_view variable, const std::filesystem::path& executable);
+  // True when the document scenes/NAME.json under assets places a component of that type.
+  static bool ScenePlaces(const std::filesystem::path& assets, std::string_view scene, std::string_view type);
+
+  // The earlier entry point, kept while hosts move to an AppComposition object: only the
+  // "BLEManager" node, no UI services, no scenes.
   static void Build(engine::Engine& engine);
   // Forgets the app-wide state the top nodes keep outside the engine, so that another engine in
-  // the same process starts the app afresh (tests run several apps one after the other).
+  // the same process starts the app afresh (tests run several apps one after the other). Call
+  // after the engine is gone.
   static void Reset();
+
+ private:
+  std::unique_ptr<engine::TweenManager> tweens_;
+  std::unique_ptr<engine::EventSystem> eventSystem_;
+  std::string firstScene_;
 };

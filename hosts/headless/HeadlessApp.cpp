@@ -1,6 +1,7 @@
 #include "hosts/headless/HeadlessApp.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include <fmt/format.h>
@@ -13,13 +14,24 @@
 #include "game/AppComposition.h"
 #include "game/comms/BLEConstants.h"
 #include "game/comms/BLEManager.h"
+#include "hosts/headless/HeadlessInput.h"
 
 HeadlessApp::HeadlessApp(const HeadlessOptions& options, SideLog sideLog, std::string& error)
     : prefs_(options.dataDir),
+      wallClock_([this] { return engine_ ? engine_->unscaledTime() : 0.0; }),
       engine_(std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / options.fps))) {
   engine::Random::InitState(options.seed);
   engine::PlayerPrefs::SetBackend(&prefs_);
   engine::SystemInfo::SetBackend(&deviceInfo_);
+  engine::Devices::SetPermissions(&permissions_);
+  engine::Devices::SetLocation(&location_);
+  engine::Devices::SetWallClock(&wallClock_);
+  assets_ = options.assets;
+  if (assets_.empty()) {
+    const char* variable = std::getenv(AppComposition::kAssetsVariable);
+    std::error_code ec;
+    assets_ = AppComposition::FindAssets(variable ? variable : "", std::filesystem::read_symlink("/proc/self/exe", ec));
+  }
 
   if (options.toy == HeadlessOptions::ToyKind::Sim || options.toy == HeadlessOptions::ToyKind::SimSocket) {
     VirtualToy::Settings settings;
@@ -44,13 +56,22 @@ HeadlessApp::HeadlessApp(const HeadlessOptions& options, SideLog sideLog, std::s
     radio_->InstallPump(*engine_);
     engine::Devices::SetBLE(radio_.get());
   }
-  AppComposition::Build(*engine_);
+  // Made before the composition's event system, so that the steps of a frame come before the
+  // event system applies them.
+  input_ = std::make_unique<HeadlessInput>(*engine_);
+  composition_ = std::make_unique<AppComposition>(*engine_, assets_);
 }
 
 HeadlessApp::~HeadlessApp() {
-  // The scenes go first: their components may still reach the services on their way out.
+  // The tween manager and event system go before the engine; the scenes go before the device
+  // backends: their components may still reach them on their way out.
+  composition_.reset();
+  input_.reset();
   engine_.reset();
   AppComposition::Reset();
+  engine::Devices::SetPermissions(nullptr);
+  engine::Devices::SetLocation(nullptr);
+  engine::Devices::SetWallClock(nullptr);
   engine::Devices::SetBLE(nullptr);
   radio_.reset();
   engine::SystemInfo::SetBackend(nullptr);

@@ -8,9 +8,14 @@
 #include "devices/system/SqlitePreferenceStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FixedStepClock.h"
+#include "engine/platform/HeadlessLocationService.h"
+#include "engine/platform/HeadlessPermissions.h"
+#include "engine/platform/HeadlessWallClock.h"
 #include "hosts/headless/HeadlessOptions.h"
 
+class AppComposition;
 class BLEManager;
+class HeadlessInput;
 class SimulatedBLECentral;
 
 // The whole app as the headless host runs it: an engine on a virtual clock of 1/fps steps, the
@@ -18,7 +23,9 @@ class SimulatedBLECentral;
 // overrides), the BLE backend chosen by --toy (the simulated radio with the virtual toy in this
 // process or in a doda-toy process; none), and the game's top nodes (AppComposition). With the
 // toy in another process, which keeps real time, each frame waits for its real time. Making
-// one plugs the backends into the engine's service points; destroying it unplugs them.
+// one plugs the backends into the engine's service points (with the headless permissions,
+// location service and wall clock the Environment commands set); destroying it unplugs them.
+// The input of the Input commands goes through `input()` into the composition's event system.
 class HeadlessApp {
  public:
   // Lines that are not the app's console log but are printed with it: the radio's own log
@@ -41,6 +48,16 @@ class HeadlessApp {
 
   // The toy link (nullptr once it is gone).
   BLEManager* bleManager();
+  // The app's composition (tween manager, event system, scenes).
+  AppComposition& composition() { return *composition_; }
+  // Where the Input commands queue their steps.
+  HeadlessInput& input() { return *input_; }
+  engine::HeadlessPermissions& permissions() { return permissions_; }
+  engine::HeadlessLocationService& location() { return location_; }
+  engine::HeadlessWallClock& wallClock() { return wallClock_; }
+  // The assets folder the app runs with (empty when none was found).
+  const std::filesystem::path& assets() const { return assets_; }
+
   // The simulated radio (nullptr under --toy none).
   SimulatedBLECentral* radio() { return radio_.get(); }
   // The authentication id the app sends for this phone (twelve hex digits when the device id
@@ -51,5 +68,11 @@ class HeadlessApp {
   devices::SqlitePreferenceStore prefs_;
   devices::LinuxDeviceInfo deviceInfo_;
   std::unique_ptr<SimulatedBLECentral> radio_;
+  engine::HeadlessPermissions permissions_;
+  engine::HeadlessLocationService location_;
+  engine::HeadlessWallClock wallClock_;
+  std::filesystem::path assets_;
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<HeadlessInput> input_;
+  std::unique_ptr<AppComposition> composition_;
 };

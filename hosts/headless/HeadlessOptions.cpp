@@ -101,6 +101,10 @@ HeadlessOptionsParse HeadlessOptions::Parse(std::span<const std::string_view> ar
       if (v.empty()) return {std::nullopt, "--data-dir needs a folder"};
       o.dataDir = std::filesystem::path(std::string(v));
       dataDirGiven = true;
+    } else if (a == "--assets") {
+      if (!value(v)) return missing();
+      if (v.empty()) return {std::nullopt, "--assets needs a folder"};
+      o.assets = std::filesystem::path(std::string(v));
     } else {
       return {std::nullopt, fmt::format("unknown option '{}' (see --help)", args[i])};
     }
@@ -112,6 +116,7 @@ HeadlessOptionsParse HeadlessOptions::Parse(std::span<const std::string_view> ar
 std::string HeadlessOptions::Usage() {
   return "usage: doda --headless [--script FILE | --script -] [--toy sim|sim:PATH|none|bluez] [--seed N]\n"
          "                      [--fps N] [--data-dir DIR] [--log-time] [--keep-going]\n"
+         "                      [--assets DIR]\n"
          "\n"
          "  --headless         run the app on a virtual clock with no window\n"
          "  --script FILE      read commands from FILE ('-': standard input, no prompt);\n"
@@ -124,6 +129,8 @@ std::string HeadlessOptions::Usage() {
          "  --fps N            frames per virtual second (default 60)\n"
          "  --data-dir DIR     preferences and recordings (default $XDG_DATA_HOME/doda or\n"
          "                     ~/.local/share/doda)\n"
+         "  --assets DIR       the app's assets (default $DODA_ASSETS, else the assets folder\n"
+         "                     found beside or above the program)\n"
          "  --log-time         prefix log lines with [t=S.SSS] (virtual seconds)\n"
          "  --keep-going       report every failing command, exit 2 at the end\n"
          "  --help             this text\n"

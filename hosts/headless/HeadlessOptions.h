@@ -22,6 +22,8 @@ struct HeadlessOptions {
   uint32_t seed = 1;
   int fps = 60;
   std::filesystem::path dataDir;
+  // The assets folder (--assets); empty: $DODA_ASSETS, else found from the executable.
+  std::filesystem::path assets;
   bool logTime = false;
   bool keepGoing = false;
   bool help = false;

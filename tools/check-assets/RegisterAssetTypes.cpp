@@ -1,11 +1,6 @@
 #include "tools/check-assets/RegisterAssetTypes.h"
 
-#include "engine/serialization/EngineComponents.h"
-#include "game/GameStateTypes.h"
+#include "game/AppComposition.h"
 
-// A layer with component or record types adds its registration call here (and links its
-// library to check-assets in tools/CMakeLists.txt).
-void RegisterAssetTypes() {
-  engine::RegisterEngineComponents();
-  RegisterGameStateTypes();
-}
+// The app's own list, so that every type a scene may name is known here too.
+void RegisterAssetTypes() { AppComposition::RegisterTypes(); }
