@@ -15,6 +15,13 @@
 #include "game/ui/UIManager.h"
 #include "game/utils/EventManager.h"
 
+PrankManager::~PrankManager() {
+  if (_loaded && EventManager::HasInstance()) {
+    EventManager::instance().RemoveListener(GameEventIDs::UpdateToyMode,
+                                            GameEventCallback(this, &PrankManager::OnUpdateToyMode));
+  }
+}
+
 void PrankManager::LoadPrankData() {
   _customPrankList = std::make_shared<PranksList>();
   for (int i = 0; i < CUSTOM_PRANK_COUNT; ++i) {

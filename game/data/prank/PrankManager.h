@@ -25,6 +25,8 @@ class PrankManager : public Korvane::Utils::Singleton<PrankManager> {
   static constexpr double LEAVE_APP_MODE_DELAY = 0.06;
 
   PrankManager() = default;
+  // Leaves the event bus, which would otherwise call a destroyed manager.
+  ~PrankManager();
 
   // The lists; null before LoadPrankData.
   PranksList* premadePranks() const { return _premadePrankList.get(); }

@@ -82,6 +82,12 @@ class PrankManagerTest : public BLEManagerFixture {
     EXPECT_NE(std::find(allowed.begin(), allowed.end(), line), allowed.end()) << line;
   }
 
+  // The toy reports its mode.
+  void Report(uint8_t mode) {
+    const std::vector<uint8_t> bytes{0x1A, mode};
+    Deliver([this, bytes] { ble.onData(ToyAddress, std::string(BLEConstants::SUBSCRIBE_CHARACTERISTIC), bytes); });
+  }
+
   static constexpr const char* AlarmClear = "Tx: 84 00 00 00 00 00 00 00 00 ";
   static constexpr double Frame = 1.0 / 60.0;
 
@@ -276,11 +282,15 @@ TEST_F(PrankManagerTest, ToyModeReportsSetTheActiveMode) {
     int premade;  // -1: no prank
   };
   for (Case c : {Case{4, -1}, Case{1, 0}, Case{3, 1}, Case{6, 3}, Case{0, -1}, Case{7, -1}}) {
-    const std::vector<uint8_t> report{0x1A, c.mode};
-    Deliver([this, report] { ble.onData(ToyAddress, std::string(BLEConstants::SUBSCRIBE_CHARACTERISTIC), report); });
+    Report(c.mode);
     EXPECT_EQ(static_cast<int>(Manager().activeMode()), c.mode);
     EXPECT_EQ(Manager().GetActivePrank(), c.premade < 0 ? nullptr : &Premade(c.premade)) << int(c.mode);
   }
+  EXPECT_EQ(std::count(console.begin(), console.end(), "PM  OnUpdateToyMode: Party"), 1);
+
+  // A manager that is gone no longer hears the reports.
+  PrankManager::ResetInstanceForTests();
+  Report(4);
   EXPECT_EQ(std::count(console.begin(), console.end(), "PM  OnUpdateToyMode: Party"), 1);
 }
 
