@@ -1,0 +1,30 @@
+#include "game/ui/UIMainMenuButton.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/Node.h"
+#include "engine/core/Ref.h"
+#include "engine/serialization/Fields.h"
+#include "engine/serialization/FieldTraits.h"
+#include "engine/ui/Button.h"
+#include "game/sound/SoundManager.h"
+#include "game/ui/UIManager.h"
+
+void UIMainMenuButton::Describe(engine::Fields& f) {
+  f("menuToActivate", menuToActivate)("tapSound", tapSound)("isPaused", isPaused);
+}
+
+void UIMainMenuButton::Start() {
+  auto* button = node().GetComponent<engine::Button>();
+  if (!button) {
+    engine::Debug::LogError("UIMainMenuButton: no button on " + node().name());
+    return;
+  }
+  button->onClick.AddListener([self = engine::Ref<UIMainMenuButton>(this)] {
+    if (self) self->OnClick();
+  });
+}
+
+void UIMainMenuButton::OnClick() {
+  if (UIManager* manager = UIManager::instance()) manager->GotoSubMenu(menuToActivate);
+  if (tapSound != SoundEffects::None && SoundManager::HasInstance()) SoundManager::instance()->PlayAudioSFX(tapSound);
+}

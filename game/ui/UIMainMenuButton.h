@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "game/sound/SoundEffects.h"
+#include "game/ui/SubMenus.h"
+
+namespace engine {
+class Fields;
+}
+
+// A main menu button: on its first frame the button on its node gets the action "switch to
+// menuToActivate, then play tapSound" (None plays nothing).
+class UIMainMenuButton : public engine::Component {
+  DODA_COMPONENT(UIMainMenuButton)
+
+ public:
+  // The screen the button leads to (set in the scene).
+  SubMenus menuToActivate = SubMenus::Home;
+  // The sound on tap (set in the scene); None for silence.
+  SoundEffects tapSound = SoundEffects::None;
+  // Nothing depends on it.
+  bool isPaused = false;
+
+  void Describe(engine::Fields& f) override;
+  void Start() override;
+
+ private:
+  void OnClick();
+};

@@ -1,0 +1,77 @@
+#include "game/ui/dialogs/UIDialogConfirm.h"
+
+#include <utility>
+
+#include "engine/serialization/Fields.h"
+#include "engine/serialization/FieldTraits.h"
+#include "game/localization/LocalizationManager.h"
+#include "game/sound/SoundManager.h"
+
+namespace {
+
+// Plays an effect when the scene has a sound manager.
+void PlaySfx(SoundEffects sound) {
+  if (SoundManager::HasInstance()) SoundManager::instance()->PlayAudioSFX(sound);
+}
+
+}  // namespace
+
+UIDialogConfirm::UIDialogConfirm(const UIDialogConfirm& other)
+    : UIBase(other),
+      textMessage(other.textMessage),
+      buttonYes(other.buttonYes),
+      buttonNo(other.buttonNo),
+      buttonX(other.buttonX),
+      textButtonYes(other.textButtonYes),
+      textButtonNo(other.textButtonNo) {}
+
+void UIDialogConfirm::Describe(engine::Fields& f) {
+  UIBase::Describe(f);
+  f("textMessage", textMessage)("buttonYes", buttonYes)("buttonNo", buttonNo)("buttonX", buttonX);
+  f("textButtonYes", textButtonYes)("textButtonNo", textButtonNo);
+}
+
+void UIDialogConfirm::Start() {
+  engine::Ref<UIDialogConfirm> self(this);
+  if (buttonNo) buttonNo->onClick.AddListener([self] {
+    if (self) self->OnNo();
+  });
+  if (buttonX) buttonX->onClick.AddListener([self] {
+    if (self) self->OnNo();
+  });
+  if (buttonYes) buttonYes->onClick.AddListener([self] {
+    if (self) self->OnYes();
+  });
+}
+
+void UIDialogConfirm::OnNo() {
+  // Called before hiding, so that the callback may open another dialog or switch screens.
+  if (_onNoCallback) _onNoCallback();
+  Hide();
+  PlaySfx(SoundEffects::TapNegagive);
+}
+
+void UIDialogConfirm::OnYes() {
+  if (_onYesCallback) _onYesCallback();
+  Hide();
+  PlaySfx(SoundEffects::TapAffirmative);
+}
+
+void UIDialogConfirm::Show(const std::string& question, const std::string& button1, const std::string& button2,
+                           std::function<void()> onYesCallback, std::function<void()> onNoCallback) {
+  UIBase::Show();
+  _onYesCallback = std::move(onYesCallback);
+  _onNoCallback = std::move(onNoCallback);
+  if (textMessage) textMessage->text = question;
+  if (textButtonYes) textButtonYes->text = button1;
+  if (textButtonNo) textButtonNo->text = button2;
+  PlaySfx(SoundEffects::PopUp);
+}
+
+void UIDialogConfirm::Show(const std::string& question, std::function<void()> onYesCallback,
+                           std::function<void()> onNoCallback) {
+  LocalizationManager* localization = LocalizationManager::instance();
+  std::string yes = localization ? localization->GetLocalized(LocalizationKeys::ID_Yes) : std::string();
+  std::string no = localization ? localization->GetLocalized(LocalizationKeys::ID_No) : std::string();
+  Show(question, yes, no, std::move(onYesCallback), std::move(onNoCallback));
+}

@@ -1,0 +1,34 @@
+#include "game/ui/dialogs/UIDialogMessage.h"
+
+#include <utility>
+
+#include "engine/serialization/Fields.h"
+#include "engine/serialization/FieldTraits.h"
+
+UIDialogMessage::UIDialogMessage(const UIDialogMessage& other)
+    : UIBase(other), textMessage(other.textMessage), buttonOK(other.buttonOK), textButtonOK(other.textButtonOK) {}
+
+void UIDialogMessage::Describe(engine::Fields& f) {
+  UIBase::Describe(f);
+  f("textMessage", textMessage)("buttonOK", buttonOK)("textButtonOK", textButtonOK);
+}
+
+void UIDialogMessage::Start() {
+  if (!buttonOK) return;
+  buttonOK->onClick.AddListener([self = engine::Ref<UIDialogMessage>(this)] {
+    if (self) self->OnOK();
+  });
+}
+
+void UIDialogMessage::OnOK() {
+  if (_onCallback) _onCallback();
+  Hide();
+}
+
+void UIDialogMessage::Show(const std::string& message, const std::string& buttonText,
+                           std::function<void()> onCallback) {
+  _onCallback = std::move(onCallback);
+  UIBase::Show();
+  if (textMessage) textMessage->text = message;
+  if (textButtonOK) textButtonOK->text = buttonText;
+}
