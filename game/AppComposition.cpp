@@ -10,17 +10,15 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
-#include "engine/devices/Devices.h"
-#include "engine/platform/IWallClock.h"
 #include "engine/serialization/EngineComponents.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GameStateTypes.h"
 #include "game/comms/BLEManager.h"
 #include "game/korvane/KorvaneGameComponents.h"
+#include "game/ui/LaunchAndDialogComponents.h"
 #include "game/ui/ScreenShellComponents.h"
 #include "korvane/core/KorvaneComponents.h"
-#include "korvane/utils/WallClock.h"
 
 namespace {
 
@@ -37,19 +35,12 @@ bool Places(const nlohmann::json& j, std::string_view type) {
   return false;
 }
 
-Korvane::Utils::DateTime PhoneNow() {
-  engine::LocalDateTime t = engine::Devices::wallClock()->Now();
-  return Korvane::Utils::DateTime::FromParts(t.year, t.month, t.day, t.hour, t.minute, t.second)
-      .value_or(Korvane::Utils::DateTime());
-}
-
 }  // namespace
 
 AppComposition::AppComposition(engine::Engine& engine, const std::filesystem::path& assets)
     : tweens_(std::make_unique<engine::TweenManager>(engine)),
       eventSystem_(std::make_unique<engine::EventSystem>(engine)) {
   RegisterTypes();
-  Korvane::Utils::WallClock::SetSource(PhoneNow);
   engine::Resources::SetRoot(assets);
   std::vector<std::string> scenes;
   if (assets.empty()) {
@@ -75,6 +66,7 @@ void AppComposition::RegisterTypes() {
   Korvane::Core::RegisterKorvaneComponents();
   RegisterGameStateTypes();
   RegisterScreenShellComponents();
+  RegisterLaunchAndDialogComponents();
   RegisterKorvaneGameComponents();
 }
 
@@ -102,7 +94,4 @@ bool AppComposition::ScenePlaces(const std::filesystem::path& assets, std::strin
 
 void AppComposition::Build(engine::Engine& engine) { engine.CreateNode("BLEManager")->AddComponent<BLEManager>(); }
 
-void AppComposition::Reset() {
-  BLEManager::created = false;
-  Korvane::Utils::WallClock::ResetSource();
-}
+void AppComposition::Reset() { BLEManager::created = false; }
