@@ -1,7 +1,7 @@
 #include "korvane/utils/WallClock.h"
 
-#include <chrono>
-#include <ctime>
+#include "engine/devices/Devices.h"
+#include "engine/platform/IWallClock.h"
 
 namespace Korvane::Utils {
 
@@ -12,20 +12,16 @@ WallClock::Source& CurrentSource() {
   return source;
 }
 
-DateTime SystemNow() {
-  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  if (!localtime_r(&now, &local)) return DateTime();
-  auto date = DateTime::FromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                                  local.tm_sec < 60 ? local.tm_sec : 59);
-  return date.value_or(DateTime());
+DateTime EngineNow() {
+  engine::LocalDateTime now = engine::Devices::wallClock()->Now();
+  return DateTime::FromParts(now.year, now.month, now.day, now.hour, now.minute, now.second).value_or(DateTime());
 }
 
 }  // namespace
 
 DateTime WallClock::Now() {
   const Source& source = CurrentSource();
-  return source ? source() : SystemNow();
+  return source ? source() : EngineNow();
 }
 
 void WallClock::SetSource(Source source) { CurrentSource() = std::move(source); }

@@ -5,8 +5,9 @@
 
 namespace Korvane::Utils {
 
-// The phone's local date and time of day. By default it reads the system clock in the local
-// time zone; a host or a test sets a source of its own (a virtual date, a fixed day).
+// The phone's local date and time of day as a DateTime. By default it reads the engine's wall
+// clock (engine::Devices::wallClock(): the host's clock, or the headless one); a source set
+// here takes its place.
 class WallClock {
  public:
   using Source = std::function<DateTime()>;
@@ -15,9 +16,9 @@ class WallClock {
   static DateTime Now();
   // Today at 00:00:00.
   static DateTime Today() { return Now().Date(); }
-  // Reads the time from source from now on (an empty source: back to the system clock).
+  // Reads the time from source from now on (an empty source: the engine's wall clock again).
   static void SetSource(Source source);
-  // Reads the time from the system clock again.
+  // Reads the engine's wall clock again.
   static void ResetSource() { SetSource(nullptr); }
 };
 
