@@ -20,11 +20,13 @@ std::filesystem::path DataDir(const DesktopOptions& options) {
 
 }  // namespace
 
-DesktopApp::DesktopApp(const DesktopOptions& options, SideLog sideLog, std::string& error)
+DesktopApp::DesktopApp(const DesktopOptions& options, const std::filesystem::path& assets, SideLog sideLog,
+                       std::string& error)
     : prefs_(DataDir(options)), engine_(std::make_unique<engine::Engine>(std::make_unique<engine::RealClock>())) {
   engine::Random::InitState(options.seed);
   engine::PlayerPrefs::SetBackend(&prefs_);
   engine::SystemInfo::SetBackend(&deviceInfo_);
+  engine::Devices::SetWallClock(&wallClock_);
   if (options.toy == DesktopOptions::ToyKind::Sim || options.toy == DesktopOptions::ToyKind::SimSocket) {
     VirtualToy::Settings settings;
     settings.seed = options.seed;
@@ -42,19 +44,24 @@ DesktopApp::DesktopApp(const DesktopOptions& options, SideLog sideLog, std::stri
     error = "--toy bluez: the Linux BLE backend is not built yet";
     return;
   }
-  AppComposition::Build(*engine_);
+  composition_ = std::make_unique<AppComposition>(*engine_, assets);
 }
 
 DesktopApp::~DesktopApp() {
-  // The scenes go first: their components may still reach the services on their way out.
+  // The tween manager and event system go before the engine; the scenes go before the device
+  // backends: their components may still reach them on their way out.
+  composition_.reset();
   engine_.reset();
   AppComposition::Reset();
+  engine::Devices::SetWallClock(nullptr);
   engine::Devices::SetBLE(nullptr);
   radio_.reset();
   engine::SystemInfo::SetBackend(nullptr);
   engine::SystemInfo::ClearOverrides();
   engine::PlayerPrefs::SetBackend(nullptr);
 }
+
+engine::EventSystem& DesktopApp::eventSystem() { return composition_->eventSystem(); }
 
 std::string DesktopApp::authenticationId() const {
   if (BLEManager::HasInstance() && BLEManager::created) return BLEManager::instance()->GetAuthenticationID();

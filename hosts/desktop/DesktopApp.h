@@ -7,28 +7,37 @@
 #include "devices/system/LinuxDeviceInfo.h"
 #include "devices/system/SqlitePreferenceStore.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/SystemWallClock.h"
 #include "hosts/desktop/DesktopOptions.h"
 
+class AppComposition;
 class SimulatedBLECentral;
+namespace engine {
+class EventSystem;
+}
 
 // The app as the desktop host runs it: an engine on the real clock, the preference store in
 // the data folder, this machine's device information, the simulated radio with the virtual
 // toy (`--toy sim`, in this process, or `sim:PATH`, a doda-toy process; none with `--toy
-// none`), and the game's top nodes made by AppComposition, as every host makes them. Making
-// one plugs the backends into the engine's service points; destroying it unplugs them.
+// none`), the machine's wall clock, and the app itself as every host composes it
+// (AppComposition: event system, tweens, types, assets, scenes, the toy link). Making one plugs
+// the backends into the engine's service points; destroying it unplugs them.
 class DesktopApp {
  public:
   // Lines printed with the console log: the radio's own log channel and the toy's lines
   // ("Toy: ...").
   using SideLog = std::function<void(std::string_view line)>;
 
-  // error is set (and the app is unusable) when the BLE backend cannot be made.
-  DesktopApp(const DesktopOptions& options, SideLog sideLog, std::string& error);
+  // error is set (and the app is unusable) when the BLE backend cannot be made. assets: the
+  // assets folder.
+  DesktopApp(const DesktopOptions& options, const std::filesystem::path& assets, SideLog sideLog, std::string& error);
   ~DesktopApp();
   DesktopApp(const DesktopApp&) = delete;
   DesktopApp& operator=(const DesktopApp&) = delete;
 
   engine::Engine& engine() { return *engine_; }
+  // The composition's event system (the host feeds it input).
+  engine::EventSystem& eventSystem();
   // The simulated radio (nullptr under --toy none).
   SimulatedBLECentral* radio() { return radio_.get(); }
   // The id the app authenticates with (the toy link's once it exists); empty before.
@@ -38,5 +47,7 @@ class DesktopApp {
   devices::SqlitePreferenceStore prefs_;
   devices::LinuxDeviceInfo deviceInfo_;
   std::unique_ptr<SimulatedBLECentral> radio_;
+  engine::SystemWallClock wallClock_;
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<AppComposition> composition_;
 };

@@ -12,9 +12,11 @@ void DesktopConsole::Write(engine::LogType type, std::string_view message) {
   }
   fmt::print("{}{}\n", level, message);
   std::fflush(stdout);
+  if (tap_) tap_(message);
 }
 
 void DesktopConsole::Line(std::string_view message) {
   fmt::print("{}\n", message);
   std::fflush(stdout);
+  if (tap_) tap_(message);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <string_view>
 
 #include "engine/core/Debug.h"
@@ -11,4 +12,9 @@ class DesktopConsole : public engine::ILogOutput {
   void Write(engine::LogType type, std::string_view message) override;
   // A line that is not the app's log but reads with it (the radio's channel, the toy's lines).
   void Line(std::string_view message);
+  // Also hands every line (log and side lines alike) to a listener (tests; empty: none).
+  void SetTap(std::function<void(std::string_view line)> tap) { tap_ = std::move(tap); }
+
+ private:
+  std::function<void(std::string_view)> tap_;
 };

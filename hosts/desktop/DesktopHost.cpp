@@ -20,6 +20,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/AppComposition.h"
 #include "hosts/desktop/DesktopApp.h"
 #include "hosts/desktop/DesktopConsole.h"
 #include "hosts/desktop/ShakeVibration.h"
@@ -36,10 +37,14 @@ namespace {
 const SDL_Color kLetterbox{16, 16, 20, 255};
 const SDL_Color kPhoneBackground{0, 0, 0, 255};
 
+// --assets, else $DODA_ASSETS or the folder found from the program, else the source tree's.
 std::filesystem::path AssetsDir(const DesktopOptions& o) {
   if (!o.assetsDir.empty()) return o.assetsDir;
-  if (const char* env = std::getenv("DODA_ASSETS"); env && *env) return env;
-  return DODA_ASSETS_DIR;
+  const char* variable = std::getenv(AppComposition::kAssetsVariable);
+  std::error_code ec;
+  std::filesystem::path found =
+      AppComposition::FindAssets(variable ? variable : "", std::filesystem::read_symlink("/proc/self/exe", ec));
+  return found.empty() ? std::filesystem::path(DODA_ASSETS_DIR) : found;
 }
 
 // Key names as the event system compares them (SDL's names, with "Keypad Enter" in one word).
@@ -80,7 +85,8 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
   startCounter_ = SDL_GetPerformanceCounter();
   console_ = std::make_unique<DesktopConsole>();
   engine::Debug::SetOutput(console_.get());
-  engine::Resources::SetRoot(AssetsDir(options));
+  std::filesystem::path assets = AssetsDir(options);
+  engine::Resources::SetRoot(assets);
 
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // Fingers come as finger events only; mouse events are the mouse's.
@@ -143,9 +149,8 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
   engine::Devices::SetUrlOpener(urlOpener_.get());
 
   UpdateLayout();
-  app_ = std::make_unique<DesktopApp>(options, [this](std::string_view line) { console_->Line(line); }, error_);
+  app_ = std::make_unique<DesktopApp>(options, assets, [this](std::string_view line) { console_->Line(line); }, error_);
   if (!error_.empty()) return;
-  eventSystem_ = std::make_unique<engine::EventSystem>(app_->engine());
   renderer2d_ = std::make_unique<WidgetRenderer>(renderer_, *fonts_, *metrics_);
   if (app_->radio()) {
     panel_ = std::make_unique<ToyPanel>(renderer_, renderer2d_->texts(), *app_->radio(), [this] {
@@ -161,7 +166,6 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
 
 DesktopHost::~DesktopHost() {
   // The app goes before the devices it reaches.
-  eventSystem_.reset();
   panel_.reset();
   app_.reset();
   engine::Devices::SetVibration(nullptr);
@@ -182,6 +186,8 @@ DesktopHost::~DesktopHost() {
 }
 
 engine::Engine& DesktopHost::engine() { return app_->engine(); }
+
+engine::EventSystem& DesktopHost::eventSystem() { return app_->eventSystem(); }
 
 double DesktopHost::now() const {
   return static_cast<double>(SDL_GetPerformanceCounter() - startCounter_) /
@@ -287,13 +293,13 @@ void DesktopHost::HandleEvent(const SDL_Event& e) {
         if (!e.key.repeat) movie_->OnInput();
         break;
       }
-      eventSystem_->KeyDown(KeyName(e.key.keysym.sym));
+      eventSystem().KeyDown(KeyName(e.key.keysym.sym));
       break;
     case SDL_KEYUP:
-      if (!movie_->isPlaying()) eventSystem_->KeyUp(KeyName(e.key.keysym.sym));
+      if (!movie_->isPlaying()) eventSystem().KeyUp(KeyName(e.key.keysym.sym));
       break;
     case SDL_TEXTINPUT:
-      if (!movie_->isPlaying()) eventSystem_->TextInput(e.text.text);
+      if (!movie_->isPlaying()) eventSystem().TextInput(e.text.text);
       break;
     default:
       break;
@@ -321,19 +327,19 @@ void DesktopHost::PointerDown(int id, Vector2 d) {
   }
   if (!layout_.phone().Contains(d)) return;
   onPhone_[id] = true;
-  eventSystem_->PointerDown(id, layout_.DrawableToScreen(d));
+  eventSystem().PointerDown(id, layout_.DrawableToScreen(d));
 }
 
 void DesktopHost::PointerMove(int id, Vector2 d) {
   auto it = onPhone_.find(id);
-  if (it != onPhone_.end() && it->second) eventSystem_->PointerMove(id, layout_.DrawableToScreen(d));
+  if (it != onPhone_.end() && it->second) eventSystem().PointerMove(id, layout_.DrawableToScreen(d));
 }
 
 void DesktopHost::PointerUp(int id, Vector2 d) {
   auto it = onPhone_.find(id);
   if (it == onPhone_.end()) return;
   if (it->second) {
-    eventSystem_->PointerUp(id, layout_.DrawableToScreen(d));
+    eventSystem().PointerUp(id, layout_.DrawableToScreen(d));
   } else if (panel_) {
     panel_->PointerUp(d, layout_);
   }
@@ -342,7 +348,7 @@ void DesktopHost::PointerUp(int id, Vector2 d) {
 
 void DesktopHost::FollowTextInput() {
   engine::InputField* field = nullptr;
-  if (engine::Node* sel = eventSystem_->selected()) field = sel->GetComponent<engine::InputField>();
+  if (engine::Node* sel = eventSystem().selected()) field = sel->GetComponent<engine::InputField>();
   bool want = field && field->isFocused();
   if (want == textInput_) return;
   textInput_ = want;

@@ -66,7 +66,7 @@ class DesktopHost {
   static bool SavePng(SDL_Surface* surface, const std::string& file);
 
   engine::Engine& engine();
-  engine::EventSystem& eventSystem() { return *eventSystem_; }
+  engine::EventSystem& eventSystem();
   DesktopApp& app() { return *app_; }
   const PhoneLayout& layout() const { return layout_; }
   SDL_Window* window() const { return window_; }
@@ -74,6 +74,7 @@ class DesktopHost {
   ShakeVibration& vibration() { return *vibration_; }
   FfmpegMoviePlayer& movie() { return *movie_; }
   XdgUrlOpener& urlOpener() { return *urlOpener_; }
+  DesktopConsole& console() { return *console_; }
   // The centre of a node's rectangle in window coordinates (where a click on it lands).
   engine::Vector2 WindowPointOf(const engine::Node& node) const;
   // A drawable point in window coordinates.
@@ -107,7 +108,6 @@ class DesktopHost {
   std::unique_ptr<TtfFonts> fonts_;
   std::unique_ptr<TtfFontMetrics> metrics_;
   std::unique_ptr<DesktopApp> app_;
-  std::unique_ptr<engine::EventSystem> eventSystem_;
   std::unique_ptr<WidgetRenderer> renderer2d_;
   std::unique_ptr<ToyPanel> panel_;
   std::unique_ptr<ShakeVibration> vibration_;
