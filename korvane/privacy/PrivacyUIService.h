@@ -35,6 +35,10 @@ class PrivacyUIService : public BaseUIService, public IPrivacyUIService {
                  bool confirmAgeOnUrlClick);
   // DEFAULT_USA_URL.
   std::string GetDefualtPolicyURl() const { return std::string(DEFAULT_USA_URL); }
+  // Opens the external policy page in the system browser; with age confirmation on, only once
+  // the age gate has accepted an age of at least 18 (a cancel opens nothing; with no age gate
+  // service registered, nothing is opened and a warning is logged).
+  void OpenPolicyUrl();
   // The external page's address.
   const std::string& policyUrl() const { return _urlPolicy; }
   // Whether opening the external page asks for the user's age first (true by default).

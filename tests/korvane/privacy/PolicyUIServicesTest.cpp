@@ -5,6 +5,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "engine/devices/Devices.h"
+#include "engine/devices/HeadlessUrlOpener.h"
+#include "korvane/age_verification/IAgeVerificationUIService.h"
+#include "korvane/core/ServiceRegistry.h"
 #include "korvane/eula/EULAUIService.h"
 #include "korvane/privacy/PrivacyUIService.h"
 #include "tests/engine/assets/AssetFolder.h"
@@ -29,13 +33,51 @@ struct Expected<EULAUIService> {
   static constexpr const char* prefab = "Canvas_EULA";
 };
 
+// An age gate that records how it is used; the test presses its buttons.
+class FakeAgeGate : public Korvane::Core::AgeVerification::IAgeVerificationUIService {
+ public:
+  void ShowUI(bool useApplicationAgeAsStart) override { shown.push_back(useApplicationAgeAsStart); }
+  void HideUI() override {}
+  void Init(std::string_view) override {}
+  void Dismiss() override {}
+  void OnDoneClick() override {
+    for (auto& callback : done) callback();
+  }
+  void OnCancelClick() override {
+    if (cancel) cancel();
+  }
+  void SetOnDoneCallback(std::function<void()> callback) override { done.push_back(std::move(callback)); }
+  void SetOnCancelCallback(std::function<void()> callback) override { cancel = std::move(callback); }
+  void SetMinimumAge(int minAge) override { minimumAge = minAge; }
+
+  std::vector<bool> shown;
+  std::vector<std::function<void()>> done;
+  std::function<void()> cancel;
+  int minimumAge = 1;
+};
+
 template <class Service>
 class PolicyUIServicesTest : public ::testing::Test {
  protected:
   PolicyUIServicesTest() {
     assets.Write(std::string("prefabs/") + Expected<Service>::prefab + ".json",
                  std::string(R"({"nodes": [{"name": ")") + Expected<Service>::prefab + R"("}]})");
+    Korvane::Core::ServiceRegistry::ResetInstanceForTests();
+    engine::Devices::SetUrlOpener(&browser);
   }
+  ~PolicyUIServicesTest() override {
+    engine::Devices::SetUrlOpener(nullptr);
+    Korvane::Core::ServiceRegistry::ResetInstanceForTests();
+  }
+
+  FakeAgeGate* RegisterAgeGate() {
+    using Korvane::Core::AgeVerification::IAgeVerificationUIService;
+    auto& registry = Korvane::Core::ServiceRegistry::instance();
+    EXPECT_TRUE((registry.RegisterService<IAgeVerificationUIService, FakeAgeGate>("ageVerification").ok()));
+    return static_cast<FakeAgeGate*>(registry.GetService<IAgeVerificationUIService>());
+  }
+
+  engine::HeadlessUrlOpener browser;
 
   AssetFolder assets;
   engine::Engine engine;
@@ -101,6 +143,32 @@ TYPED_TEST(PolicyUIServicesTest, MissingPrefabLeavesShowingWithNothingToShow) {
   EXPECT_EQ(service.canvas(), nullptr);
   service.HideUI();
   EXPECT_EQ(this->log.Count("Missing UI Resource"), 1);
+}
+
+TYPED_TEST(PolicyUIServicesTest, PolicyPageOpensAtOnceWithoutAgeConfirmation) {
+  this->service.SetPolicy("", "", "https://example.org/policy", false);
+  this->service.OpenPolicyUrl();
+  EXPECT_EQ(this->browser.opened(), std::vector<std::string>{"https://example.org/policy"});
+}
+
+TYPED_TEST(PolicyUIServicesTest, PolicyPageOpensOnlyOnceTheAgeGateAcceptsAnAdult) {
+  FakeAgeGate* gate = this->RegisterAgeGate();
+  ASSERT_NE(gate, nullptr);
+  this->service.OpenPolicyUrl();
+  EXPECT_EQ(gate->minimumAge, 18);
+  EXPECT_EQ(gate->shown, std::vector<bool>{false}) << "the gate starts from today";
+  EXPECT_TRUE(this->browser.opened().empty());
+  gate->OnCancelClick();
+  EXPECT_TRUE(this->browser.opened().empty()) << "a cancel opens nothing";
+  gate->OnDoneClick();
+  EXPECT_EQ(this->browser.opened(), std::vector<std::string>{std::string(TypeParam::DEFAULT_USA_URL)});
+}
+
+TYPED_TEST(PolicyUIServicesTest, PolicyPageStaysClosedWhenConfirmationIsOnAndThereIsNoAgeGate) {
+  this->service.OpenPolicyUrl();
+  EXPECT_TRUE(this->browser.opened().empty());
+  EXPECT_EQ(this->log.OfType(engine::LogType::Warning),
+            std::vector<std::string>{"No age verification service: the policy page is not opened"});
 }
 
 }  // namespace
