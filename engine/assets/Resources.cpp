@@ -99,6 +99,12 @@ struct Nested {
   ~Nested() { --S().nested; }
 };
 
+// The prefabs being built right now, innermost last: a prefab that places itself is refused.
+std::vector<std::string>& PrefabsLoading() {
+  static std::vector<std::string> loading;
+  return loading;
+}
+
 class StoreLookup : public AssetLookup {
  public:
   const Sprite* FindSprite(std::string_view name, std::string& why) override {
@@ -125,6 +131,20 @@ class StoreLookup : public AssetLookup {
     const AssetError& first = r.errors().front();
     bool missing = first.pointer.empty() && first.message.starts_with("no record");
     why = missing ? first.message : fmt::format("record '{}' has errors (see {})", name, first.file);
+    return nullptr;
+  }
+  const Node* FindPrefab(std::string_view name, std::string& why) override {
+    Nested nested;
+    auto& loading = PrefabsLoading();
+    if (std::find(loading.begin(), loading.end(), name) != loading.end()) {
+      why = fmt::format("prefab '{}' places itself", name);
+      return nullptr;
+    }
+    auto r = Resources::LoadPrefab(name);
+    if (r) return r.value();
+    const AssetError& first = r.errors().front();
+    bool missing = first.message.starts_with("no prefab");
+    why = missing ? first.message : fmt::format("prefab '{}' has errors (see {})", name, first.file);
     return nullptr;
   }
 };
@@ -210,7 +230,9 @@ LoadResult<const Node*> Resources::LoadPrefab(std::string_view name) {
       if (JsonFile::Read(file, doc, entry.errors)) {
         entry.holder = std::make_unique<Node>(std::string(name));
         BindContext context(file, &lookup());
+        PrefabsLoading().emplace_back(name);
         NodeTreeLoader::Build(doc, *entry.holder, context);
+        PrefabsLoading().pop_back();
         entry.errors = context.TakeErrors();
         if (entry.errors.empty() && entry.holder->childCount() != 1) {
           entry.errors.push_back({file, "/nodes", fmt::format("a prefab has exactly one top node, found {}",

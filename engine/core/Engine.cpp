@@ -337,7 +337,19 @@ std::unique_ptr<Node> Engine::CloneTree(const Node& original, CloneMap& map) {
   return copy;
 }
 
+Node* Engine::CopyInto(const Node& original, Node& parent) {
+  CloneMap map;
+  auto copy = CloneTree(original, map);
+  for (auto& [from, to] : map) {
+    if (auto* c = dynamic_cast<Component*>(to)) c->RemapReferences(map);
+  }
+  Node* raw = copy.get();
+  parent.AdoptChild(std::move(copy), -1);
+  return raw;
+}
+
 Node* Engine::Instantiate(const Node& original, Node* parent) {
+  // The copy is named before it is placed, so its components wake with their final name.
   CloneMap map;
   auto copy = CloneTree(original, map);
   for (auto& [from, to] : map) {

@@ -52,6 +52,9 @@ class Engine {
   Node* CreateNode(std::string name, Node* parent = nullptr);
   // Copies a subtree with its components under `parent` (or at the top of the active scene).
   Node* Instantiate(const Node& original, Node* parent = nullptr);
+  // Copies a subtree under `parent` keeping its name; references inside it point at the copy.
+  // Needs no live engine (asset loading places prefabs with it).
+  static Node* CopyInto(const Node& original, Node& parent);
   // Destroys a node (with its subtree) or a component at the end of the frame.
   void Destroy(Node* node);
   void Destroy(Component* component);
@@ -105,7 +108,7 @@ class Engine {
   void TeardownComponent(Component& c);
   void SwitchScene(const std::string& name);
   void DeliverFocus(bool focused, bool pause);
-  std::unique_ptr<Node> CloneTree(const Node& original, CloneMap& map);
+  static std::unique_ptr<Node> CloneTree(const Node& original, CloneMap& map);
 
   std::unique_ptr<IClock> clock_;
   TaskScheduler tasks_;

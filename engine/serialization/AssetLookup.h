@@ -4,6 +4,7 @@
 
 namespace engine {
 
+class Node;
 class Record;
 struct AudioClip;
 struct Sprite;
@@ -18,6 +19,12 @@ class AssetLookup {
   virtual const AudioClip* FindAudioClip(std::string_view name, std::string& why) = 0;
   // The record of that name, loaded on first use; nullptr (and why) when it cannot be had.
   virtual const Record* FindRecord(std::string_view name, std::string& why) = 0;
+  // The prefab of that name (its top node), loaded on first use; nullptr (and why) when it
+  // cannot be had.
+  virtual const Node* FindPrefab(std::string_view name, std::string& why) {
+    why = "prefab '" + std::string(name) + "' cannot be placed here";
+    return nullptr;
+  }
 };
 
 }  // namespace engine

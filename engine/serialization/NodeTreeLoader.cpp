@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/serialization/ComponentRegistry.h"
 #include "engine/serialization/JsonFieldBinder.h"
@@ -48,6 +49,10 @@ void NodeTreeLoader::BuildNode(const json& data, const JsonPath& at, Node& paren
     context.Error(JsonPath(at, "name"), fmt::format("expected a node name, found {}", JsonFieldBinder::Describe(*name)));
     return;
   }
+  if (data.contains("prefab")) {
+    BuildPrefabPlacement(data, at, parent, context);
+    return;
+  }
   Node& node = *parent.CreateChild(name->get<std::string>());
   for (auto& [key, value] : data.items()) {
     JsonPath here(at, key);
@@ -75,6 +80,46 @@ void NodeTreeLoader::BuildNode(const json& data, const JsonPath& at, Node& paren
       for (std::size_t i = 0; i < value.size(); ++i) BuildNode(value[i], JsonPath(here, i), node, context);
     } else {
       context.Error(here, fmt::format("unknown key '{}' of a node (expected name, active, rect, components, children)",
+                                      key));
+    }
+  }
+}
+
+void NodeTreeLoader::BuildPrefabPlacement(const json& data, const JsonPath& at, Node& parent, BindContext& context) {
+  const json& prefab = data["prefab"];
+  JsonPath prefabAt(at, "prefab");
+  if (!prefab.is_string()) {
+    context.Error(prefabAt, fmt::format("expected a prefab name, found {}", JsonFieldBinder::Describe(prefab)));
+    return;
+  }
+  if (!context.assets()) {
+    context.Error(prefabAt, "prefabs cannot be placed here");
+    return;
+  }
+  std::string why;
+  const Node* original = context.assets()->FindPrefab(prefab.get<std::string>(), why);
+  if (!original) {
+    context.Error(prefabAt, why);
+    return;
+  }
+  // The copy keeps the prefab's inner references (remapped to the copy); the placement may
+  // rename it, show or hide it and move it.
+  Node& node = *Engine::CopyInto(*original, parent);
+  node.SetName(data["name"].get<std::string>());
+  for (auto& [key, value] : data.items()) {
+    JsonPath here(at, key);
+    if (key == "name" || key == "prefab") continue;
+    if (key == "active") {
+      if (!value.is_boolean()) {
+        context.Error(here, fmt::format("expected true or false, found {}", JsonFieldBinder::Describe(value)));
+      } else {
+        node.SetActive(value.get<bool>());
+      }
+    } else if (key == "rect") {
+      RectTransformFields rect{node.rect()};
+      JsonFieldBinder::Bind(value, here, rect, "RectTransform", context);
+    } else {
+      context.Error(here, fmt::format("unknown key '{}' of a prefab placement (expected name, prefab, active, rect)",
                                       key));
     }
   }

@@ -15,6 +15,9 @@ class Node;
 // Only "name" is required. A component's keys other than "component" and "enabled" are its
 // declared fields. Node and component references are node paths from the top of the file
 // ("Home/Main/ButtonSay"), resolved once every node exists.
+// A node entry {"name": "BLESettings", "prefab": "Screens/BLESettings", "active": false,
+// "rect": {...}} places a copy of that prefab (its top node, renamed) instead; references
+// inside the prefab lead into the copy, and the file's own paths reach into it by name.
 class NodeTreeLoader {
  public:
   // Builds the document's top nodes as children of `holder` (a node outside any scene, so
@@ -24,6 +27,8 @@ class NodeTreeLoader {
 
  private:
   static void BuildNode(const nlohmann::json& data, const JsonPath& at, Node& parent, BindContext& context);
+  static void BuildPrefabPlacement(const nlohmann::json& data, const JsonPath& at, Node& parent,
+                                   BindContext& context);
   static void BuildComponent(const nlohmann::json& data, const JsonPath& at, Node& node, BindContext& context);
 };
 

@@ -88,3 +88,52 @@ TEST_F(PrefabTest, APrefabHasOneTopNode) {
 }
 
 }  // namespace
+
+TEST_F(PrefabTest, ASceneOrPrefabPlacesCopiesOfAPrefab) {
+  assets_.Write("scenes/placed.json", R"({"nodes": [
+      {"name": "Canvas", "children": [
+          {"name": "Dialog", "prefab": "Canvas_Dialog", "active": false, "rect": {"anchoredPosition": [5, 6]}},
+          {"name": "Second", "prefab": "Canvas_Dialog"}]},
+      {"name": "Home", "components": [{"component": "Probe", "panel": "Canvas/Second/Panel",
+                                       "target": "Canvas/Dialog/Panel/No"}]}]})");
+  auto loaded = Resources::BuildScene("placed", engine_.activeScene());
+  ASSERT_TRUE(loaded) << loaded.ErrorText();
+  Node* dialog = engine_.Find("Canvas/Dialog");
+  Node* second = engine_.Find("Canvas/Second");
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(dialog->activeSelf());
+  EXPECT_EQ(dialog->rect().anchoredPosition, (engine::Vector2{5, 6}));
+  // Inner references lead into each copy; the scene's own paths reach into the copies.
+  EXPECT_EQ(second->GetComponent<Probe>()->panel.get(), second->Find("Panel"));
+  EXPECT_EQ(dialog->GetComponent<Probe>()->panel.get(), dialog->Find("Panel"));
+  auto& home = *engine_.Find("Home")->GetComponent<Probe>();
+  EXPECT_EQ(home.panel.get(), second->Find("Panel"));
+  EXPECT_EQ(home.target.get(), dialog->Find("Panel/No")->GetComponent<Target>());
+}
+
+TEST_F(PrefabTest, BadPlacementsFailWithThePlace) {
+  struct Case {
+    const char* json;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"nodes": [{"name": "A", "prefab": "Canvas_Nowhere"}]})", "no prefab 'Canvas_Nowhere'"},
+      {R"({"nodes": [{"name": "A", "prefab": 3}]})", "expected a prefab name"},
+      {R"({"nodes": [{"name": "A", "prefab": "Canvas_Dialog", "components": []}]})", "unknown key 'components'"},
+  };
+  for (const Case& c : cases) {
+    assets_.Write("scenes/bad.json", c.json);
+    Resources::Clear();
+    engine::Scene scene("bad");
+    auto loaded = Resources::BuildScene("bad", scene);
+    ASSERT_FALSE(loaded) << c.json;
+    EXPECT_NE(loaded.ErrorText().find(c.message), std::string::npos) << loaded.ErrorText();
+    EXPECT_NE(loaded.ErrorText().find("/nodes/0/"), std::string::npos) << loaded.ErrorText();
+  }
+  assets_.Write("prefabs/Canvas_Loop.json", R"({"nodes": [{"name": "Canvas_Loop", "children": [
+      {"name": "Again", "prefab": "Canvas_Loop"}]}]})");
+  auto loop = Resources::Load<Node>("Canvas_Loop");
+  ASSERT_FALSE(loop);
+  EXPECT_NE(loop.ErrorText().find("places itself"), std::string::npos) << loop.ErrorText();
+}
