@@ -43,11 +43,7 @@ AppComposition::AppComposition(engine::Engine& engine, const std::filesystem::pa
   RegisterTypes();
   engine::Resources::SetRoot(assets);
   std::vector<std::string> scenes;
-  if (assets.empty()) {
-    engine::Debug::LogWarning(fmt::format("No assets folder: set {} to the app's assets", kAssetsVariable));
-  } else {
-    scenes = engine::Resources::RegisterScenes(engine);
-  }
+  if (!assets.empty()) scenes = engine::Resources::RegisterScenes(engine);
   auto has = [&](std::string_view name) { return std::find(scenes.begin(), scenes.end(), name) != scenes.end(); };
   const bool withScenes = has(kSplashScene) && has(kMainScene);
   if (!withScenes || !ScenePlaces(assets, kMainScene, BLEManager::StaticTypeName())) {

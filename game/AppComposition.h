@@ -20,8 +20,7 @@ class TweenManager;
 // - makes the node "BLEManager" with the toy link unless the main scene places one (it marks
 //   its node to survive scene switches on its first frame; nothing starts a scan here);
 // - when the scene files "splash" and "main" exist, loads the splash scene as the app's first
-//   scene (at the end of the first frame; the splash scene loads the main one itself);
-// - reads the phone's local time for the platform layer from Devices::wallClock().
+//   scene (at the end of the first frame; the splash scene loads the main one itself).
 class AppComposition {
  public:
   // The environment variable naming the assets folder.

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "devices/ble_sim/SimulatedBLECentral.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/devices/Devices.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -27,10 +28,14 @@ HeadlessApp::HeadlessApp(const HeadlessOptions& options, SideLog sideLog, std::s
   engine::Devices::SetLocation(&location_);
   engine::Devices::SetWallClock(&wallClock_);
   assets_ = options.assets;
-  if (assets_.empty()) {
+  if (assets_.empty() && !options.noAssets) {
     const char* variable = std::getenv(AppComposition::kAssetsVariable);
     std::error_code ec;
     assets_ = AppComposition::FindAssets(variable ? variable : "", std::filesystem::read_symlink("/proc/self/exe", ec));
+    if (assets_.empty()) {
+      engine::Debug::LogWarning(fmt::format("No assets folder found: set {} or pass --assets DIR",
+                                            AppComposition::kAssetsVariable));
+    }
   }
 
   if (options.toy == HeadlessOptions::ToyKind::Sim || options.toy == HeadlessOptions::ToyKind::SimSocket) {

@@ -52,7 +52,8 @@ std::string_view TrimBlanks(std::string_view s) {
 
 }  // namespace
 
-HeadlessCommands::HeadlessCommands(HeadlessApp& app, HeadlessConsole& console) : app_(app), console_(console) {}
+HeadlessCommands::HeadlessCommands(HeadlessApp& app, HeadlessConsole& console)
+    : app_(app), console_(console), ui_(app, console) {}
 
 void HeadlessCommands::Register(CommandTable& t) {
   table_ = &t;
@@ -69,26 +70,15 @@ void HeadlessCommands::Register(CommandTable& t) {
   t.Add("Time", "never", "never TEXT [S]", "run S seconds of frames (default 1); fail if a log line containing TEXT is printed",
         bind(&HeadlessCommands::Never));
 
-  t.AddUnavailable("Input", "tap", "tap T", "pointer down, up and click on T's centre");
-  t.AddUnavailable("Input", "press", "press T", "pointer down on T");
-  t.AddUnavailable("Input", "release", "release T", "pointer up on T");
-  t.AddUnavailable("Input", "drag", "drag T DX DY [S]", "press on T, move by DX, DY over S seconds, release");
-  t.AddUnavailable("Input", "touches", "touches N", "N fingers on the screen until the next 'touches'");
-  t.AddUnavailable("Input", "key", "key NAME", "press and release a key");
-  t.AddUnavailable("Input", "select", "select T INDEX", "choose option INDEX of a dropdown");
-  t.AddUnavailable("Input", "slide", "slide T VALUE", "move a slider");
-  t.AddUnavailable("Input", "type", "type T TEXT", "replace the text of an input field");
+  ui_.RegisterInput(t);
 
   t.Add("Environment", "focus", "focus on|off", "the app gains or loses focus", bind(&HeadlessCommands::Focus));
   t.Add("Environment", "pause", "pause on|off", "the app is paused or resumed", bind(&HeadlessCommands::Pause));
-  t.AddUnavailable("Environment", "perm", "perm grant|deny|ask NAME", "an Android permission by name");
   t.Add("Environment", "bluetooth", "bluetooth on|off", "the phone's Bluetooth radio",
         bind(&HeadlessCommands::Bluetooth));
-  t.AddUnavailable("Environment", "location", "location on|off", "the phone's location service");
   t.Add("Environment", "device", "device os|model|id|language|locale TEXT",
         "what device information reports from now on", bind(&HeadlessCommands::Device));
-  t.AddUnavailable("Environment", "clock", "clock HH:MM", "set the phone's local wall clock");
-  t.AddUnavailable("Environment", "date", "date YYYY-MM-DD", "set the phone's local date");
+  ui_.RegisterEnvironment(t);
 
   t.Add("Toy", "toy", "toy on|off", "switch the virtual toy on or off", bind(&HeadlessCommands::Toy));
   t.AddHelpLine("Toy", "toy range in|out", "bring the toy into or out of radio range");
@@ -104,15 +94,14 @@ void HeadlessCommands::Register(CommandTable& t) {
   t.Add("Link", "link", "link METHOD ARG...", "call the toy link's operation METHOD ('link' alone lists them)",
         bind(&HeadlessCommands::Link));
 
-  t.AddUnavailable("Queries", "screen", "screen", "the current screen and the visible dialogs");
-  t.AddUnavailable("Queries", "show", "show T", "the value of a widget or node");
-  t.AddUnavailable("Queries", "dump", "dump [T]", "the node tree");
+  ui_.RegisterQueries(t);
   t.Add("Queries", "state", "state", "the link's and the toy's state", bind(&HeadlessCommands::State));
   t.Add("Queries", "prefs", "prefs", "every key of the preference store", bind(&HeadlessCommands::Prefs));
   t.Add("Queries", "help", "help", "this list", [this](const CommandLine&) -> Error {
     console_.Answer(table_->HelpText());
     return std::nullopt;
   });
+  ui_.RegisterScene(t);
 }
 
 HeadlessCommands::Error HeadlessCommands::Wait(const CommandLine& line) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "hosts/headless/CommandTable.h"
+#include "hosts/headless/HeadlessUiCommands.h"
 
 class HeadlessApp;
 class HeadlessConsole;
@@ -38,5 +39,6 @@ class HeadlessCommands {
 
   HeadlessApp& app_;
   HeadlessConsole& console_;
+  HeadlessUiCommands ui_;
   const CommandTable* table_ = nullptr;
 };

@@ -104,7 +104,8 @@ HeadlessOptionsParse HeadlessOptions::Parse(std::span<const std::string_view> ar
     } else if (a == "--assets") {
       if (!value(v)) return missing();
       if (v.empty()) return {std::nullopt, "--assets needs a folder"};
-      o.assets = std::filesystem::path(std::string(v));
+      o.noAssets = v == "none";
+      o.assets = o.noAssets ? std::filesystem::path() : std::filesystem::path(std::string(v));
     } else {
       return {std::nullopt, fmt::format("unknown option '{}' (see --help)", args[i])};
     }
@@ -116,7 +117,7 @@ HeadlessOptionsParse HeadlessOptions::Parse(std::span<const std::string_view> ar
 std::string HeadlessOptions::Usage() {
   return "usage: doda --headless [--script FILE | --script -] [--toy sim|sim:PATH|none|bluez] [--seed N]\n"
          "                      [--fps N] [--data-dir DIR] [--log-time] [--keep-going]\n"
-         "                      [--assets DIR]\n"
+         "                      [--assets DIR|none]\n"
          "\n"
          "  --headless         run the app on a virtual clock with no window\n"
          "  --script FILE      read commands from FILE ('-': standard input, no prompt);\n"
@@ -130,7 +131,8 @@ std::string HeadlessOptions::Usage() {
          "  --data-dir DIR     preferences and recordings (default $XDG_DATA_HOME/doda or\n"
          "                     ~/.local/share/doda)\n"
          "  --assets DIR       the app's assets (default $DODA_ASSETS, else the assets folder\n"
-         "                     found beside or above the program)\n"
+         "                     found beside or above the program); none: no scenes, the toy\n"
+         "                     link alone\n"
          "  --log-time         prefix log lines with [t=S.SSS] (virtual seconds)\n"
          "  --keep-going       report every failing command, exit 2 at the end\n"
          "  --help             this text\n"

@@ -24,6 +24,8 @@ struct HeadlessOptions {
   std::filesystem::path dataDir;
   // The assets folder (--assets); empty: $DODA_ASSETS, else found from the executable.
   std::filesystem::path assets;
+  // `--assets none`: no assets, so no scenes (the toy link alone).
+  bool noAssets = false;
   bool logTime = false;
   bool keepGoing = false;
   bool help = false;

@@ -3,15 +3,17 @@
 # The script passes when doda exits 0 (its own `until` lines fail the run otherwise) and, when
 # SCRIPT.expected exists beside it (the script's name with .expected for .doda), every line of
 # that file is printed by the run, whole and in that order (other lines may come between).
-# Lines "# args: ..." in the script add options to the command line.
+# Lines "# args: ..." in the script add options to the command line. It runs in the script's
+# folder, so that a relative --assets names a folder beside the script.
 set -u
 doda=$1
-script=$2
+script=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 expected=${script%.doda}.expected
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/doda-headless-XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 
+cd "$(dirname "$script")" || exit 1
 args=$(sed -n 's/^# args: *//p' "$script" | tr '\n' ' ')
 # shellcheck disable=SC2086
 "$doda" --headless --script "$script" --data-dir "$work/data" --seed 1 $args >"$work/out" 2>&1

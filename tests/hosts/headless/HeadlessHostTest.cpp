@@ -42,6 +42,8 @@ class HeadlessHostTest : public ::testing::Test {
     o.dataDir = dir_.path();
     o.keepGoing = keepGoing;
     o.logTime = logTime;
+    // The host's own machinery, on an app without scenes (a scene switch would drop the ticker).
+    o.noAssets = true;
     HeadlessHost host(o, out_);
     host.app().engine().CreateNode("Ticker")->AddComponent<SecondTicker>();
     std::istringstream in(script);
@@ -69,7 +71,7 @@ TEST_F(HeadlessHostTest, KeepGoingReportsEveryFailureAndFailsAtTheEnd) {
   EXPECT_EQ(Run("bogus\nwait 1\ntap MakeMeDo.buttonPartyMode\nfocus maybe\nwait 1\n", true), HeadlessHost::kFailed);
   const std::string out = Output();
   EXPECT_NE(out.find("error: line 1: unknown command 'bogus' (try 'help')\n"), std::string::npos);
-  EXPECT_NE(out.find("error: line 3: 'tap' is not available yet\n"), std::string::npos);
+  EXPECT_NE(out.find("error: line 3: tap: unknown target 'MakeMeDo': "), std::string::npos);
   EXPECT_NE(out.find("error: line 4: usage: focus on|off\n"), std::string::npos);
   EXPECT_NE(out.find("second 2\n"), std::string::npos);
 }
