@@ -304,6 +304,9 @@ TargetResolver::Result TargetResolver::Member(const HeadlessTarget& at, std::str
       auto d = descendant(*at.node);
       if (auto* n = std::get_if<Node*>(&d)) return OfNode(*n);
       if (auto* e = std::get_if<std::string>(&d)) return *e;
+      for (std::size_t i = 0; i < at.node->componentCount(); ++i) {
+        if (at.node->component(i)->TypeName() == name) return OfComponent(at.node->component(i));
+      }
       std::vector<Component*> declaring;
       FieldRef field;
       for (std::size_t i = 0; i < at.node->componentCount(); ++i) {
@@ -317,8 +320,13 @@ TargetResolver::Result TargetResolver::Member(const HeadlessTarget& at, std::str
         return fmt::format("ambiguous target '{}.{}': {} components of {} declare '{}' ({})", written, name,
                            declaring.size(), at.node->path(), name, Candidates(declaring));
       }
-      return fmt::format("unknown target '{}.{}': {} has no descendant or component field '{}' (children: {})", written,
-                         name, at.node->path(), name, List(ChildNames(*at.node)));
+      std::vector<std::string> components;
+      for (std::size_t i = 0; i < at.node->componentCount(); ++i) {
+        components.emplace_back(at.node->component(i)->TypeName());
+      }
+      return fmt::format("unknown target '{}.{}': {} has no descendant, component or field '{}' (children: {}; "
+                         "components: {})",
+                         written, name, at.node->path(), name, List(ChildNames(*at.node)), List(components));
     }
     case HeadlessTarget::Kind::Value: {
       if (at.value.kind() == FieldKind::Object) {

@@ -22,8 +22,8 @@ class Engine;
 //   X.field.child           a descendant, by name, of the node a reference field points at
 //   Root/Child/Child, Name  a node by path, or by a name unique in the scenes
 // A step `.name` on a component is its field, else a descendant of its node; on a node it is a
-// descendant, else the field of that name on the one component of the node declaring it; on a
-// described value it is a member. A whole target that is a node path or a unique node name is
+// descendant, else the node's component of that class (`X.field.child.Text`), else the field of
+// that name on the one component of the node declaring it; on a described value it is a member. A whole target that is a node path or a unique node name is
 // that node, even with dots in it.
 class TargetResolver {
  public:
