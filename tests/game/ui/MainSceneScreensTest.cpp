@@ -106,6 +106,15 @@ TEST_F(MainSceneScreensTest, MainMenuButtonsAndBackButtonsSlideBetweenScreens) {
   }
 }
 
+// A main menu button whose tapSound is None switches screens silently.
+TEST_F(MainSceneScreensTest, MainMenuButtonWithoutSoundSwitchesSilently) {
+  engine::Node* node = engine->Find("Canvas/Home/Main/ButtonMore");
+  node->GetComponent<UIMainMenuButton>()->tapSound = SoundEffects::None;
+  node->GetComponent<engine::Button>()->Press();
+  EXPECT_EQ(ui()->currentMenu(), SubMenus::More);
+  EXPECT_TRUE(Played("AudioSFX").empty());
+}
+
 // The scene's dialogs open over the current screen with the record's texts; the leave-app
 // dialog is labelled Continue and Go Back; a switch of screens closes an open dialog.
 TEST_F(MainSceneScreensTest, DialogsOpenOverTheCurrentScreen) {
