@@ -18,6 +18,7 @@
 #include "game/korvane/KorvaneGameComponents.h"
 #include "game/ui/LaunchAndDialogComponents.h"
 #include "game/ui/ScreenShellComponents.h"
+#include "game/ui/bottombar/BottomBarComponents.h"
 #include "korvane/core/KorvaneComponents.h"
 
 namespace {
@@ -63,6 +64,7 @@ void AppComposition::RegisterTypes() {
   RegisterGameStateTypes();
   RegisterScreenShellComponents();
   RegisterLaunchAndDialogComponents();
+  RegisterBottomBarComponents();
   RegisterKorvaneGameComponents();
 }
 
@@ -87,7 +89,5 @@ bool AppComposition::ScenePlaces(const std::filesystem::path& assets, std::strin
   if (!std::filesystem::exists(file, ec)) return false;
   return engine::JsonFile::Read(file, document, errors) && Places(document, type);
 }
-
-void AppComposition::Build(engine::Engine& engine) { engine.CreateNode("BLEManager")->AddComponent<BLEManager>(); }
 
 void AppComposition::Reset() { BLEManager::created = false; }

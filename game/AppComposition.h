@@ -50,9 +50,6 @@ class AppComposition {
   // True when the document scenes/NAME.json under assets places a component of that type.
   static bool ScenePlaces(const std::filesystem::path& assets, std::string_view scene, std::string_view type);
 
-  // The earlier entry point, kept while hosts move to an AppComposition object: only the
-  // "BLEManager" node, no UI services, no scenes.
-  static void Build(engine::Engine& engine);
   // Forgets the app-wide state the top nodes keep outside the engine, so that another engine in
   // the same process starts the app afresh (tests run several apps one after the other). Call
   // after the engine is gone.

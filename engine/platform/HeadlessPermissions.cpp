@@ -12,7 +12,7 @@ bool HeadlessPermissions::HasUserAuthorizedPermission(std::string_view permissio
 
 void HeadlessPermissions::RequestUserPermission(std::string_view permission, PermissionCallbacks callbacks) {
   std::string name(permission);
-  answers_.try_emplace(name, Answer::Ask);
+  answers_.try_emplace(name, allGranted_ ? Answer::Granted : Answer::Ask);
   Answer a = answer(name);
   if (a == Answer::Ask) {
     waiting_.push_back({std::move(name), std::move(callbacks)});
@@ -42,9 +42,9 @@ void HeadlessPermissions::GrantAll() {
 }
 
 HeadlessPermissions::Answer HeadlessPermissions::answer(std::string_view permission) const {
-  if (allGranted_) return Answer::Granted;
   auto it = answers_.find(permission);
-  return it == answers_.end() ? Answer::Ask : it->second;
+  if (it != answers_.end()) return it->second;
+  return allGranted_ ? Answer::Granted : Answer::Ask;
 }
 
 std::vector<std::string> HeadlessPermissions::waiting() const {

@@ -23,9 +23,10 @@ class HeadlessPermissions : public IPermissions {
   // Sets what the user answers for a permission from now on, answering its waiting requests
   // (Ask leaves them waiting).
   void Set(std::string_view permission, Answer answer);
-  // Grants every permission, named or not, answering every waiting request.
+  // Grants every permission, named or not, answering every waiting request; a later Set still
+  // changes one permission.
   void GrantAll();
-  // The answer set for a permission (Granted for every one after GrantAll).
+  // The answer set for a permission (after GrantAll, Granted for every one not set since).
   Answer answer(std::string_view permission) const;
   // The permissions with a request waiting for its answer, in request order.
   std::vector<std::string> waiting() const;

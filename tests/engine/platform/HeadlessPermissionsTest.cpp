@@ -65,6 +65,13 @@ TEST(HeadlessPermissions, AskKeepsARequestWaitingUntilTheUserAnswers) {
   EXPECT_TRUE(permissions.waiting().empty());
   EXPECT_TRUE(permissions.HasUserAuthorizedPermission("android.permission.NEVER_NAMED"));
   EXPECT_TRUE(permissions.HasUserAuthorizedPermission(kMicrophone));
+
+  // One permission taken back after all were granted.
+  permissions.Set(kMicrophone, Answer::DeniedForGood);
+  EXPECT_FALSE(permissions.HasUserAuthorizedPermission(kMicrophone));
+  permissions.RequestUserPermission(kMicrophone, r.Callbacks());
+  engine.RunFrame();
+  EXPECT_EQ(r.heard.back(), "never " + std::string(kMicrophone));
 }
 
 }  // namespace
