@@ -18,6 +18,7 @@
 #include "game/korvane/KorvaneGameComponents.h"
 #include "game/ui/LaunchAndDialogComponents.h"
 #include "game/ui/ScreenShellComponents.h"
+#include "game/ui/do/PrankScreenComponents.h"
 #include "game/ui/bottombar/BottomBarComponents.h"
 #include "korvane/core/KorvaneComponents.h"
 
@@ -64,6 +65,7 @@ void AppComposition::RegisterTypes() {
   RegisterGameStateTypes();
   RegisterScreenShellComponents();
   RegisterLaunchAndDialogComponents();
+  RegisterPrankScreenComponents();
   RegisterBottomBarComponents();
   RegisterKorvaneGameComponents();
 }

@@ -1,0 +1,149 @@
+#include "game/ui/do/UIMode.h"
+
+#include "engine/core/Awaitables.h"
+#include "engine/core/Debug.h"
+#include "engine/serialization/Fields.h"
+#include "engine/serialization/FieldTraits.h"
+#include "game/comms/BLEManager.h"
+#include "game/data/alarm/AlarmManager.h"
+#include "game/data/prank/PrankManager.h"
+#include "game/korvane/AnalyticsManager.h"
+#include "game/localization/LocalizationManager.h"
+#include "game/sound/SoundManager.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+void PlaySfx(SoundEffects sound) {
+  if (SoundManager::HasInstance()) SoundManager::instance()->PlayAudioSFX(sound);
+}
+
+std::string Localized(LocalizationKeys key) {
+  LocalizationManager* localization = LocalizationManager::instance();
+  return localization ? localization->GetLocalized(key) : std::string();
+}
+
+// The next intro clip after `current`, wrapping from `last` back to `first`.
+HLSequences NextIntro(HLSequences current, HLSequences first, HLSequences last) {
+  return current == last ? first : static_cast<HLSequences>(static_cast<int>(current) + 1);
+}
+
+UIManager* Screens() { return UIManager::HasInstance() ? UIManager::instance() : nullptr; }
+
+BLEManager* Link() { return BLEManager::HasInstance() ? BLEManager::instance() : nullptr; }
+
+BLEConstants::Modes ToyMode(IUIMode::Mode mode) {
+  return mode == IUIMode::Mode::Night ? BLEConstants::Modes::Nighttime : BLEConstants::Modes::Party;
+}
+
+}  // namespace
+
+std::string ToString(IUIMode::Mode value) {
+  switch (value) {
+    case IUIMode::Mode::Party: return "Party";
+    case IUIMode::Mode::Night: return "Night";
+  }
+  return std::to_string(static_cast<int32_t>(value));
+}
+
+UIMode::UIMode(const UIMode& other)
+    : UIBase(other),
+      IUIMode(other),
+      textTitle(other.textTitle),
+      textDesc(other.textDesc),
+      textOn(other.textOn),
+      textOff(other.textOff),
+      buttonHome(other.buttonHome),
+      toggleOn(other.toggleOn),
+      toggleOff(other.toggleOff),
+      imageMode(other.imageMode),
+      spriteNightMode(other.spriteNightMode),
+      spritePartyMode(other.spritePartyMode),
+      colorToggleOn(other.colorToggleOn) {}
+
+void UIMode::Describe(engine::Fields& f) {
+  UIBase::Describe(f);
+  f("textTitle", textTitle)("textDesc", textDesc)("textOn", textOn)("textOff", textOff);
+  f("buttonHome", buttonHome)("toggleOn", toggleOn)("toggleOff", toggleOff)("imageMode", imageMode);
+  f("spriteNightMode", spriteNightMode)("spritePartyMode", spritePartyMode)("colorToggleOn", colorToggleOn);
+}
+
+void UIMode::Start() {
+  engine::Ref<UIMode> self(this);
+  if (buttonHome) buttonHome->onClick.AddListener([self] {
+    if (!self) return;
+    if (UIManager* manager = Screens()) manager->GotoSubMenu(SubMenus::MakeMeDo);
+    PlaySfx(SoundEffects::MainMenuTap);
+  });
+  if (toggleOn) toggleOn->onValueChanged.AddListener([self](bool v) {
+    if (self) self->OnToggleOn(v);
+  });
+  if (toggleOff) toggleOff->onValueChanged.AddListener([self](bool v) {
+    if (self) self->OnToggleOff(v);
+  });
+}
+
+void UIMode::ColorLabel(const engine::Ref<engine::Toggle>& toggle, const engine::Ref<engine::Text>& label) const {
+  if (label && toggle) label->color = toggle->isOn() ? colorToggleOn : engine::Color::black();
+}
+
+void UIMode::OnToggleOn(bool value) {
+  ColorLabel(toggleOn, textOn);
+  if (value) ActivateMode();
+}
+
+void UIMode::OnToggleOff(bool value) {
+  ColorLabel(toggleOff, textOff);
+  if (!value) return;
+  PrankManager::instance().DisableAllPranks(true);
+  PlaySfx(_mode == Mode::Night ? SoundEffects::NightModeDeactivate : SoundEffects::PartyModeDeactivate);
+}
+
+void UIMode::SetMode(Mode mode) {
+  if (UIManager* manager = Screens()) manager->StopAllTasks();
+  const bool night = mode == Mode::Night;
+  if (textTitle) textTitle->text = Localized(night ? LocalizationKeys::ID_NightModeTitle : LocalizationKeys::ID_PartyModeTitle);
+  if (textDesc) textDesc->text = Localized(night ? LocalizationKeys::ID_NightModeDesc : LocalizationKeys::ID_PartyModeDesc);
+  if (imageMode) imageMode->sprite = night ? spriteNightMode : spritePartyMode;
+  // Setting a toggle runs its handler when its state changes: Off turning on disarms everything.
+  if (toggleOff) toggleOff->SetIsOn(true);
+  ColorLabel(toggleOff, textOff);
+  if (toggleOn) toggleOn->SetIsOn(false);
+  ColorLabel(toggleOn, textOn);
+  _mode = mode;
+}
+
+void UIMode::ActivateMode() {
+  AlarmManager::instance().ToggleAlarm(false, 0);
+  UIManager* manager = Screens();
+  if (manager) manager->StopAllTasks();
+  BLEManager* link = Link();
+  if (_mode == Mode::Night) {
+    if (link) link->PlaySequence(_currentNight);
+    _currentNight = NextIntro(_currentNight, nightIntroStart, nightIntroEnd);
+  } else {
+    if (link) link->PlaySequence(_currentParty);
+    _currentParty = NextIntro(_currentParty, partyIntroStart, partyIntroEnd);
+  }
+  if (manager) manager->StartTask(StartModeIn(MODE_START_DELAY, _mode));
+  PlaySfx(_mode == Mode::Night ? SoundEffects::NightModeActivate : SoundEffects::PartyModeActivate);
+  if (manager) manager->ShowPrankModeInProgress(ToyMode(_mode));
+  AnalyticsManager::SendMode(ToyMode(_mode));
+}
+
+engine::Task UIMode::StartModeIn(double time, Mode mode) {
+  co_await engine::Seconds(time);
+  BLEManager* link = Link();
+  if (!link) co_return;
+  link->disableBabbleBack = false;
+  link->LeaveAppMode();
+  co_await engine::Seconds(LEAVE_APP_MODE_DELAY);
+  link = Link();
+  if (!link) co_return;
+  engine::Debug::Log("START MODE " + ToString(mode));
+  if (mode == Mode::Night) {
+    link->StartMode(BLEConstants::Modes::Nighttime, nightModeDuration);
+  } else {
+    link->StartMode(BLEConstants::Modes::Party, partyModeDuration);
+  }
+}

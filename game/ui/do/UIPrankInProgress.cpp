@@ -1,0 +1,137 @@
+#include "game/ui/do/UIPrankInProgress.h"
+
+#include "engine/core/Awaitables.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Node.h"
+#include "engine/serialization/Fields.h"
+#include "engine/serialization/FieldTraits.h"
+#include "game/comms/BLEManager.h"
+#include "game/data/prank/PrankManager.h"
+#include "game/localization/LocalizationManager.h"
+#include "game/ui/IUIMode.h"
+#include "game/ui/UIManager.h"
+#include "game/utils/EventManager.h"
+
+namespace {
+
+std::string Localized(LocalizationKeys key) {
+  LocalizationManager* localization = LocalizationManager::instance();
+  return localization ? localization->GetLocalized(key) : std::string();
+}
+
+void SetBabbleBack(bool value) {
+  if (BLEManager::HasInstance()) BLEManager::instance()->disableBabbleBack = value;
+}
+
+}  // namespace
+
+UIPrankInProgress::UIPrankInProgress(const UIPrankInProgress& other)
+    : UIBase(other),
+      IUIPrankInProgress(other),
+      buttonCancelPrank(other.buttonCancelPrank),
+      textMessage(other.textMessage),
+      textCancelButton(other.textCancelButton) {}
+
+UIPrankInProgress::~UIPrankInProgress() {
+  if (_listening && EventManager::HasInstance()) {
+    EventManager::instance().RemoveListener(GameEventIDs::UpdateToyMode,
+                                            GameEventCallback(this, &UIPrankInProgress::OnUpdateToyMode));
+  }
+}
+
+void UIPrankInProgress::Describe(engine::Fields& f) {
+  UIBase::Describe(f);
+  f("buttonCancelPrank", buttonCancelPrank)("textMessage", textMessage)("textCancelButton", textCancelButton);
+}
+
+void UIPrankInProgress::Start() {
+  engine::Ref<UIPrankInProgress> self(this);
+  if (buttonCancelPrank) buttonCancelPrank->onClick.AddListener([self] {
+    if (self) self->OnCancel(true);
+  });
+  EventManager::instance().AddListener(GameEventIDs::UpdateToyMode,
+                                       GameEventCallback(this, &UIPrankInProgress::OnUpdateToyMode));
+  _listening = true;
+}
+
+void UIPrankInProgress::OnEnable() {
+  SetBabbleBack(false);
+  EventManager::instance().SendEvent(GameEventIDs::HideBottomBar);
+  StartTask(CheckMode());
+  engine::Debug::Log("Check modes PIP");
+}
+
+void UIPrankInProgress::OnDisable() {
+  SetBabbleBack(true);
+  EventManager::instance().SendEvent(GameEventIDs::ShowBottomBar);
+  StopAllTasks();
+}
+
+void UIPrankInProgress::SetMode(BLEConstants::Modes mode) {
+  _mode = mode;
+  LocalizationKeys message = LocalizationKeys::ID_PrankInProgess;
+  LocalizationKeys button = LocalizationKeys::ID_EndPrank;
+  if (mode == BLEConstants::Modes::Party) {
+    message = LocalizationKeys::ID_PartyModeProgess;
+    button = LocalizationKeys::ID_EndParty;
+  } else if (mode == BLEConstants::Modes::Nighttime) {
+    message = LocalizationKeys::ID_NightModeInProgess;
+    button = LocalizationKeys::ID_EndNight;
+  }
+  if (textMessage) textMessage->text = Localized(message);
+  if (textCancelButton) textCancelButton->text = Localized(button);
+}
+
+engine::Task UIPrankInProgress::CheckMode() {
+  co_await engine::Seconds(CHECK_MODE_DELAY);
+  while (node().activeInHierarchy()) {
+    co_await engine::Seconds(CHECK_MODE_INTERVAL);
+    if (BLEManager::HasInstance()) BLEManager::instance()->RequestCurrentMode();
+  }
+}
+
+void UIPrankInProgress::OnUpdateToyMode(const GameEventArgs* args) {
+  auto* report = dynamic_cast<const UpdateToyModeArgs*>(args);
+  if (!report) return;
+  if (report->mode != BLEConstants::Modes::Default || _mode == BLEConstants::Modes::Default) return;
+  engine::Debug::Log("PIP OnUpdateToyMode: " + ToString(report->mode));
+  OnCancel(false);
+}
+
+void UIPrankInProgress::OnCancel(bool setToDefault) {
+  SetBabbleBack(true);
+  if (_inCancel) return;
+  _inCancel = true;
+  engine::Debug::Log("On cancel " + ToString(_mode));
+  UIManager* manager = UIManager::HasInstance() ? UIManager::instance() : nullptr;
+  PrankManager& pranks = PrankManager::instance();
+  const bool visible = node().activeInHierarchy();
+  switch (_mode) {
+    case BLEConstants::Modes::Default:
+      break;
+    case BLEConstants::Modes::Party:
+    case BLEConstants::Modes::Nighttime: {
+      pranks.DisableAllPranks(setToDefault);
+      if (visible && manager) {
+        const bool party = _mode == BLEConstants::Modes::Party;
+        if (auto* modeScreen = dynamic_cast<IUIMode*>(manager->GetSubMenu(SubMenus::Mode))) {
+          modeScreen->SetMode(party ? IUIMode::Mode::Party : IUIMode::Mode::Night);
+        } else {
+          engine::Debug::LogError("UIPrankInProgress: slot Mode holds no UIMode");
+        }
+        manager->GotoSubMenu(SubMenus::Mode);
+      }
+      break;
+    }
+    default: {
+      PrankData* prank = _mode == BLEConstants::Modes::Custom ? pranks.GetCustomPrank() : pranks.GetPrank(_mode);
+      pranks.DisableAllPranks(setToDefault);
+      if (visible && manager) manager->GotoSubMenu(SubMenus::PrankDetail);
+      EventManager::instance().SendEvent(GameEventIDs::SelectPrank, SelectPrankArgs(prank, 0));
+      break;
+    }
+  }
+  StopAllTasks();
+  _mode = BLEConstants::Modes::Default;
+  _inCancel = false;
+}
