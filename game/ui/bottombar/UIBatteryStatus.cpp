@@ -1,0 +1,47 @@
+#include "game/ui/bottombar/UIBatteryStatus.h"
+
+#include "engine/core/Awaitables.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Node.h"
+#include "engine/serialization/Fields.h"
+#include "engine/serialization/FieldTraits.h"
+#include "game/comms/BLEManager.h"
+#include "game/utils/EventManager.h"
+
+void UIBatteryStatus::Describe(engine::Fields& f) {
+  UIStatusButton::Describe(f);
+  f("batteryRefreshTime", batteryRefreshTime)("imageBar", imageBar)("spriteRed", spriteRed)("spriteGreen",
+                                                                                             spriteGreen);
+}
+
+void UIBatteryStatus::Init() {
+  EventManager& events = EventManager::instance();
+  events.AddListener(GameEventIDs::BTLEConnected,
+                     GameEventCallback(this, "show", [this](const GameEventArgs*) { SetVisible(true); }));
+  events.AddListener(GameEventIDs::BTLEDissconnect,
+                     GameEventCallback(this, "hide", [this](const GameEventArgs*) { SetVisible(false); }));
+  events.AddListener(GameEventIDs::UpdateBatteryLevel,
+                     GameEventCallback(this, &UIBatteryStatus::OnUpdateBatteryLevel));
+  if (imageBar) imageBar->node().SetActive(false);
+  StartTask(PollBattery());
+}
+
+void UIBatteryStatus::OnUpdateBatteryLevel(const GameEventArgs* args) {
+  auto* report = dynamic_cast<const UpdateBatteryLevelArgs*>(args);
+  if (!report) return;
+  SetVisible(true);
+  if (!imageBar) return;
+  imageBar->node().SetActive(true);
+  // The level byte is shown as a share of 256, so that a full 255 still reads as not quite full.
+  const float fill = static_cast<float>(report->level) / 256.0f;
+  imageBar->SetFillAmount(fill);
+  imageBar->sprite = fill > 0.25f ? spriteGreen : spriteRed;
+}
+
+engine::Task UIBatteryStatus::PollBattery() {
+  while (true) {
+    if (BLEManager::HasInstance()) BLEManager::instance()->RequestBatteryLevel();
+    co_await engine::Seconds(batteryRefreshTime);
+    engine::Debug::Log("Check battery");
+  }
+}
