@@ -9,8 +9,8 @@ class Node;
 }  // namespace engine
 
 // What a target of the headless commands names: a node, a component, or a field that holds a
-// value (a number, a text, a list...). Field references to nodes and components resolve to
-// what they refer to. Valid until the scene changes.
+// value (a number, a text, a list..., or an empty reference). Field references to nodes and
+// components resolve to what they refer to. Valid until the scene changes.
 struct HeadlessTarget {
   enum class Kind { Node, Component, Value };
 

@@ -120,6 +120,10 @@ HeadlessUiCommands::Resolved HeadlessUiCommands::Find(std::string_view target) c
 HeadlessUiCommands::Resolved HeadlessUiCommands::Widget(std::string_view command, std::string_view target) const {
   Resolved r = Find(target);
   if (auto* t = std::get_if<HeadlessTarget>(&r); t && t->kind == HeadlessTarget::Kind::Value) {
+    engine::FieldKind kind = t->value.kind();
+    if (kind == engine::FieldKind::Node || kind == engine::FieldKind::Component) {
+      return fmt::format("{}: '{}' is null (it refers to nothing)", command, target);
+    }
     return fmt::format("{}: '{}' is a value ({}), not a node or widget", command, target, t->value.type().name);
   }
   if (auto* e = std::get_if<std::string>(&r)) return fmt::format("{}: {}", command, *e);

@@ -72,10 +72,11 @@ HeadlessTarget OfNode(Node* n) { return {HeadlessTarget::Kind::Node, n, nullptr,
 HeadlessTarget OfComponent(Component* c) { return {HeadlessTarget::Kind::Component, &c->node(), c, {}}; }
 
 // A field as a target: references become what they refer to.
-std::variant<HeadlessTarget, std::string> OfField(FieldRef f, Node* owner, std::string_view written) {
+std::variant<HeadlessTarget, std::string> OfField(FieldRef f, Node* owner) {
   if (f.kind() == FieldKind::Node || f.kind() == FieldKind::Component) {
     Node* n = f.node();
-    if (!n) return fmt::format("'{}' is null (it refers to nothing)", written);
+    // An empty reference is a value: `show` prints null, every step and input on it fails.
+    if (!n) return HeadlessTarget{HeadlessTarget::Kind::Value, owner, nullptr, f};
     if (f.kind() == FieldKind::Component) {
       if (Component* c = f.component()) return OfComponent(c);
     }
@@ -195,7 +196,7 @@ TargetResolver::Result TargetResolver::Resolve(std::string_view target) const {
   if (!p.error.empty()) return p.error;
   Result at = p.filtered ? Filtered(p.head, p.filterField, p.filterValue) : Head(p.head);
   std::size_t written = p.head.size();
-  if (p.filtered) written = target.find(']') + 1;
+  if (p.filtered) written = CloseBracket(target, p.head.size()) + 1;
   for (std::string_view step : p.steps) {
     if (auto* error = std::get_if<std::string>(&at)) return *error;
     std::string_view sofar = target.substr(0, written);
@@ -293,7 +294,7 @@ TargetResolver::Result TargetResolver::Member(const HeadlessTarget& at, std::str
   };
   switch (at.kind) {
     case HeadlessTarget::Kind::Component: {
-      if (FieldRef f = engine::FieldFinder::Find(*at.component, name)) return OfField(f, at.node, fmt::format("{}.{}", written, name));
+      if (FieldRef f = engine::FieldFinder::Find(*at.component, name)) return OfField(f, at.node);
       auto d = descendant(*at.node);
       if (auto* n = std::get_if<Node*>(&d)) return OfNode(*n);
       if (auto* e = std::get_if<std::string>(&d)) return *e;
@@ -315,7 +316,7 @@ TargetResolver::Result TargetResolver::Member(const HeadlessTarget& at, std::str
           field = f;
         }
       }
-      if (declaring.size() == 1) return OfField(field, at.node, fmt::format("{}.{}", written, name));
+      if (declaring.size() == 1) return OfField(field, at.node);
       if (declaring.size() > 1) {
         return fmt::format("ambiguous target '{}.{}': {} components of {} declare '{}' ({})", written, name,
                            declaring.size(), at.node->path(), name, Candidates(declaring));
@@ -330,9 +331,12 @@ TargetResolver::Result TargetResolver::Member(const HeadlessTarget& at, std::str
     }
     case HeadlessTarget::Kind::Value: {
       if (at.value.kind() == FieldKind::Object) {
-        if (FieldRef f = engine::FieldFinder::Find(at.value, name)) return OfField(f, at.node, fmt::format("{}.{}", written, name));
+        if (FieldRef f = engine::FieldFinder::Find(at.value, name)) return OfField(f, at.node);
         return fmt::format("unknown target '{}.{}': no member '{}' (members: {})", written, name, name,
                            List(FieldNames(at.value)));
+      }
+      if (at.value.kind() == FieldKind::Node || at.value.kind() == FieldKind::Component) {
+        return fmt::format("'{}' is null (it refers to nothing)", written);
       }
       if (at.value.kind() == FieldKind::List) {
         return fmt::format("'{}' is a list of {} entries: use {}[i]", written, at.value.size(), written);
@@ -367,5 +371,5 @@ TargetResolver::Result TargetResolver::Index(const HeadlessTarget& at, std::stri
     return fmt::format("'{}[{}]': the list has {} entries{}", written, index, size,
                        size ? fmt::format(" (0 to {})", size - 1) : std::string());
   }
-  return OfField(at.value[static_cast<std::size_t>(i)], at.node, fmt::format("{}[{}]", written, index));
+  return OfField(at.value[static_cast<std::size_t>(i)], at.node);
 }

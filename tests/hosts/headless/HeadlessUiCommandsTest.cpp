@@ -147,6 +147,7 @@ TEST_F(HeadlessUiCommandsTest, UsageAndWidgetErrorsNameTheProblem) {
       {"tap Nowhere", "tap: unknown target 'Nowhere'"},
       {"tap Colours.Dropdown.value", "tap: 'Colours.Dropdown.value' is a value (int), not a node or widget"},
       {"select Switch 0", "select: 'Switch' is not a dropdown"},
+      {"tap Colours.Dropdown.captionText", "tap: 'Colours.Dropdown.captionText' is null (it refers to nothing)"},
       {"select Colours 3", "select: 'Colours' has 3 options (0 to 2)"},
       {"slide Volume 11", "slide: 11 is outside 'Volume''s range 0 to 10"},
       {"slide Volume loud", "usage: slide T VALUE"},

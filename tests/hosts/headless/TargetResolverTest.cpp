@@ -130,6 +130,8 @@ TEST_F(TargetResolverTest, EveryFormOfTargetReachesItsWidgetOrValue) {
       {"Dotted.Name", "active"},
       {"Keeper", "active"},
       {"Canvas/Home.Deep.Off.Toggle", "off"},
+      // An empty reference.
+      {"Home.missing", "null"},
   };
   for (const Case& c : cases) EXPECT_EQ(Show(c.target), c.shown) << c.target;
 }
@@ -154,7 +156,7 @@ TEST_F(TargetResolverTest, UnknownAndAmbiguousTargetsListTheCandidates) {
       {"Home.toggles.On", {"is a list of 2 entries: use Home.toggles[i]"}},
       {"Home.count.x", {"is a value of type int"}},
       {"Home.count[0]", {"is not a list"}},
-      {"Home.missing", {"'Home.missing' is null"}},
+      {"Home.missing.Label", {"'Home.missing' is null"}},
       {"Home[", {"'[' without its ']'"}},
       {"Home..x", {"a name is missing after '.'"}},
   };
