@@ -19,6 +19,7 @@
 #include "game/ui/LaunchAndDialogComponents.h"
 #include "game/ui/ScreenShellComponents.h"
 #include "game/ui/do/PrankScreenComponents.h"
+#include "game/ui/ble/BLEPairingComponents.h"
 #include "game/ui/bottombar/BottomBarComponents.h"
 #include "korvane/core/KorvaneComponents.h"
 
@@ -67,6 +68,7 @@ void AppComposition::RegisterTypes() {
   RegisterLaunchAndDialogComponents();
   RegisterPrankScreenComponents();
   RegisterBottomBarComponents();
+  RegisterBLEPairingComponents();
   RegisterKorvaneGameComponents();
 }
 

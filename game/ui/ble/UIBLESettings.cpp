@@ -1,0 +1,439 @@
+#include "game/ui/ble/UIBLESettings.h"
+
+#include <array>
+#include <utility>
+
+#include "engine/core/Awaitables.h"
+#include "engine/core/Color.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
+#include "engine/devices/Devices.h"
+#include "engine/devices/IBLECentral.h"
+#include "engine/platform/ILocationService.h"
+#include "engine/platform/IPermissions.h"
+#include "engine/platform/SystemInfo.h"
+#include "engine/serialization/Fields.h"
+#include "engine/serialization/FieldTraits.h"
+#include "game/comms/BLECodes.h"
+#include "game/comms/BLEManager.h"
+#include "game/korvane/AnalyticsManager.h"
+#include "game/ui/UIManager.h"
+#include "game/utils/EventManager.h"
+
+std::string ToString(UIBLESettings::PairingState value) {
+  using S = UIBLESettings::PairingState;
+  switch (value) {
+    case S::INACTIVE: return "INACTIVE";
+    case S::LOADING_STATE: return "LOADING_STATE";
+    case S::DETECTING_STATE: return "DETECTING_STATE";
+    case S::SCANNING_STATE: return "SCANNING_STATE";
+    case S::AUTH_CHECK_STATE: return "AUTH_CHECK_STATE";
+    case S::AUTH_STATE: return "AUTH_STATE";
+    case S::AUTH_PASSED: return "AUTH_PASSED";
+    case S::BLE_OFF_STATE: return "BLE_OFF_STATE";
+    case S::CONNECTING_STATE: return "CONNECTING_STATE";
+    case S::TIMEOUT_STATE: return "TIMEOUT_STATE";
+    case S::EXITING_STATE: return "EXITING_STATE";
+    case S::DEVICE_CONNECTED: return "DEVICE_CONNECTED";
+    case S::PERM_WARNING: return "PERM_WARNING";
+    case S::DISCONNECTED_STATE: return "DISCONNECTED_STATE";
+    case S::NO_TOY_STATE: return "NO_TOY_STATE";
+    case S::IN_FTUE: return "IN_FTUE";
+    case S::LOCATION_OFF_WARNING: return "LOCATION_OFF_WARNING";
+  }
+  return std::to_string(static_cast<int32_t>(value));
+}
+
+UIBLESettings::UIBLESettings(const UIBLESettings& other)
+    : UIBase(other),
+      panelScanning(other.panelScanning),
+      uIBLEBottomButtons(other.uIBLEBottomButtons),
+      uIBLENoToy(other.uIBLENoToy),
+      uIBLEAuth(other.uIBLEAuth),
+      uIBLEToyDissconnect(other.uIBLEToyDissconnect),
+      uIBLEINFTUE(other.uIBLEINFTUE),
+      buttonScanAgain(other.buttonScanAgain),
+      imageDBG(other.imageDBG),
+      textState(other.textState),
+      panelDeviceConnected(other.panelDeviceConnected),
+      buttonDeviceConectedOK(other.buttonDeviceConectedOK),
+      panelPermWarning(other.panelPermWarning),
+      buttonPermWarningOK(other.buttonPermWarningOK),
+      panelLocationOffWarning(other.panelLocationOffWarning),
+      buttonLocationOffOK(other.buttonLocationOffOK),
+      skipNextAuthFail(other.skipNextAuthFail) {}
+
+void UIBLESettings::Describe(engine::Fields& f) {
+  UIBase::Describe(f);
+  f("panelScanning", panelScanning)("uIBLEBottomButtons", uIBLEBottomButtons)("uIBLENoToy", uIBLENoToy);
+  f("uIBLEAuth", uIBLEAuth)("uIBLEToyDissconnect", uIBLEToyDissconnect)("uIBLEINFTUE", uIBLEINFTUE);
+  f("buttonScanAgain", buttonScanAgain)("imageDBG", imageDBG)("textState", textState);
+  f("panelDeviceConnected", panelDeviceConnected)("buttonDeviceConectedOK", buttonDeviceConectedOK);
+  f("panelPermWarning", panelPermWarning)("buttonPermWarningOK", buttonPermWarningOK);
+  f("panelLocationOffWarning", panelLocationOffWarning)("buttonLocationOffOK", buttonLocationOffOK);
+  f("skipNextAuthFail", skipNextAuthFail);
+}
+
+void UIBLESettings::OnEnable() {
+  if (!BLEManager::HasInstance() || _authListener != 0) return;
+  _authListener = BLEManager::instance()->OnAuthenticationStatusReceived.Add(
+      [self = engine::Ref<UIBLESettings>(this)](uint8_t status) {
+        if (self) self->OnAuthenticationStatusReceived(status);
+      });
+}
+
+void UIBLESettings::OnDisable() {
+  if (_authListener != 0 && BLEManager::HasInstance()) {
+    BLEManager::instance()->OnAuthenticationStatusReceived.Remove(_authListener);
+  }
+  _authListener = 0;
+  EventManager::instance().SendEvent(GameEventIDs::ShowBottomBar);
+}
+
+void UIBLESettings::LateUpdate() { EventManager::instance().SendEvent(GameEventIDs::HideBottomBar); }
+
+void UIBLESettings::Start() {
+  sdkVersion = engine::SystemInfo::operatingSystem();
+  engine::Debug::Log("The Android OS is: " + sdkVersion);
+  const bool oldAndroid = sdkVersion.find("OS 6") != std::string::npos || sdkVersion.find("OS 7") != std::string::npos ||
+                          sdkVersion.find("OS 8") != std::string::npos || sdkVersion.find("OS 9") != std::string::npos;
+  androidLocationPerm = std::string(oldAndroid ? COARSE_LOCATION : FINE_LOCATION);
+  engine::Debug::Log("androidLocationPerm is set to: " + androidLocationPerm);
+
+  StartTask(PermissionTask());
+  bleOffCount = 0;
+  blePermPopupTimer = 0;
+
+  if (!uIBLEBottomButtons) {
+    engine::Debug::Log("Bad Settings " + node().name());
+    return;
+  }
+  DisableBLEUI();
+  if (buttonScanAgain) buttonScanAgain->node().SetActive(false);
+  ShowScanning(true);
+
+  _bleInstance = BLEManager::instance();
+  engine::Debug::Log("assigning BLE callbacks");
+  engine::Ref<UIBLESettings> self(this);
+  _bleInstance->OKStartingBLECallback = [self] {
+    if (self) self->StartPairingProcess();
+  };
+  _bleInstance->ToyFoundCallback = [self] {
+    if (self) self->StartedConnecting();
+  };
+  _bleInstance->BLEConnectionCompleteCallback = [self] {
+    if (self) self->PairingSuccessfullyCompleted();
+  };
+  _bleInstance->BLEStartedCallback = [self] {
+    if (self) self->SetBLEStartingState();
+  };
+
+  if (HardwareOn()) {
+    StartPairingProcessFromButtonClick();
+  } else {
+    SwitchPairingState(PairingState::LOADING_STATE);
+    _timeout = BLE_LOADING_TIMEOUT;
+  }
+
+  if (buttonScanAgain) {
+    buttonScanAgain->onClick.AddListener([self] {
+      if (self) self->StartPairingProcessFromButtonClick();
+    });
+  }
+  if (buttonDeviceConectedOK) {
+    buttonDeviceConectedOK->onClick.AddListener([] {
+      if (UIManager::HasInstance()) UIManager::instance()->GotoSubMenu(SubMenus::Home);
+    });
+  }
+  if (buttonPermWarningOK) {
+    buttonPermWarningOK->onClick.AddListener([self] {
+      if (self) self->RequestLocationPermission();
+    });
+  }
+  if (buttonLocationOffOK) {
+    buttonLocationOffOK->onClick.AddListener([self] {
+      if (self) self->StartOwnTask(self->LocationRecheck());
+    });
+  }
+
+  EventManager& events = EventManager::instance();
+  events.AddListener(GameEventIDs::BTLEStartConnect, GameEventCallback(this, "BTLEStartConnect", [this](const GameEventArgs*) {
+                       engine::Debug::Log("BTLEStartConnect");
+                       StartPairingProcessFromButtonClick();
+                     }));
+  events.AddListener(GameEventIDs::FTUEOver, GameEventCallback(this, "FTUEOver", [this](const GameEventArgs*) {
+                       engine::Debug::Log("FTUEOver");
+                       StartPairingProcess();
+                       if (uIBLEBottomButtons) uIBLEBottomButtons->Hide();
+                     }));
+  events.AddListener(GameEventIDs::ShowAuthWait, GameEventCallback(this, "ShowAuthWait", [this](const GameEventArgs*) {
+                       SwitchPairingState(PairingState::IN_FTUE);
+                     }));
+}
+
+void UIBLESettings::Update() {
+  const float dt = engine::Time::deltaTime();
+  if (blePermPopupTimer > 0 && bleOffCount >= 1) blePermPopupTimer -= dt;
+  if (_timeout > 0) _timeout -= dt;
+  if (_timeout > 0) return;
+  _timeout = 0;
+  switch (_pairingState) {
+    case PairingState::LOADING_STATE:
+      SwitchPairingState(PairingState::BLE_OFF_STATE);
+      break;
+    case PairingState::DETECTING_STATE:
+      SwitchPairingState(PairingState::SCANNING_STATE);
+      _timeout = TOY_SCANNING_TIMEOUT;
+      break;
+    case PairingState::SCANNING_STATE:
+      if (engine::IBLECentral* ble = engine::Devices::ble()) ble->Log("Connection: Scanning timeout");
+      SwitchPairingState(PairingState::NO_TOY_STATE);
+      break;
+    case PairingState::CONNECTING_STATE:
+      if (engine::IBLECentral* ble = engine::Devices::ble()) ble->Log("Connection: Connecting timeout");
+      SwitchPairingState(PairingState::NO_TOY_STATE);
+      break;
+    default:
+      break;
+  }
+}
+
+void UIBLESettings::SwitchPairingState(PairingState newState) {
+  engine::Debug::Log("PAIR STATE:" + ToString(newState));
+  _pairingState = newState;
+  DisableBLEUI();
+  switch (newState) {
+    case PairingState::AUTH_STATE:
+      if (uIBLEAuth) uIBLEAuth->Show();
+      ShowScanning(false);
+      break;
+    case PairingState::BLE_OFF_STATE:
+      if (bleOffCount <= 0) {
+        ShowScanning(false);
+        if (UIManager::HasInstance()) {
+          engine::Ref<UIBLESettings> self(this);
+          UIManager::instance()->ShowDialogMessage(std::string(BLE_OFF_MESSAGE), std::string(BLE_OFF_BUTTON), [self] {
+            if (self) self->OnBluetoothOffConfirmed();
+          });
+        }
+      } else {
+        ShowScanning(true);
+        if (blePermPopupTimer <= 0) bleOffCount = 0;
+        SwitchPairingState(PairingState::LOADING_STATE);
+        _timeout = BLE_LOADING_TIMEOUT;
+      }
+      break;
+    case PairingState::EXITING_STATE:
+      ShowScanning(false);
+      StartOwnTask(PairingCompletedTask());
+      break;
+    case PairingState::DEVICE_CONNECTED:
+      if (panelDeviceConnected) panelDeviceConnected->SetActive(true);
+      ShowScanning(false);
+      AnalyticsManager::SendConnectToHead();
+      break;
+    case PairingState::PERM_WARNING:
+      if (panelPermWarning) panelPermWarning->SetActive(true);
+      ShowScanning(false);
+      break;
+    case PairingState::DISCONNECTED_STATE:
+      if (uIBLEToyDissconnect) uIBLEToyDissconnect->Show();
+      ShowScanning(false);
+      break;
+    case PairingState::NO_TOY_STATE:
+      if (uIBLEBottomButtons) uIBLEBottomButtons->Show();
+      if (uIBLENoToy) uIBLENoToy->Show();
+      ShowScanning(false);
+      break;
+    case PairingState::IN_FTUE:
+      ShowScanning(false);
+      if (uIBLEINFTUE) {
+        uIBLEINFTUE->Show();
+        if (uIBLEINFTUE->node().activeInHierarchy()) uIBLEINFTUE->StartCountdown();
+      }
+      break;
+    case PairingState::LOCATION_OFF_WARNING:
+      if (panelLocationOffWarning) panelLocationOffWarning->SetActive(true);
+      ShowScanning(false);
+      break;
+    default:
+      if (uIBLEBottomButtons) uIBLEBottomButtons->Show();
+      ShowScanning(true);
+      break;
+  }
+  if (textState) textState->text = ToString(_pairingState);
+}
+
+void UIBLESettings::StartPairingProcessFromButtonClick() {
+  if (!LocationPermissionGranted()) {
+    SwitchPairingState(PairingState::PERM_WARNING);
+    return;
+  }
+  if (!LocationServiceOn()) {
+    SwitchPairingState(PairingState::LOCATION_OFF_WARNING);
+    return;
+  }
+  SwitchPairingState(PairingState::DETECTING_STATE);
+  _timeout = TOY_DETECT_TIMEOUT;
+  if (BLEManager::HasInstance()) BLEManager::instance()->StartScanningForToy(false);
+  if (buttonScanAgain) buttonScanAgain->node().SetActive(false);
+  engine::Debug::Log("StartPairingProcessFromButtonClick E");
+}
+
+void UIBLESettings::StartPairingProcess() {
+  if (!HardwareOn()) {
+    engine::Debug::Log("BLE PromptToTurnOnBluetooth");
+    SwitchPairingState(PairingState::BLE_OFF_STATE);
+    return;
+  }
+  SwitchPairingState(PairingState::DETECTING_STATE);
+  _timeout = TOY_DETECT_TIMEOUT;
+  engine::Debug::Log("BLE StartPairingProcess");
+  if (BLEManager::HasInstance()) BLEManager::instance()->StartScanningForToy(false);
+}
+
+void UIBLESettings::ConnectToy() {
+  if (BLEManager::HasInstance()) BLEManager::instance()->StartBLE();
+  if (HardwareOn()) {
+    StartPairingProcessFromButtonClick();
+    engine::Debug::Log("StartPairingProcessFromButtonClick() called in ConnectToy!!!");
+  } else {
+    SwitchPairingState(PairingState::LOADING_STATE);
+    _timeout = BLE_LOADING_TIMEOUT;
+    engine::Debug::Log("SetBLEStartingState() called in ConnectToy!!!");
+  }
+}
+
+void UIBLESettings::SetBLEStartingState() {
+  SwitchPairingState(PairingState::LOADING_STATE);
+  _timeout = BLE_LOADING_TIMEOUT;
+}
+
+void UIBLESettings::OnBluetoothOffConfirmed() {
+  bleOffCount += 1;
+  blePermPopupTimer = BLE_PERM_POPUP_TIMEOUT;
+  if (BLEManager::HasInstance()) BLEManager::instance()->StartBLE();
+  if (HardwareOn()) {
+    StartPairingProcessFromButtonClick();
+  } else {
+    SwitchPairingState(PairingState::LOADING_STATE);
+    _timeout = BLE_LOADING_TIMEOUT;
+  }
+}
+
+void UIBLESettings::StartedConnecting() {
+  SwitchPairingState(PairingState::CONNECTING_STATE);
+  _timeout = TOY_CONNECTING_TIMEOUT;
+}
+
+void UIBLESettings::PairingSuccessfullyCompleted() {
+  // Entering EXITING_STATE starts one check task and this starts a second: the toy gets two
+  // check requests in the same frame and answers both.
+  SwitchPairingState(PairingState::EXITING_STATE);
+  StartOwnTask(PairingCompletedTask());
+}
+
+engine::Task UIBLESettings::PairingCompletedTask() {
+  if (imageDBG) imageDBG->color = engine::Color{0, 1, 0, 1};
+  SwitchPairingState(PairingState::AUTH_CHECK_STATE);
+  co_await engine::Seconds(AUTH_CHECK_DELAY);
+  if (BLEManager::HasInstance()) {
+    BLEManager::instance()->SendAuthenticationRequest(
+        static_cast<uint8_t>(BLECodes::AuthenticationRequestType::CHECK_IF_ALREADY_AUTHENTICATED));
+  }
+}
+
+void UIBLESettings::OnAuthenticationStatusReceived(uint8_t status) {
+  if (imageDBG) imageDBG->color = engine::Color{1, 0, 0, 1};
+  if (status == 1) {
+    SwitchPairingState(PairingState::AUTH_PASSED);
+    engine::Debug::Log("Authenticated");
+    EventManager::instance().SendEvent(GameEventIDs::BTLEConnected);
+    SwitchPairingState(PairingState::DEVICE_CONNECTED);
+    if (BLEManager::HasInstance()) BLEManager::instance()->RequestDeviceData();
+    return;
+  }
+  engine::Debug::Log("Authenticated Fail " + ToString(_pairingState) +
+                     "  skipNextAuthFail:" + (skipNextAuthFail ? "True" : "False"));
+  if (_pairingState != PairingState::AUTH_STATE) SwitchPairingState(PairingState::AUTH_STATE);
+}
+
+void UIBLESettings::ToyDisconnected() {
+  SwitchPairingState(PairingState::DISCONNECTED_STATE);
+  if (UIManager::HasInstance()) UIManager::instance()->GotoSubMenu(SubMenus::BLESettings);
+}
+
+void UIBLESettings::ToyNotDetected() { SwitchPairingState(PairingState::NO_TOY_STATE); }
+
+void UIBLESettings::PlayWithoutToy(int) {
+  SwitchPairingState(PairingState::EXITING_STATE);
+  if (HardwareOn() && BLEManager::HasInstance()) BLEManager::instance()->StartScanningForToy(false);
+  if (UIManager::HasInstance()) UIManager::instance()->GotoSubMenu(SubMenus::Home);
+  if (buttonScanAgain) buttonScanAgain->node().SetActive(true);
+}
+
+void UIBLESettings::ShowScanning(bool show) {
+  if (panelScanning) panelScanning->SetActive(show);
+}
+
+void UIBLESettings::DisableBLEUI() {
+  for (engine::Node* panel : {panelDeviceConnected.get(), panelPermWarning.get(), panelLocationOffWarning.get()}) {
+    if (panel) panel->SetActive(false);
+  }
+  if (uIBLEBottomButtons) uIBLEBottomButtons->Hide();
+  if (uIBLENoToy) uIBLENoToy->Hide();
+  if (uIBLEAuth) uIBLEAuth->Hide();
+  if (uIBLEToyDissconnect) uIBLEToyDissconnect->Hide();
+  if (uIBLEINFTUE) uIBLEINFTUE->Hide();
+}
+
+void UIBLESettings::RequestLocationPermission() {
+  engine::Devices::permissions()->RequestUserPermission(androidLocationPerm, {});
+  engine::Debug::Log("The Android OS is: " + sdkVersion);
+  StartOwnTask(LocationRecheck());
+}
+
+engine::Task UIBLESettings::LocationRecheck() {
+  co_await engine::Seconds(LOCATION_RECHECK_DELAY);
+  if (!LocationServiceOn()) {
+    SwitchPairingState(PairingState::LOCATION_OFF_WARNING);
+  } else if (LocationPermissionGranted()) {
+    // No timeout is set: the next frame moves on to SCANNING_STATE with its 10 s.
+    SwitchPairingState(PairingState::DETECTING_STATE);
+    if (BLEManager::HasInstance()) BLEManager::instance()->StartScanningForToy(false);
+    if (buttonScanAgain) buttonScanAgain->node().SetActive(false);
+  } else {
+    SwitchPairingState(PairingState::PERM_WARNING);
+  }
+}
+
+engine::Task UIBLESettings::PermissionTask() {
+  std::array<bool, 4> granted{};
+  std::array<bool, 4> asked{};
+  std::size_t i = 0;
+  while (i < granted.size()) {
+    engine::IPermissions* permissions = engine::Devices::permissions();
+    granted[i] = permissions->HasUserAuthorizedPermission(BLE_PERMISSIONS[i]);
+    if (!granted[i] && !asked[i]) {
+      permissions->RequestUserPermission(BLE_PERMISSIONS[i], {});
+      asked[i] = true;
+    }
+    if (granted[i]) ++i;
+    co_await engine::EndOfFrame();
+  }
+}
+
+void UIBLESettings::StartOwnTask(engine::Task task) {
+  if (!node().activeInHierarchy()) return;
+  StartTask(std::move(task));
+}
+
+bool UIBLESettings::HardwareOn() const {
+  return BLEManager::HasInstance() && BLEManager::instance()->BLEIsOn() == BLEManager::BLE_HW_STATE::BLE_HW_ON;
+}
+
+bool UIBLESettings::LocationPermissionGranted() const {
+  return engine::Devices::permissions()->HasUserAuthorizedPermission(androidLocationPerm);
+}
+
+bool UIBLESettings::LocationServiceOn() const { return engine::Devices::location()->isEnabledByUser(); }
