@@ -49,6 +49,21 @@ TEST(HeadlessOptions, EveryOptionIsRead) {
   EXPECT_TRUE(o.keepGoing);
 }
 
+TEST(HeadlessOptions, AssetsFolderOrNone) {
+  auto unset = Parse({});
+  ASSERT_TRUE(unset.options);
+  EXPECT_TRUE(unset.options->assets.empty());
+  EXPECT_FALSE(unset.options->noAssets);
+  auto folder = Parse({"--assets", "tests/assets"});
+  ASSERT_TRUE(folder.options);
+  EXPECT_EQ(folder.options->assets, "tests/assets");
+  EXPECT_FALSE(folder.options->noAssets);
+  auto none = Parse({"--assets=none"});
+  ASSERT_TRUE(none.options);
+  EXPECT_TRUE(none.options->assets.empty());
+  EXPECT_TRUE(none.options->noAssets);
+}
+
 TEST(HeadlessOptions, ToyKinds) {
   struct Case {
     std::string_view arg;
@@ -76,6 +91,8 @@ TEST(HeadlessOptions, BadArgumentsAreRefusedWithAReason) {
       {{"--toy", "real"}, "--toy real: expected sim, sim:PATH, none or bluez"},
       {{"--script"}, "--script needs a value"},
       {{"--data-dir"}, "--data-dir needs a value"},
+      {{"--assets"}, "--assets needs a value"},
+      {{"--assets="}, "--assets needs a folder"},
       {{"--log-time=yes"}, "--log-time takes no value"},
       {{"--frobnicate"}, "unknown option '--frobnicate' (see --help)"},
       {{"extra"}, "unknown option 'extra' (see --help)"},
