@@ -19,8 +19,8 @@
 
 HeadlessApp::HeadlessApp(const HeadlessOptions& options, SideLog sideLog, std::string& error)
     : prefs_(options.dataDir),
-      wallClock_([this] { return engine_ ? engine_->unscaledTime() : 0.0; }),
-      engine_(std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / options.fps))) {
+      engine_(std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / options.fps))),
+      wallClock_([this] { return engine_ ? engine_->unscaledTime() : 0.0; }) {
   engine::Random::InitState(options.seed);
   engine::PlayerPrefs::SetBackend(&prefs_);
   engine::SystemInfo::SetBackend(&deviceInfo_);

@@ -68,11 +68,12 @@ class HeadlessApp {
   devices::SqlitePreferenceStore prefs_;
   devices::LinuxDeviceInfo deviceInfo_;
   std::unique_ptr<SimulatedBLECentral> radio_;
+  std::filesystem::path assets_;
+  std::unique_ptr<engine::Engine> engine_;
+  // After the engine: the wall clock reads its time from the start.
   engine::HeadlessPermissions permissions_;
   engine::HeadlessLocationService location_;
   engine::HeadlessWallClock wallClock_;
-  std::filesystem::path assets_;
-  std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<HeadlessInput> input_;
   std::unique_ptr<AppComposition> composition_;
 };
