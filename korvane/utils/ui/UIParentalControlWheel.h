@@ -1,0 +1,155 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector2.h"
+#include "engine/ui/IBeginDragHandler.h"
+#include "engine/ui/IDragHandler.h"
+#include "engine/ui/IDropHandler.h"
+#include "engine/ui/IEndDragHandler.h"
+#include "engine/ui/IPointerDownHandler.h"
+#include "engine/ui/IPointerUpHandler.h"
+
+namespace engine {
+class AudioSource;
+class Fields;
+class Node;
+class ScrollRect;
+}  // namespace engine
+
+namespace Korvane::Utils::UI {
+class UIAlphaFader;
+}
+
+namespace Korvane::Core::AgeVerification {
+
+class UIWheelEntryMarker;
+
+// A vertical value wheel: a column of equally high text entries in the scroll view on its own
+// node, the middle row being the value on show. It snaps onto an entry when let go (it
+// brakes), can loop its values, can fade the rows that are not on show, and plays a dial sound
+// on each change.
+//
+// Layout (the offset between the content's anchored and local heights): the content is
+// anchored at its parent's pivot, so its anchored height equals its local height (offset 0
+// rows), and the parent's pivot is the middle of the rows on show. Entry p sits at content
+// height -p x row height, so Select(i), which puts the content at height i x row height, shows
+// entry i in the middle row. Reading the position back (UpdateContent, on every move) then
+// gives the selected index of the entry on show plus one: after Select(i) and one frame,
+// GetSelected() is i + 1, taken modulo the number of entries when the wheel loops (so a looping
+// hour wheel showing "12", list index 11, reports 0) and clamped to the last entry when it does
+// not. GetShownIndex() gives the list index of the entry on show itself.
+// Users follow that: the alarm screen reads GetSelected() (it counts on the "+ 1"), while the
+// age gate and the time-entry dialog, which want the entry on show, read GetShownIndex()
+// (or GetSelected() - 1 modulo the entry count, on looping wheels). The wheels' scroll views
+// use unrestricted movement; a wheel logs a warning on its first frame when the layout
+// does not hold.
+//
+// The brake settles on the row on show (the one nearest the middle; on a wheel that does not
+// loop, the nearest entry), so letting go or tapping never moves the wheel on by a row; the
+// value it reports at rest is the reading of that position.
+class UIParentalControlWheel : public engine::Component,
+                               public engine::IDropHandler,
+                               public engine::IPointerUpHandler,
+                               public engine::IEndDragHandler,
+                               public engine::IPointerDownHandler,
+                               public engine::IBeginDragHandler,
+                               public engine::IDragHandler {
+  DODA_COMPONENT(UIParentalControlWheel)
+ public:
+  // Vertical scroll speed (units per second) below which the brake starts.
+  static constexpr float MIN_BREAK_VELOCITY = 50.0f;
+  static constexpr float DEFAULT_FADE_SPEED = 3.0f;
+
+  UIParentalControlWheel() = default;
+  // A copy keeps the scene settings only; it fills and listens anew.
+  UIParentalControlWheel(const UIParentalControlWheel& other);
+
+  engine::Ref<UIWheelEntryMarker> wheelEntryMarkerTemplate;
+  engine::Ref<engine::Node> contentObject;
+  // Fader over the selection bars (optional).
+  engine::Ref<Utils::UI::UIAlphaFader> bars;
+  // Played on each change unless it is still playing (optional).
+  engine::Ref<engine::AudioSource> dialChangeSound;
+  bool loopValues = false;
+  float breakingTime = 0.5f;
+
+  // Called with the new index on every change of value.
+  engine::Event<int> valueChangeCallback;
+  // Called once each time the wheel comes to rest.
+  std::function<void()> OnChangeCallback;
+
+  // Fills the wheel with `entries` (list index order), with or without fading of the rows not on show.
+  void Init(const std::vector<std::string>& entries, bool fadeOutNonSelectedValuesOnWheelStop,
+            float fadeOutNonSelectedValuesSpeed);
+  // Shows entry `index` (0 .. NumEntries() - 1) in the middle row.
+  void Select(int index);
+  // The selected index as last read from the position (see the layout note above).
+  int GetSelected() const { return _selectedEntryIndex; }
+  // The list index of the entry in the middle row.
+  int GetShownIndex() const;
+  // The number of entries (the wrap-around copies not counted).
+  int NumEntries() const { return static_cast<int>(_list.size()); }
+  // Rows visible at once (always odd once the wheel is set up).
+  int numVisibleEntries() const { return _numVisibleEntries; }
+  // The height of one row.
+  float prefabHeight() const { return _prefabHeight; }
+  // True while the brake eases the wheel onto an entry.
+  bool isBraking() const;
+  // Reads the selected index from the content's position and wraps a looping wheel.
+  virtual void UpdateContent();
+  // The user put a finger on the wheel: inertia on, the rows not on show fade in.
+  virtual void WheelTouched();
+  // Makes the entry of one row from the template.
+  virtual UIWheelEntryMarker* CreateMarker(const std::string& text, int position);
+
+  void Describe(engine::Fields& f) override;
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void OnDrop(engine::PointerEventData& eventData) override;
+  void OnPointerUp(engine::PointerEventData& eventData) override;
+  void OnEndDrag(engine::PointerEventData& eventData) override;
+  void OnPointerDown(engine::PointerEventData& eventData) override;
+  void OnBeginDrag(engine::PointerEventData& eventData) override;
+  void OnDrag(engine::PointerEventData& eventData) override;
+
+ protected:
+  // Starts the brake unless it runs already.
+  void Brake();
+  // Stops the brake, leaving the content where it is.
+  void CancelBrake();
+
+ private:
+  void SetUp();
+  void ReadRowHeight();
+  engine::Task BrakeTask();
+  void ChangeValue(int index, bool playSound);
+  void WheelStopped();
+  void FadeNonSelected(bool fadeIn);
+  void ShowMarkerAtRow(int row);
+  int ShownRow() const;
+  void SetContentLocalHeight(float height);
+
+  int _numVisibleEntries = 5;
+  int _selectedEntryIndex = 0;
+  std::vector<engine::Ref<UIWheelEntryMarker>> _list;
+  // The wrap-around copies of a looping wheel; they fade with the entries they copy.
+  std::vector<engine::Ref<UIWheelEntryMarker>> _copies;
+  float _prefabHeight = 1;
+  float _rectOriginOffset = 0;
+  engine::Ref<engine::Node> _rectContent;
+  engine::Ref<engine::ScrollRect> _scrollRect;
+  engine::TaskHandle _coBreak;
+  bool _fadeOutNonSelectedValuesOnWheelStop = false;
+  float _fadeOutNonSelectedValuesSpeed = DEFAULT_FADE_SPEED;
+  bool _setUp = false;
+  int _scrollListener = 0;
+  engine::Vector2 _lastDragPosition{};
+};
+
+}  // namespace Korvane::Core::AgeVerification
