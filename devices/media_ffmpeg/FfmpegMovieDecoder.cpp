@@ -9,6 +9,8 @@ extern "C" {
 
 namespace {
 
+constexpr std::size_t kSlack = 256;
+
 std::string AvError(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(code, text, sizeof text);
@@ -77,7 +79,7 @@ bool FfmpegMovieDecoder::Open(const std::filesystem::path& file, std::string& er
     Close();
     return false;
   }
-  rgba_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+  rgba_.assign(static_cast<std::size_t>(width_) * height_ * 4 + kSlack, 0);
   return true;
 }
 

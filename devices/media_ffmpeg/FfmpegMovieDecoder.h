@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,9 @@ class FfmpegMovieDecoder {
   // True once every frame was shown.
   bool finished() const { return finished_; }
   // The picture shown: width × height RGBA pixels, rows top to bottom.
-  const std::vector<uint8_t>& rgba() const { return rgba_; }
+  std::span<const uint8_t> rgba() const {
+    return {rgba_.data(), rgba_.empty() ? 0 : static_cast<std::size_t>(width_) * height_ * 4};
+  }
   // Frames shown so far.
   int framesShown() const { return framesShown_; }
 
@@ -58,5 +61,7 @@ class FfmpegMovieDecoder {
   bool demuxerDone_ = false;
   bool finished_ = false;
   int framesShown_ = 0;
+  // The picture, with room after it: libswscale's vector code may write a little past the
+  // last row's end.
   std::vector<uint8_t> rgba_;
 };

@@ -25,7 +25,7 @@ class FfmpegMoviePlayer : public engine::IMoviePlayer {
   // A tap or key while the movie plays; true when the movie took it (it always does while playing).
   bool OnInput();
 
-  const std::vector<uint8_t>& picture() const { return decoder_.rgba(); }
+  std::span<const uint8_t> picture() const { return decoder_.rgba(); }
   int width() const { return decoder_.width(); }
   int height() const { return decoder_.height(); }
   // Grows whenever the picture changes.

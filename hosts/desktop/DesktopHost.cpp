@@ -23,6 +23,7 @@
 #include "game/AppComposition.h"
 #include "hosts/desktop/DesktopApp.h"
 #include "hosts/desktop/DesktopConsole.h"
+#include "hosts/desktop/MixerAudioOutput.h"
 #include "hosts/desktop/ShakeVibration.h"
 #include "hosts/desktop/ToyPanel.h"
 #include "hosts/desktop/TtfFontMetrics.h"
@@ -129,7 +130,11 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
     return;
   }
   SDL_SetWindowMinimumSize(window_, static_cast<int>(logical.x / 4), static_cast<int>(logical.y / 4));
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  // Offscreen there is no GPU: SDL's own software renderer, not a GL emulation behind EGL
+  // (which also keeps screenshots the same from one machine to the next).
+  const char* forced = std::getenv("DODA_RENDERER");
+  bool software = offscreen || (forced && SDL_strcmp(forced, "software") == 0);
+  if (!software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     error_ = fmt::format("cannot draw in the window ({})", SDL_GetError());
@@ -147,6 +152,10 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
   engine::Devices::SetVibration(vibration_.get());
   engine::Devices::SetMovie(movie_.get());
   engine::Devices::SetUrlOpener(urlOpener_.get());
+  if (mixer_) {
+    audio_ = std::make_unique<MixerAudioOutput>([this] { return now(); });
+    engine::Devices::SetAudio(audio_.get());
+  }
 
   UpdateLayout();
   app_ = std::make_unique<DesktopApp>(options, assets, [this](std::string_view line) { console_->Line(line); }, error_);
@@ -171,6 +180,8 @@ DesktopHost::~DesktopHost() {
   engine::Devices::SetVibration(nullptr);
   engine::Devices::SetMovie(nullptr);
   engine::Devices::SetUrlOpener(nullptr);
+  engine::Devices::SetAudio(nullptr);
+  audio_.reset();
   engine::Text::SetFontMetrics(nullptr);
   renderer2d_.reset();
   if (movieTexture_) SDL_DestroyTexture(movieTexture_);
@@ -237,6 +248,7 @@ bool DesktopHost::Step() {
   if (!running_) return false;
   UpdateLayout();
   movie_->Update();
+  if (audio_) audio_->Update();
   app_->engine().RunFrame();
   FollowTextInput();
   SDL_RenderPresent(renderer_);

@@ -20,6 +20,7 @@ class Node;
 class DesktopApp;
 class DesktopConsole;
 class FfmpegMoviePlayer;
+class MixerAudioOutput;
 class ShakeVibration;
 class ToyPanel;
 class TtfFontMetrics;
@@ -75,6 +76,8 @@ class DesktopHost {
   FfmpegMoviePlayer& movie() { return *movie_; }
   XdgUrlOpener& urlOpener() { return *urlOpener_; }
   DesktopConsole& console() { return *console_; }
+  // The sound output (nullptr when no audio device opened).
+  MixerAudioOutput* audio() { return audio_.get(); }
   // The centre of a node's rectangle in window coordinates (where a click on it lands).
   engine::Vector2 WindowPointOf(const engine::Node& node) const;
   // A drawable point in window coordinates.
@@ -113,6 +116,7 @@ class DesktopHost {
   std::unique_ptr<ShakeVibration> vibration_;
   std::unique_ptr<FfmpegMoviePlayer> movie_;
   std::unique_ptr<XdgUrlOpener> urlOpener_;
+  std::unique_ptr<MixerAudioOutput> audio_;
   PhoneLayout layout_;
   bool running_ = true;
   bool firstFrameShown_ = false;

@@ -1,0 +1,160 @@
+#include "hosts/desktop/MixerAudioOutput.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL2/SDL_mixer.h>
+#include <fmt/format.h>
+
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Debug.h"
+
+namespace {
+
+// The playing time of a decoded chunk in the device's format.
+double ChunkSeconds(const Mix_Chunk* chunk) {
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (!chunk || !Mix_QuerySpec(&frequency, &format, &channels) || frequency <= 0 || channels <= 0) return 0;
+  int bytes = SDL_AUDIO_BITSIZE(format) / 8;
+  return static_cast<double>(chunk->alen) / (static_cast<double>(frequency) * channels * std::max(1, bytes));
+}
+
+int MixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+MixerAudioOutput::MixerAudioOutput(std::function<double()> now) : now_(std::move(now)) {}
+
+MixerAudioOutput::~MixerAudioOutput() {
+  Mix_HaltChannel(-1);
+  for (auto& [path, chunk] : chunks_) {
+    if (chunk) Mix_FreeChunk(chunk);
+  }
+}
+
+MixerAudioOutput::State* MixerAudioOutput::Find(Channel channel) {
+  auto it = channels_.find(channel);
+  return it == channels_.end() ? nullptr : &it->second;
+}
+
+const MixerAudioOutput::State* MixerAudioOutput::Find(Channel channel) const {
+  auto it = channels_.find(channel);
+  return it == channels_.end() ? nullptr : &it->second;
+}
+
+engine::IAudioOutput::Channel MixerAudioOutput::OpenChannel(std::string_view name) {
+  // A mixer channel no open channel uses (closed ones are reused).
+  int mixer = 0;
+  while (std::any_of(channels_.begin(), channels_.end(), [&](const auto& c) { return c.second.mixer == mixer; })) {
+    ++mixer;
+  }
+  if (mixer >= mixerChannels_) mixerChannels_ = Mix_AllocateChannels(mixer + 1);
+  Channel id = next_++;
+  channels_[id] = State{std::string(name), mixer};
+  return id;
+}
+
+void MixerAudioOutput::CloseChannel(Channel channel) {
+  if (State* s = Find(channel)) {
+    Mix_HaltChannel(s->mixer);
+    channels_.erase(channel);
+  }
+}
+
+Mix_Chunk* MixerAudioOutput::Load(const engine::AudioClip& clip) {
+  auto it = chunks_.find(clip.path);
+  if (it != chunks_.end()) return it->second;
+  std::filesystem::path file = engine::Resources::root() / clip.path;
+  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  if (!chunk) {
+    engine::Debug::LogError(fmt::format("Audio: cannot load {} ({})", file.string(), Mix_GetError()));
+  }
+  chunks_[clip.path] = chunk;
+  return chunk;
+}
+
+void MixerAudioOutput::Start(State& s) {
+  Mix_Volume(s.mixer, MixerVolume(s.volume));
+  if (Mix_PlayChannel(s.mixer, s.chunk, s.loop ? -1 : 0) < 0) {
+    engine::Debug::LogError(fmt::format("Audio: cannot play on {} ({})", s.name, Mix_GetError()));
+    s.playing = false;
+    return;
+  }
+  s.playing = true;
+  s.paused = false;
+  s.startedAt = now_();
+}
+
+void MixerAudioOutput::Play(Channel channel, const engine::AudioClip& clip, float volume, bool loop) {
+  State* s = Find(channel);
+  if (!s) return;
+  Mix_HaltChannel(s->mixer);
+  s->chunk = Load(clip);
+  s->length = s->chunk ? ChunkSeconds(s->chunk) : 0;
+  s->volume = volume;
+  s->loop = loop;
+  s->playing = false;
+  s->paused = false;
+  if (s->chunk) Start(*s);
+}
+
+void MixerAudioOutput::Stop(Channel channel) {
+  if (State* s = Find(channel)) {
+    Mix_HaltChannel(s->mixer);
+    s->playing = s->paused = false;
+  }
+}
+
+void MixerAudioOutput::SetPaused(Channel channel, bool paused) {
+  State* s = Find(channel);
+  if (!s || !s->playing || s->paused == paused) return;
+  if (paused) {
+    s->pausedPosition = Position(channel);
+    Mix_Pause(s->mixer);
+  } else {
+    Mix_Resume(s->mixer);
+    s->startedAt = now_() - s->pausedPosition;
+  }
+  s->paused = paused;
+}
+
+void MixerAudioOutput::SetVolume(Channel channel, float volume) {
+  if (State* s = Find(channel)) {
+    s->volume = volume;
+    Mix_Volume(s->mixer, MixerVolume(volume));
+  }
+}
+
+void MixerAudioOutput::SetLoop(Channel channel, bool loop) {
+  State* s = Find(channel);
+  if (!s || s->loop == loop) return;
+  s->loop = loop;
+  if (!loop && s->playing && Mix_Playing(s->mixer) && s->length > 0) {
+    // Let the current pass finish, then stop.
+    double into = std::fmod(now_() - s->startedAt, s->length);
+    Mix_ExpireChannel(s->mixer, std::max(1, static_cast<int>((s->length - into) * 1000)));
+    s->startedAt = now_() - into;
+  }
+}
+
+bool MixerAudioOutput::IsPlaying(Channel channel) const {
+  const State* s = Find(channel);
+  return s && s->playing && !s->paused && Mix_Playing(s->mixer) != 0;
+}
+
+double MixerAudioOutput::Position(Channel channel) const {
+  const State* s = Find(channel);
+  if (!s || !s->playing) return 0;
+  if (s->paused) return s->pausedPosition;
+  double t = now_() - s->startedAt;
+  if (s->length <= 0) return 0;
+  return s->loop ? std::fmod(t, s->length) : std::min(t, s->length);
+}
+
+void MixerAudioOutput::Update() {
+  for (auto& [id, s] : channels_) {
+    if (s.playing && !s.paused && s.loop && s.chunk && !Mix_Playing(s.mixer)) Start(s);
+  }
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/IAudioOutput.h"
+
+struct Mix_Chunk;
+
+// The sound of the desktop host on SDL2_mixer: each channel of the app (the effect channel,
+// the music channel, ...) is a mixer channel of its own, playing clips decoded whole
+// (Mix_LoadWAV: WAV, OGG, MP3) and kept by file. The volume is the channel's, applied at once.
+// Positions are kept on the host's clock. Loop changes on a clip that plays take effect as
+// SDL_mixer allows: switched off, the clip ends at the end of its current pass; switched on,
+// it starts over when it reaches its end (Update, once a frame). Mix_OpenAudio must have
+// succeeded.
+class MixerAudioOutput : public engine::IAudioOutput {
+ public:
+  // now: the host's real seconds.
+  explicit MixerAudioOutput(std::function<double()> now);
+  ~MixerAudioOutput() override;
+  MixerAudioOutput(const MixerAudioOutput&) = delete;
+  MixerAudioOutput& operator=(const MixerAudioOutput&) = delete;
+
+  Channel OpenChannel(std::string_view name) override;
+  void CloseChannel(Channel channel) override;
+  void Play(Channel channel, const engine::AudioClip& clip, float volume, bool loop) override;
+  void Stop(Channel channel) override;
+  void SetPaused(Channel channel, bool paused) override;
+  void SetVolume(Channel channel, float volume) override;
+  void SetLoop(Channel channel, bool loop) override;
+  bool IsPlaying(Channel channel) const override;
+  double Position(Channel channel) const override;
+
+  // Restarts clips whose loop was switched on while they played once they end (once a frame).
+  void Update();
+
+ private:
+  struct State {
+    std::string name;
+    int mixer = -1;  // the SDL_mixer channel
+    Mix_Chunk* chunk = nullptr;
+    double length = 0;
+    float volume = 1;
+    bool loop = false;
+    bool playing = false;
+    bool paused = false;
+    double startedAt = 0;
+    double pausedPosition = 0;
+  };
+
+  Mix_Chunk* Load(const engine::AudioClip& clip);
+  State* Find(Channel channel);
+  const State* Find(Channel channel) const;
+  void Start(State& s);
+
+  std::function<double()> now_;
+  std::map<Channel, State> channels_;
+  std::map<std::string, Mix_Chunk*> chunks_;
+  Channel next_ = 1;
+  int mixerChannels_ = 0;
+};
