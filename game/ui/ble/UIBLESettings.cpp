@@ -87,7 +87,8 @@ void UIBLESettings::OnDisable() {
     BLEManager::instance()->OnAuthenticationStatusReceived.Remove(_authListener);
   }
   _authListener = 0;
-  EventManager::instance().SendEvent(GameEventIDs::ShowBottomBar);
+  // Only a screen that was hidden gives the bar back; one torn down with its scene sends nothing.
+  if (!node().activeSelf()) EventManager::instance().SendEvent(GameEventIDs::ShowBottomBar);
 }
 
 void UIBLESettings::LateUpdate() { EventManager::instance().SendEvent(GameEventIDs::HideBottomBar); }
