@@ -34,7 +34,9 @@ class AppComposition {
   AppComposition(const AppComposition&) = delete;
   AppComposition& operator=(const AppComposition&) = delete;
 
+  // The event system the host feeds its pointer and key input to.
   engine::EventSystem& eventSystem() { return *eventSystem_; }
+  // The tween manager running in the engine's tween phase.
   engine::TweenManager& tweens() { return *tweens_; }
   // The scene loaded as the app's first scene ("splash"), or empty when the scenes are missing.
   const std::string& firstScene() const { return firstScene_; }

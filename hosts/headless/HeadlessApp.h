@@ -52,6 +52,7 @@ class HeadlessApp {
   AppComposition& composition() { return *composition_; }
   // Where the Input commands queue their steps.
   HeadlessInput& input() { return *input_; }
+  // The phone's permissions, location service and wall clock, as the Environment commands set them.
   engine::HeadlessPermissions& permissions() { return permissions_; }
   engine::HeadlessLocationService& location() { return location_; }
   engine::HeadlessWallClock& wallClock() { return wallClock_; }
