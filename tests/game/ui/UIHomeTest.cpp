@@ -25,7 +25,7 @@ class UIHomeTest : public MainSceneFixture {
     MainSceneFixture::SetUp();
     for (GameEventIDs id : {GameEventIDs::ShowBottomBar, GameEventIDs::HideBottomBar}) {
       EventManager::instance().AddListener(id, GameEventCallback(this, ToString(id), [this, id](const GameEventArgs*) {
-                                             barEvents.push_back(ToString(id) + "@" + std::to_string(engine->frameCount()));
+                                             barEvents.push_back(ToString(id));
                                            }));
     }
     engine->RunFrame();  // the main scene is built at the end of this frame
@@ -50,7 +50,7 @@ TEST_F(UIHomeTest, ColdStartRunsLogoLoadingAndMain) {
   EXPECT_FALSE(StageShown(Stage::Loading));
   EXPECT_FALSE(StageShown(Stage::Main));
   ASSERT_EQ(barEvents.size(), 1u);
-  EXPECT_EQ(barEvents[0].substr(0, barEvents[0].find('@')), "HideBottomBar");
+  EXPECT_EQ(barEvents[0], "HideBottomBar");
   EXPECT_TRUE(Korvane::Core::KorvaneApplication::instance().IsInitilized());
   EXPECT_EQ(home->textBuildVersion->text, BuildValues::BUILD_VERSION);
   EXPECT_FALSE(home->textBuildVersion->node().activeSelf());
@@ -78,7 +78,7 @@ TEST_F(UIHomeTest, ColdStartRunsLogoLoadingAndMain) {
   EXPECT_TRUE(StageShown(Stage::Main));
   EXPECT_FALSE(StageShown(Stage::Loading));
   ASSERT_EQ(barEvents.size(), 2u);
-  EXPECT_EQ(barEvents[1].substr(0, barEvents[1].find('@')), "ShowBottomBar");
+  EXPECT_EQ(barEvents[1], "ShowBottomBar");
 
   EXPECT_EQ(ui()->currentMenu(), SubMenus::BLESettings);
   EXPECT_TRUE(Visible(SubMenus::BLESettings));
