@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "engine/serialization/ComponentRegistry.h"
 #include "engine/serialization/EnumInfo.h"
 #include "engine/serialization/FieldFinder.h"
 #include "engine/serialization/FieldText.h"
@@ -253,9 +254,11 @@ TargetResolver::Result TargetResolver::Head(std::string_view head) const {
   for (engine::Scene* scene : {&engine_.activeScene(), &engine_.persistentScene()}) {
     for (auto& name : ChildNames(scene->root())) tops.push_back(name);
   }
-  return fmt::format("unknown target '{}': not a screen slot, a component type, a node path or a node name "
-                     "(slots: {}; types: {}; top nodes: {})",
-                     head, List(slots), List({types.begin(), types.end()}), List(tops));
+  std::string why = engine::ComponentRegistry::Contains(head)
+                        ? fmt::format("no component of type {} is in the loaded scenes", head)
+                        : std::string("not a screen slot, a component type, a node path or a node name");
+  return fmt::format("unknown target '{}': {} (slots: {}; types: {}; top nodes: {})", head, why, List(slots),
+                     List({types.begin(), types.end()}), List(tops));
 }
 
 TargetResolver::Result TargetResolver::Filtered(std::string_view type, std::string_view field,

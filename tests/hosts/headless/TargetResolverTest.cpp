@@ -7,9 +7,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
+#include "engine/serialization/ComponentRegistry.h"
 #include "engine/serialization/Fields.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -43,6 +45,7 @@ class TestScreen : public UIBase {
 class TargetResolverTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    engine::ComponentRegistry::Register<engine::InputField>();
     engine::Node* canvas = engine_.CreateNode("Canvas");
     home_ = MakeScreen(*canvas, "Home", "home", "Hello", SubMenus::Home);
     party_ = MakeScreen(*canvas, "Party", "party", "Party!", SubMenus::MakeMeDo);
@@ -148,6 +151,7 @@ TEST_F(TargetResolverTest, UnknownAndAmbiguousTargetsListTheCandidates) {
       {"TestScreen[size=1]", {"TestScreen has no field 'size'", "label, count, mode"}},
       {"Nowhere.x", {"unknown target 'Nowhere'", "MakeMeDo", "TestScreen", "UIManager", "Canvas", "Keeper"}},
       {"Canvas/Nope", {"no node has that path"}},
+      {"InputField.text", {"unknown target 'InputField': no component of type InputField is in the loaded scenes"}},
       {"MakeMeSay.title", {"the slot MakeMeSay of the screen manager is empty"}},
       {"Home.nothing", {"TestScreen has no field or descendant 'nothing'", "label", "Title, Deep"}},
       {"Home.toggles[2]", {"the list has 2 entries (0 to 1)"}},
