@@ -1,0 +1,161 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/AppComposition.h"
+#include "game/comms/HexText.h"
+#include "game/comms/ToyCommands.h"
+#include "game/data/prank/PrankData.h"
+#include "game/data/prank/PrankManager.h"
+#include "game/data/prank/PranksList.h"
+#include "game/localization/LocalizationLanguage.h"
+#include "game/localization/LocalizationManager.h"
+#include "game/ui/UIActivity.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/dialogs/UIDialogConfirm.h"
+#include "game/ui/dialogs/UIDialogPrankActivateTimer.h"
+#include "game/ui/do/UIMode.h"
+#include "game/ui/do/UIPrankDetail.h"
+#include "game/ui/do/UIPrankInProgress.h"
+#include "tests/game/comms/BLEManagerFixture.h"
+
+// The mode, prank-in-progress and prank detail screens from their prefabs, the yes/no and
+// prank-timer dialogs, Home and Make Me Do placeholders in a screen manager; the English
+// texts, the prank lists of the assets, and a connected scripted toy.
+class PrankScreensFixture : public BLEManagerFixture {
+ protected:
+  // A write of the toy traffic: its bytes as "Tx: " text and its time since `t0`.
+  struct Sent {
+    std::string bytes;
+    double at;
+  };
+
+  void SetUp() override {
+    BLEManagerFixture::SetUp();
+    PrankManager::ResetInstanceForTests();
+    AppComposition::RegisterTypes();
+    const char* source = std::getenv("DODA_SOURCE_DIR");
+    engine::Resources::SetRoot(std::string(source ? source : ".") + "/assets");
+
+    engine::Node* languageNode = engine_.CreateNode("LocalizationManager");
+    languageNode->SetActive(false);
+    auto* localization = languageNode->AddComponent<LocalizationManager>();
+    auto english = engine::Resources::Load<LocalizationLanguage>("languages/English");
+    ASSERT_TRUE(english) << english.ErrorText();
+    localization->languages.push_back(english.value());
+    languageNode->SetActive(true);
+
+    engine::Node* canvas = engine_.CreateNode("Canvas");
+    screens = engine_.CreateNode("UIManager")->AddComponent<UIManager>();
+    screens->subMenus[SubMenus::Home] = canvas->CreateChild("Home")->AddComponent<UIActivity>();
+    screens->subMenus[SubMenus::MakeMeDo] = Hidden(canvas, "MakeMeDo")->AddComponent<UIActivity>();
+    modeScreen = Place<UIMode>(canvas, "Screens/Mode");
+    inProgress = Place<UIPrankInProgress>(canvas, "Screens/PrankInProgress");
+    detail = Place<UIPrankDetail>(canvas, "Screens/PrankDetail");
+    screens->subMenus[SubMenus::Mode] = modeScreen;
+    screens->subMenus[SubMenus::PrankInProgress] = inProgress;
+    screens->subMenus[SubMenus::PrankDetail] = detail;
+
+    engine::Node* confirmNode = Hidden(canvas, "DialogConfirm");
+    confirm = confirmNode->AddComponent<UIDialogConfirm>();
+    confirm->buttonYes = confirmNode->CreateChild("ButtonYes")->AddComponent<engine::Button>();
+    confirm->buttonNo = confirmNode->CreateChild("ButtonNo")->AddComponent<engine::Button>();
+    confirm->textMessage = confirmNode->CreateChild("TextMessage")->AddComponent<engine::Text>();
+    screens->subMenus[SubMenus::DialogConfirm] = confirm;
+    timer = Hidden(canvas, "DialogPrankActivateTimer")->AddComponent<UIDialogPrankActivateTimer>();
+    screens->subMenus[SubMenus::DialogPrankActivateTimer] = timer;
+
+    Connect();
+    PrankManager::instance().LoadPrankData();
+    screens->Load();
+    RunFor(0.5);
+  }
+
+  void TearDown() override {
+    PrankManager::ResetInstanceForTests();
+    engine::Resources::Clear();
+    BLEManagerFixture::TearDown();
+  }
+
+  engine::Node* Hidden(engine::Node* parent, const std::string& name) {
+    engine::Node* node = parent->CreateChild(name);
+    node->SetActive(false);
+    return node;
+  }
+
+  template <class T>
+  T* Place(engine::Node* parent, const std::string& prefab) {
+    auto loaded = engine::Resources::Load<engine::Node>(prefab);
+    EXPECT_TRUE(loaded) << loaded.ErrorText();
+    if (!loaded) return nullptr;
+    engine::Node* copy = engine::Engine::CopyInto(*loaded.value(), *parent);
+    return copy->GetComponent<T>();
+  }
+
+  // The toy's mode report.
+  void Report(BLEConstants::Modes mode) {
+    const std::vector<uint8_t> bytes{0x1A, static_cast<uint8_t>(mode)};
+    Deliver([this, bytes] { ble.onData(ToyAddress, std::string(BLEConstants::SUBSCRIBE_CHARACTERISTIC), bytes); });
+  }
+
+  // The writes from index `from` on, keep-alives left out, timed from t0.
+  std::vector<Sent> SentSince(std::size_t from, double t0) const {
+    std::vector<Sent> out;
+    for (std::size_t i = from; i < ble.writes.size(); ++i) {
+      const auto& w = ble.writes[i];
+      if (w.bytes == ToyCommands::KeepAlive()) continue;
+      out.push_back({Hex(w.bytes), w.time - t0});
+    }
+    return out;
+  }
+  static std::string Hex(const std::vector<uint8_t>& bytes) { return HexText::Dump("Tx: ", bytes); }
+
+  // Checks the traffic against the expected bytes, each sent within a frame after its time.
+  static void ExpectTraffic(const std::vector<Sent>& sent, const std::vector<Sent>& expected) {
+    ASSERT_EQ(sent.size(), expected.size()) << Describe(sent);
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+      EXPECT_EQ(sent[i].bytes, expected[i].bytes) << "write " << i << "\n" << Describe(sent);
+      EXPECT_GE(sent[i].at, expected[i].at - 1e-6) << "write " << i << "\n" << Describe(sent);
+      EXPECT_LE(sent[i].at, expected[i].at + 1.0 / 60 + 1e-6) << "write " << i << "\n" << Describe(sent);
+    }
+  }
+  static std::string Describe(const std::vector<Sent>& sent) {
+    std::string text;
+    for (auto& s : sent) text += fmt::format("{:.3f} {}\n", s.at, s.bytes);
+    return text;
+  }
+
+  std::string Localized(LocalizationKeys key) const { return LocalizationManager::instance()->GetLocalized(key); }
+  bool Visible(SubMenus slot) const { return screens->GetSubMenu(slot)->node().activeSelf(); }
+  double Now() const { return engine::Time::time(); }
+  PrankData& Premade(int i) const { return *PrankManager::instance().premadePranks()->pranks[i]; }
+  PrankData& Custom(int i) const { return *PrankManager::instance().customPranks()->pranks[i]; }
+
+  // Switches to the detail screen and selects the prank there, as every sender does.
+  void Select(PrankData* prank) {
+    screens->GotoSubMenu(SubMenus::PrankDetail);
+    EventManager::instance().SendEvent(GameEventIDs::SelectPrank, SelectPrankArgs(prank, 0));
+  }
+
+  engine::TweenManager tweens_{engine_};
+  UIManager* screens = nullptr;
+  UIMode* modeScreen = nullptr;
+  UIPrankInProgress* inProgress = nullptr;
+  UIPrankDetail* detail = nullptr;
+  UIDialogConfirm* confirm = nullptr;
+  UIDialogPrankActivateTimer* timer = nullptr;
+};
