@@ -124,13 +124,13 @@ class PrankScreensFixture : public BLEManagerFixture {
   }
   static std::string Hex(const std::vector<uint8_t>& bytes) { return HexText::Dump("Tx: ", bytes); }
 
-  // Checks the traffic against the expected bytes, each sent within a frame after its time.
-  static void ExpectTraffic(const std::vector<Sent>& sent, const std::vector<Sent>& expected) {
+  // Checks the traffic against the expected bytes, each sent within `frames` frames after its time.
+  static void ExpectTraffic(const std::vector<Sent>& sent, const std::vector<Sent>& expected, double frames = 1) {
     ASSERT_EQ(sent.size(), expected.size()) << Describe(sent);
     for (std::size_t i = 0; i < sent.size(); ++i) {
       EXPECT_EQ(sent[i].bytes, expected[i].bytes) << "write " << i << "\n" << Describe(sent);
       EXPECT_GE(sent[i].at, expected[i].at - 1e-6) << "write " << i << "\n" << Describe(sent);
-      EXPECT_LE(sent[i].at, expected[i].at + 1.0 / 60 + 1e-6) << "write " << i << "\n" << Describe(sent);
+      EXPECT_LE(sent[i].at, expected[i].at + frames / 60 + 1e-6) << "write " << i << "\n" << Describe(sent);
     }
   }
   static std::string Describe(const std::vector<Sent>& sent) {
