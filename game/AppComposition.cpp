@@ -22,6 +22,7 @@
 #include "game/ui/ble/BLEPairingComponents.h"
 #include "game/ui/bottombar/BottomBarComponents.h"
 #include "korvane/core/KorvaneComponents.h"
+#include "korvane/utils/ui/UtilsUIComponents.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ AppComposition::~AppComposition() {
 void AppComposition::RegisterTypes() {
   engine::RegisterEngineComponents();
   Korvane::Core::RegisterKorvaneComponents();
+  Korvane::Utils::UI::RegisterUtilsUIComponents();
   RegisterGameStateTypes();
   RegisterScreenShellComponents();
   RegisterLaunchAndDialogComponents();

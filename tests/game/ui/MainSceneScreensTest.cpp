@@ -50,7 +50,6 @@ TEST_F(MainSceneScreensTest, EverySlotIsFilledAndPlaceholdersAreTitled) {
       {SubMenus::KissingTime, "Kissing Time"}};
   for (int i = 0; i < ui()->subMenus.Length(); ++i) {
     const auto slot = static_cast<SubMenus>(i);
-    if (slot == SubMenus::DialogEnterTime) continue;  // comes with the value wheel
     EXPECT_NE(ui()->GetSubMenu(slot), nullptr) << ToString(slot);
   }
   for (const Case& c : placeholders) {
