@@ -35,6 +35,7 @@ class UIHomeTest : public MainSceneFixture {
   }
 
   bool StageShown(Stage stage) const { return home->stageMenus[stage]->activeSelf(); }
+  bool BarShown() const { return engine->Find("Canvas/BottomBar")->activeSelf(); }
 
   UIHome* home = nullptr;
   std::vector<std::string> barEvents;
@@ -51,6 +52,7 @@ TEST_F(UIHomeTest, ColdStartRunsLogoLoadingAndMain) {
   EXPECT_FALSE(StageShown(Stage::Main));
   ASSERT_EQ(barEvents.size(), 1u);
   EXPECT_EQ(barEvents[0], "HideBottomBar");
+  EXPECT_FALSE(BarShown());
   EXPECT_TRUE(Korvane::Core::KorvaneApplication::instance().IsInitilized());
   EXPECT_EQ(home->textBuildVersion->text, BuildValues::BUILD_VERSION);
   EXPECT_FALSE(home->textBuildVersion->node().activeSelf());
@@ -70,6 +72,7 @@ TEST_F(UIHomeTest, ColdStartRunsLogoLoadingAndMain) {
   EXPECT_TRUE(AlarmManager::instance().HasLoaded());
   EXPECT_TRUE(SoundBoardManager::instance().HasLoaded());
   EXPECT_EQ(barEvents.size(), 1u);
+  EXPECT_FALSE(BarShown());
 
   ASSERT_TRUE(RunUntil([&] { return home->currentState() == Stage::Main; }, 5));
   ASSERT_EQ(rendered.size(), 100u);
@@ -79,6 +82,7 @@ TEST_F(UIHomeTest, ColdStartRunsLogoLoadingAndMain) {
   EXPECT_FALSE(StageShown(Stage::Loading));
   ASSERT_EQ(barEvents.size(), 2u);
   EXPECT_EQ(barEvents[1], "ShowBottomBar");
+  EXPECT_TRUE(BarShown());
 
   EXPECT_EQ(ui()->currentMenu(), SubMenus::BLESettings);
   EXPECT_TRUE(Visible(SubMenus::BLESettings));
