@@ -1,0 +1,285 @@
+#include "game/ui/ble/UIBLESettings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/game/ui/ble/PairingFixture.h"
+
+namespace {
+
+using State = UIBLESettings::PairingState;
+using UIBLESettingsTest = PairingFixture;
+
+// The states the console went through, in order.
+std::vector<std::string> StatesIn(const std::vector<std::string>& lines) {
+  std::vector<std::string> states;
+  for (const std::string& l : lines) {
+    if (l.rfind("PAIR STATE:", 0) == 0) states.push_back(l.substr(11));
+  }
+  return states;
+}
+
+// Found, connected, checked twice in one frame, refused, asked to accept, accepted.
+TEST_F(UIBLESettingsTest, ColdStartChecksTwiceAsksTheToyAndEndsConnected) {
+  RadioOn();
+  ShowPairing();
+  EXPECT_EQ(State(), State::DETECTING_STATE);
+  EXPECT_EQ(TextState(), "DETECTING_STATE");
+  EXPECT_TRUE(Visible(pairing->panelScanning.get()));
+  EXPECT_TRUE(Visible(pairing->uIBLEBottomButtons.get()));
+  EXPECT_EQ(ble.Count("Scan"), 1);
+
+  const std::size_t from = console.size();
+  FindAndConnect();
+  EXPECT_EQ(StatesIn(ConsoleSince(from)),
+            (std::vector<std::string>{"CONNECTING_STATE", "EXITING_STATE", "AUTH_CHECK_STATE", "AUTH_CHECK_STATE"}));
+  const double connectedAt = engine::Time::time();
+  RunFor(1.05);
+  const std::vector<double> checks = ble.WriteTimes(Check());
+  ASSERT_EQ(checks.size(), 2u);
+  EXPECT_EQ(checks[0], checks[1]);
+  EXPECT_NEAR(checks[0] - connectedAt, 1.0, 0.02);
+
+  Notify({0x04, 0x00});
+  EXPECT_EQ(State(), State::AUTH_STATE);
+  EXPECT_TRUE(Logged("Authenticated Fail AUTH_CHECK_STATE  skipNextAuthFail:False"));
+  EXPECT_TRUE(Visible(pairing->uIBLEAuth.get()));
+  EXPECT_FALSE(Visible(pairing->panelScanning.get()));
+  EXPECT_EQ(ble.WriteTimes(Request()).size(), 1u);
+  // The second answer to the double check changes nothing.
+  Notify({0x04, 0x00});
+  EXPECT_EQ(State(), State::AUTH_STATE);
+  EXPECT_EQ(ble.WriteTimes(Request()).size(), 1u);
+
+  Notify({0x04, 0x01});
+  EXPECT_EQ(State(), State::DEVICE_CONNECTED);
+  EXPECT_EQ(TextState(), "DEVICE_CONNECTED");
+  EXPECT_TRUE(Visible(pairing->panelDeviceConnected.get()));
+  EXPECT_FALSE(Visible(pairing->uIBLEAuth.get()));
+  EXPECT_EQ(sent, std::vector<std::string>{"BTLEConnected"});
+  RunFor(11);
+  EXPECT_TRUE(sent.size() == 1u) << "no ShowAuthWait after the toy accepted";
+  EXPECT_EQ(ble.WriteTimes({0x1A}).size(), 1u);  // the device data, 5 s on
+  EXPECT_EQ(ble.WriteTimes({0x22}).size(), 1u);
+
+  pairing->buttonDeviceConectedOK->Press();
+  EXPECT_EQ(ui->currentMenu(), SubMenus::Home);
+}
+
+// Each step's timeout, and what the plugin's log is told.
+TEST_F(UIBLESettingsTest, SearchTimeoutsEndInNoToy) {
+  RadioOn();
+  ShowPairing();
+  RunFor(9.9);
+  EXPECT_EQ(State(), State::DETECTING_STATE);
+  RunFor(0.2);
+  EXPECT_EQ(State(), State::SCANNING_STATE);
+  RunFor(9.7);
+  EXPECT_EQ(State(), State::SCANNING_STATE);
+  RunFor(0.4);
+  EXPECT_EQ(State(), State::NO_TOY_STATE);
+  EXPECT_EQ(ble.pluginLog.back(), "Connection: Scanning timeout");
+  EXPECT_TRUE(Visible(pairing->uIBLENoToy.get()));
+  EXPECT_TRUE(Visible(pairing->uIBLEBottomButtons.get()));
+  EXPECT_FALSE(Visible(pairing->panelScanning.get()));
+  EXPECT_EQ(ble.Count("StopScan"), 2) << "the timeouts leave the scan running";
+
+  // The connect button restarts the plugin and searches again; a toy found then has 6 s.
+  pairing->uIBLENoToy->buttonConnect->Press();
+  EXPECT_EQ(State(), State::DETECTING_STATE);
+  EXPECT_EQ(ble.Count("Initialize"), 2);
+  EXPECT_TRUE(Logged("StartPairingProcessFromButtonClick() called in ConnectToy!!!"));
+  RadioOn();
+  Deliver([this] { ble.onDevice(ToyAddress, std::string(BLEConstants::DEVICE_NAME)); });
+  EXPECT_EQ(State(), State::CONNECTING_STATE);
+  RunFor(5.9);
+  EXPECT_EQ(State(), State::CONNECTING_STATE);
+  RunFor(0.2);
+  EXPECT_EQ(State(), State::NO_TOY_STATE);
+  EXPECT_EQ(ble.pluginLog.back(), "Connection: Connecting timeout");
+}
+
+// The location permission and service are tested on every search a button starts; the
+// re-check with both in order skips the 10 s of detecting.
+TEST_F(UIBLESettingsTest, LocationPermissionAndServiceGuardTheButtonSearch) {
+  permissions.Set(FineLocation, engine::HeadlessPermissions::Answer::Ask);
+  RadioOn();
+  ShowPairing();
+  EXPECT_EQ(State(), State::PERM_WARNING);
+  EXPECT_TRUE(Visible(pairing->panelPermWarning.get()));
+  EXPECT_EQ(ble.Count("Scan"), 0);
+
+  location.SetEnabled(false);
+  pairing->buttonPermWarningOK->Press();
+  EXPECT_EQ(permissions.waiting(), (std::vector<std::string>{"android.permission.BLUETOOTH_CONNECT", FineLocation}));
+  RunFor(0.12);
+  EXPECT_EQ(State(), State::LOCATION_OFF_WARNING);
+  EXPECT_TRUE(Visible(pairing->panelLocationOffWarning.get()));
+
+  location.SetEnabled(true);
+  permissions.Set(FineLocation, engine::HeadlessPermissions::Answer::Granted);
+  const std::size_t from = console.size();
+  pairing->buttonLocationOffOK->Press();
+  RunFor(0.1);
+  while (State() != State::DETECTING_STATE) engine_.RunFrame();
+  EXPECT_EQ(ble.Count("Scan"), 1);
+  engine_.RunFrame();
+  EXPECT_EQ(State(), State::SCANNING_STATE);
+  EXPECT_NEAR(pairing->timeout(), 10, 0.02);
+  EXPECT_EQ(StatesIn(ConsoleSince(from)), (std::vector<std::string>{"DETECTING_STATE", "SCANNING_STATE"}));
+}
+
+TEST_F(UIBLESettingsTest, OperatingSystemChoosesTheLocationPermission) {
+  struct Case {
+    const char* os;
+    const char* permission;
+  };
+  const Case cases[] = {{"Android OS 8.1.0 / API-27", "android.permission.ACCESS_COARSE_LOCATION"},
+                        {"Android OS 6.0 / API-23", "android.permission.ACCESS_COARSE_LOCATION"},
+                        {"Android OS 12 / API-31", "android.permission.ACCESS_FINE_LOCATION"},
+                        {"Debian GNU/Linux 12 (bookworm)", "android.permission.ACCESS_FINE_LOCATION"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.os);
+    engine::SystemInfo::Override(engine::DeviceInfoField::OperatingSystem, c.os);
+    engine::Node* node = engine_.CreateNode("Probe");
+    UIBLESettings* probe = node->AddComponent<UIBLESettings>();
+    engine_.RunFrame();
+    EXPECT_EQ(probe->locationPermission(), c.permission);
+    EXPECT_TRUE(Logged(std::string("The Android OS is: ") + c.os));
+    EXPECT_TRUE(Logged("Bad Settings Probe"));
+    engine_.Destroy(node);
+    engine_.RunFrame();
+  }
+}
+
+// Bluetooth off: the message once, then half-second passes without it for the 10 s window
+// after "Ok boss", then the message again.
+TEST_F(UIBLESettingsTest, BluetoothOffMessageAtMostOncePerWindow) {
+  Deliver([this] { ble.initError("Bluetooth LE Powered Off"); });
+  engine_.RunFrame();
+  ASSERT_EQ(manager->BLEIsOn(), BLEManager::BLE_HW_STATE::BLE_HW_OFF);
+  ShowPairing();
+  EXPECT_EQ(State(), State::LOADING_STATE);
+  RunFor(0.45);
+  EXPECT_TRUE(dialog->shown.empty());
+  RunFor(0.1);
+  EXPECT_EQ(State(), State::BLE_OFF_STATE);
+  EXPECT_EQ(dialog->shown, std::vector<std::string>{"Turn on Bluetooth|Ok boss"});
+  EXPECT_FALSE(Visible(pairing->panelScanning.get()));
+
+  dialog->Press();
+  EXPECT_EQ(pairing->bleOffCountValue(), 1);
+  EXPECT_EQ(State(), State::LOADING_STATE);
+  EXPECT_EQ(ble.Count("Initialize"), 2);
+  Deliver([this] { ble.initError("Bluetooth LE Powered Off"); });
+  const std::size_t from = console.size();
+  RunFor(9.8);
+  EXPECT_EQ(dialog->shown.size(), 1u);
+  EXPECT_EQ(TextState(), "LOADING_STATE");
+  EXPECT_EQ(ble.Count("Initialize"), 2) << "the passes do not restart the plugin";
+  const auto states = StatesIn(ConsoleSince(from));
+  EXPECT_GE(states.size(), 36u);
+  for (std::size_t i = 0; i < states.size(); ++i) EXPECT_EQ(states[i], i % 2 ? "LOADING_STATE" : "BLE_OFF_STATE");
+  RunFor(1.2);
+  EXPECT_EQ(dialog->shown.size(), 2u);
+  EXPECT_EQ(State(), State::BLE_OFF_STATE);
+
+  // Switched on, the confirmation's restart finds the radio and the search starts.
+  dialog->Press();
+  RadioOn();
+  EXPECT_EQ(State(), State::DETECTING_STATE);
+  EXPECT_TRUE(Logged("BLE StartPairingProcess"));
+}
+
+// A toy that never accepts: the 10 s wait, the 13 s countdown, then the still-connected toy is
+// checked again instead of scanned for.
+TEST_F(UIBLESettingsTest, NeverAcceptedToyWaitsCountsDownAndChecksAgain) {
+  RadioOn();
+  ShowPairing();
+  FindAndConnect();
+  RunFor(1.05);
+  Notify({0x04, 0x00});
+  ASSERT_EQ(State(), State::AUTH_STATE);
+  const double askedAt = engine::Time::time();
+  while (sent.empty() && engine::Time::time() < askedAt + 11) engine_.RunFrame();
+  EXPECT_NEAR(engine::Time::time() - askedAt, 10, 0.02);
+  EXPECT_EQ(sent, std::vector<std::string>{"ShowAuthWait"});
+  EXPECT_EQ(State(), State::IN_FTUE);
+  EXPECT_TRUE(Visible(pairing->uIBLEINFTUE.get()));
+  EXPECT_FALSE(Visible(pairing->uIBLEAuth.get()));
+  EXPECT_EQ(pairing->uIBLEINFTUE->times().size(), pairing->uIBLEINFTUE->imagesDebris.size());
+
+  const int scans = ble.Count("Scan");
+  RunFor(12.9);
+  EXPECT_EQ(sent, std::vector<std::string>{"ShowAuthWait"});
+  RunFor(0.2);
+  EXPECT_EQ(sent, (std::vector<std::string>{"ShowAuthWait", "FTUEOver"}));
+  EXPECT_TRUE(Logged("FTUEOver"));
+  EXPECT_EQ(ble.Count("Scan"), scans) << "the connected toy is not scanned for";
+  EXPECT_EQ(State(), State::AUTH_CHECK_STATE);
+  EXPECT_FALSE(Visible(pairing->uIBLEBottomButtons.get()));
+  RunFor(1.05);
+  EXPECT_EQ(ble.WriteTimes(Check()).size(), 4u);
+}
+
+// A status other than 1 moves to AUTH_STATE once, from any state.
+TEST_F(UIBLESettingsTest, RefusalSwitchesToTheAuthenticationWaitOnce) {
+  RadioOn();
+  ShowPairing();
+  FindAndConnect();
+  for (uint8_t status : {0, 2, 0}) Notify({0x04, status});
+  EXPECT_EQ(StatesIn(console).back(), "AUTH_STATE");
+  EXPECT_EQ(ble.WriteTimes(Request()).size(), 1u);
+  EXPECT_TRUE(Logged("Authenticated Fail AUTH_STATE  skipNextAuthFail:False"));
+}
+
+// A connected toy lost: the disconnected message comes up over any screen, the plugin restarts
+// 3 s later and the toy is found again with no tap; OK searches at once.
+TEST_F(UIBLESettingsTest, LostToyShowsTheMessageAndIsSearchedForAgain) {
+  RadioOn();
+  ShowPairing();
+  FindAndConnect();
+  RunFor(1.05);
+  Notify({0x04, 0x01});
+  pairing->buttonDeviceConectedOK->Press();
+  RunFor(0.5);
+  ASSERT_EQ(ui->currentMenu(), SubMenus::Home);
+
+  Deliver([this] { ble.onDisconnect(ToyAddress); });
+  EXPECT_EQ(ui->currentMenu(), SubMenus::BLESettings);
+  EXPECT_EQ(State(), State::DISCONNECTED_STATE);
+  EXPECT_TRUE(Visible(pairing->uIBLEToyDissconnect.get()));
+  RunFor(2.9);
+  EXPECT_EQ(ble.Count("Initialize"), 1);
+  RunFor(0.2);
+  EXPECT_EQ(ble.Count("Initialize"), 2);
+  EXPECT_EQ(State(), State::LOADING_STATE);
+  RadioOn();
+  EXPECT_EQ(State(), State::DETECTING_STATE);
+  FindAndConnect();
+  EXPECT_EQ(State(), State::AUTH_CHECK_STATE);
+
+  // The toy-lost OK button goes through the button path.
+  pairing->ToyDisconnected();
+  permissions.Set(FineLocation, engine::HeadlessPermissions::Answer::Denied);
+  pairing->uIBLEToyDissconnect->buttonDissconnectOK->Press();
+  EXPECT_EQ(State(), State::PERM_WARNING);
+}
+
+// Hidden, the screen starts no task: a connection under another screen changes the state only.
+TEST_F(UIBLESettingsTest, ConnectionWhileHiddenStartsNoCheck) {
+  RadioOn();
+  ShowPairing();
+  pairing->PlayWithoutToy(0);
+  RunFor(0.5);
+  ASSERT_EQ(ui->currentMenu(), SubMenus::Home);
+  EXPECT_TRUE(pairing->buttonScanAgain->node().activeSelf());
+  FindAndConnect();
+  EXPECT_EQ(State(), State::EXITING_STATE);
+  RunFor(2);
+  EXPECT_TRUE(ble.WriteTimes(Check()).empty());
+}
+
+}  // namespace
