@@ -21,6 +21,7 @@
 #include "game/ui/do/PrankScreenComponents.h"
 #include "game/ui/ble/BLEPairingComponents.h"
 #include "game/ui/bottombar/BottomBarComponents.h"
+#include "game/ui/do/MakeMeDoComponents.h"
 #include "korvane/core/KorvaneComponents.h"
 #include "korvane/utils/ui/UtilsUIComponents.h"
 
@@ -70,6 +71,7 @@ void AppComposition::RegisterTypes() {
   RegisterLaunchAndDialogComponents();
   RegisterPrankScreenComponents();
   RegisterBottomBarComponents();
+  RegisterMakeMeDoComponents();
   RegisterBLEPairingComponents();
   RegisterKorvaneGameComponents();
 }
