@@ -259,6 +259,8 @@ TEST_F(WheelTest, TouchingTheWheelWhileItEasesStopsItWhereItStands) {
 
 TEST_F(WheelTest, DraggingAcrossTheWrapCarriesOnFromTheJump) {
   MakeWheel(true);
+  auto* bars = Box("Bars", {0, 0}, {300, 110}, &wheel->node())->AddComponent<UIAlphaFader>();
+  wheel->bars = bars;
   wheel->Init(Numbers(12), false, 3);
   wheel->Select(10);
   engine.RunFrame();
@@ -269,7 +271,10 @@ TEST_F(WheelTest, DraggingAcrossTheWrapCarriesOnFromTheJump) {
   EXPECT_NEAR(wrapped, std::fmod(1000 + 270 + 1200, 1200.0f), 0.5);
   EXPECT_LT(std::fabs(scroll->velocity.y), 3000) << "the jump is not counted as speed";
   EXPECT_EQ(wheel->GetShownIndex(), 1);
+  EXPECT_EQ(bars->targetAlpha(), 1) << "the selection bars fade in while dragged";
   events.PointerUp(0, At(0, 150));
+  engine.RunFrame();
+  EXPECT_EQ(bars->targetAlpha(), 0) << "and out when let go";
   engine.RunFor(3);
   EXPECT_FLOAT_EQ(std::fmod(y(), 100.0f), 0.0f) << "it comes to rest on a row";
 }
