@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include <unistd.h>
 
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_mixer.h>
@@ -52,6 +57,24 @@ std::filesystem::path AssetsDir(const DesktopOptions& o) {
 std::string_view KeyName(SDL_Keycode key) {
   if (key == SDLK_KP_ENTER) return "KeypadEnter";
   return SDL_GetKeyName(key);
+}
+
+// Seconds since this process started (from /proc; 0 when it cannot be read).
+double ProcessAge() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // Field 22 (start time in clock ticks after boot) counts from the one after the command's ')'.
+  std::size_t at = text.rfind(')');
+  if (at == std::string::npos) return 0;
+  std::istringstream fields(text.substr(at + 2));
+  std::string field;
+  for (int i = 3; i <= 22 && fields >> field; ++i) {
+  }
+  double uptime = 0;
+  std::ifstream("/proc/uptime") >> uptime;
+  long ticks = sysconf(_SC_CLK_TCK);
+  if (field.empty() || ticks <= 0 || uptime <= 0) return 0;
+  return uptime - std::stod(field) / static_cast<double>(ticks);
 }
 
 }  // namespace
@@ -134,6 +157,8 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
   // (which also keeps screenshots the same from one machine to the next).
   const char* forced = std::getenv("DODA_RENDERER");
   bool software = offscreen || (forced && SDL_strcmp(forced, "software") == 0);
+  // The software renderer draws into the window's own surface, not into a GL texture.
+  if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
@@ -185,6 +210,7 @@ DesktopHost::~DesktopHost() {
   engine::Text::SetFontMetrics(nullptr);
   renderer2d_.reset();
   if (movieTexture_) SDL_DestroyTexture(movieTexture_);
+  if (frame_) SDL_DestroyTexture(frame_);
   metrics_.reset();
   fonts_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -254,7 +280,7 @@ bool DesktopHost::Step() {
   SDL_RenderPresent(renderer_);
   if (!firstFrameShown_) {
     firstFrameShown_ = true;
-    engine::Debug::Log(fmt::format("Desktop: first frame on screen after {:.0f} ms", now() * 1000));
+    engine::Debug::Log(fmt::format("Desktop: first frame on screen {:.0f} ms after the program started", ProcessAge() * 1000));
   }
   return running_;
 }
@@ -375,6 +401,36 @@ void DesktopHost::FollowTextInput() {
 }
 
 void DesktopHost::Render() {
+  int w = 0, h = 0, fw = 0, fh = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (frame_) SDL_QueryTexture(frame_, nullptr, nullptr, &fw, &fh);
+  bool fresh = false;
+  if (!frame_ || fw != w || fh != h) {
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    fresh = true;
+  }
+  uint64_t signature = renderer2d_->Signature(app_->engine(), layout_, now());
+  if (panel_) signature ^= panel_->Signature() * 31;
+  signature ^= static_cast<uint64_t>(layout_.phone().x) * 1000003ull;
+  if (!frame_) {
+    Draw();  // no render targets: draw every frame
+  } else {
+    if (fresh || movie_->isPlaying() || signature != frameSignature_) {
+      SDL_SetRenderTarget(renderer_, frame_);
+      Draw();
+      SDL_SetRenderTarget(renderer_, nullptr);
+      frameSignature_ = signature;
+    }
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+  }
+  renderer2d_->EndFrame();
+}
+
+void DesktopHost::Draw() {
+  // Opaque fills need no blending (which costs dearly in the software renderer).
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
   SDL_RenderClear(renderer_);
   const engine::Rect& p = layout_.phone();
@@ -384,7 +440,6 @@ void DesktopHost::Render() {
   renderer2d_->Draw(app_->engine(), layout_, now());
   DrawMovie();
   if (panel_) panel_->Draw(layout_);
-  renderer2d_->EndFrame();
 }
 
 void DesktopHost::DrawMovie() {
@@ -392,6 +447,7 @@ void DesktopHost::DrawMovie() {
   const engine::Rect& p = layout_.phone();
   SDL_Rect phone{static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.width), static_cast<int>(p.height)};
   engine::Color bg = movie_->background();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
                          static_cast<Uint8>(bg.b * 255), 255);
   SDL_RenderFillRect(renderer_, &phone);

@@ -93,6 +93,7 @@ class DesktopHost {
   void PointerUp(int id, engine::Vector2 drawable);
   int FingerPointer(SDL_FingerID finger, bool create);
   void Render();
+  void Draw();
   void DrawMovie();
   void FollowTextInput();
   void MaybeScreenshot();
@@ -105,6 +106,9 @@ class DesktopHost {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* movieTexture_ = nullptr;
+  // The last frame drawn, shown again while nothing in it changes (an idle app costs one copy).
+  SDL_Texture* frame_ = nullptr;
+  uint64_t frameSignature_ = 0;
   uint64_t movieSerial_ = 0;
   Uint64 startCounter_ = 0;
   std::unique_ptr<DesktopConsole> console_;

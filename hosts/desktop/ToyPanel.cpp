@@ -110,6 +110,19 @@ void ToyPanel::Rebuild() {
   row({{"Captive", "mode Captive"}, {"Custom", "mode Custom"}});
 }
 
+uint64_t ToyPanel::Signature() {
+  Rebuild();
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](std::string_view text) {
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    h = (h ^ 0xFF) * 1099511628211ull;
+  };
+  for (const std::string& line : StateLines()) mix(line);
+  for (const Button& b : buttons_) mix(b.label);
+  h ^= static_cast<uint64_t>(pressed_ + 1) << 48;
+  return h;
+}
+
 const std::vector<ToyPanel::Button>& ToyPanel::buttons() {
   Rebuild();
   return buttons_;
@@ -146,6 +159,7 @@ void ToyPanel::Draw(const PhoneLayout& layout) {
   if (!layout.hasPanel()) return;
   Rebuild();
   SDL_Rect all = ToDrawable(Rect(0, 0, PhoneLayout::kPanelWidth, PhoneLayout::kPhoneHeight), layout);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
   SDL_RenderFillRect(renderer_, &all);
   Label("Virtual toy", kMargin, 12, 20, kTitle, layout);

@@ -34,6 +34,8 @@ class ToyPanel {
   ToyPanel(SDL_Renderer* renderer, TextTextures& texts, SimulatedBLECentral& radio, ThisPhone thisPhone = {});
 
   void Draw(const PhoneLayout& layout);
+  // Changes whenever what Draw shows changes (state, labels, the pressed button).
+  uint64_t Signature();
   // A press and a release at drawable points; a release on the button that took the press
   // clicks it. True when the point is on the panel.
   bool PointerDown(engine::Vector2 drawable, const PhoneLayout& layout);

@@ -58,9 +58,38 @@ WidgetRenderer::WidgetRenderer(SDL_Renderer* renderer, TtfFonts& fonts, const en
 }
 
 void WidgetRenderer::Draw(engine::Engine& engine, const PhoneLayout& layout, double now) {
+  hashOnly_ = false;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  Walk(engine, layout, now);
+}
+
+uint64_t WidgetRenderer::Signature(engine::Engine& engine, const PhoneLayout& layout, double now) {
+  hashOnly_ = true;
+  hash_ = 1469598103934665603ull;
+  Walk(engine, layout, now);
+  hashOnly_ = false;
+  return hash_;
+}
+
+void WidgetRenderer::Mix(const void* data, std::size_t size) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < size; ++i) hash_ = (hash_ ^ p[i]) * 1099511628211ull;
+}
+
+void WidgetRenderer::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
+                              int indexCount) {
+  if (hashOnly_) {
+    Mix(&texture, sizeof texture);
+    Mix(vertices, sizeof(SDL_Vertex) * count);
+    Mix(indices, sizeof(int) * indexCount);
+    return;
+  }
+  SDL_RenderGeometry(renderer_, texture, vertices, count, indices, indexCount);
+}
+
+void WidgetRenderer::Walk(engine::Engine& engine, const PhoneLayout& layout, double now) {
   phone_ = &layout;
   now_ = now;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   caretText_ = nullptr;
   if (engine::EventSystem* es = engine::EventSystem::current()) {
@@ -91,12 +120,12 @@ void WidgetRenderer::Draw(engine::Engine& engine, const PhoneLayout& layout, dou
   clips_.clear();
   clips_.push_back(SDL_Rect{static_cast<int>(phone.x), static_cast<int>(phone.y), static_cast<int>(phone.width),
                             static_cast<int>(phone.height)});
-  SDL_RenderSetClipRect(renderer_, &clips_.back());
+  if (!hashOnly_) SDL_RenderSetClipRect(renderer_, &clips_.back());
   viewports_.clear();
   Vector2 screen = engine::RectTransform::screenSize();
   Rect rootRect(0, 0, screen.x, screen.y);
   for (const Top& t : tops_) DrawNode(*t.node, Matrix4x4::identity(), rootRect);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (!hashOnly_) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void WidgetRenderer::EndFrame() {
@@ -147,7 +176,7 @@ void WidgetRenderer::DrawQuad(SDL_Texture* texture, const Matrix4x4& world, cons
       Vertex(world, {q.xMin(), q.yMin()}, color, uv.xMin(), uv.yMax()),
   };
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
+  Geometry(texture, v, 4, kIndices, 6);
 }
 
 void WidgetRenderer::DrawImage(const Image& image, const Matrix4x4& world, const Rect& rect) {
@@ -275,8 +304,8 @@ void WidgetRenderer::DrawRadial(SDL_Texture* texture, const Image& image, const 
     indices_.push_back(i);
     indices_.push_back(i + 1);
   }
-  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                     static_cast<int>(indices_.size()));
+  Geometry(texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+           static_cast<int>(indices_.size()));
 }
 
 void WidgetRenderer::DrawText(const engine::Text& text, const Matrix4x4& world, const Rect& rect, bool caret) {
@@ -342,11 +371,19 @@ bool WidgetRenderer::PushClip(const Matrix4x4& world, const Rect& rect) {
   SDL_Rect both{};
   if (!SDL_IntersectRect(&clips_.back(), &mine, &both)) return false;
   clips_.push_back(both);
-  SDL_RenderSetClipRect(renderer_, &clips_.back());
+  if (hashOnly_) {
+    Mix(&both, sizeof both);
+  } else {
+    SDL_RenderSetClipRect(renderer_, &clips_.back());
+  }
   return true;
 }
 
 void WidgetRenderer::PopClip() {
   clips_.pop_back();
-  SDL_RenderSetClipRect(renderer_, &clips_.back());
+  if (hashOnly_) {
+    Mix(&clips_.back(), sizeof(SDL_Rect));
+  } else {
+    SDL_RenderSetClipRect(renderer_, &clips_.back());
+  }
 }
