@@ -40,7 +40,9 @@ class UISplashMovie : public engine::Component {
   std::string nextScene = "main";
 
   void Describe(engine::Fields& f) override;
+  // First frame: the count starts at 0.
   void Start() override;
+  // Plays the video on the first counted frame, requests the next scene on the one after.
   void Update() override;
 
   // True once the next scene has been requested.

@@ -21,6 +21,7 @@ class UIMainMenuButton : public engine::Component {
   bool isPaused = false;
 
   void Describe(engine::Fields& f) override;
+  // First frame: gives the button on this node its action.
   void Start() override;
 
  private:

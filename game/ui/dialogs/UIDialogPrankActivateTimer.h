@@ -27,6 +27,7 @@ class UIDialogPrankActivateTimer : public UIBase, public IUIDialogPrankActivateT
   engine::Ref<engine::Image> imageFill;
 
   void Describe(engine::Fields& f) override;
+  // Each frame while visible: advances the timer and the ring, arms the prank, hands over.
   void Update() override;
 
   using UIBase::Show;
