@@ -58,6 +58,8 @@ bool FfmpegMovieDecoder::Open(const std::filesystem::path& file, std::string& er
   }
   AVStream* stream = format_->streams[stream_];
   codec_ = avcodec_alloc_context3(decoder);
+  // A short full-screen clip needs no decoder thread per core (each holds frames in memory).
+  if (codec_) codec_->thread_count = 2;
   if (!codec_ || avcodec_parameters_to_context(codec_, stream->codecpar) < 0 ||
       (rc = avcodec_open2(codec_, decoder, nullptr)) < 0) {
     error = codec_ ? AvError(rc) : "out of memory";

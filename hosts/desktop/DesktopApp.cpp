@@ -27,6 +27,7 @@ DesktopApp::DesktopApp(const DesktopOptions& options, const std::filesystem::pat
   engine::PlayerPrefs::SetBackend(&prefs_);
   engine::SystemInfo::SetBackend(&deviceInfo_);
   engine::Devices::SetWallClock(&wallClock_);
+  engine::Devices::SetPermissions(&permissions_);
   if (options.toy == DesktopOptions::ToyKind::Sim || options.toy == DesktopOptions::ToyKind::SimSocket) {
     VirtualToy::Settings settings;
     settings.seed = options.seed;
@@ -54,6 +55,7 @@ DesktopApp::~DesktopApp() {
   engine_.reset();
   AppComposition::Reset();
   engine::Devices::SetWallClock(nullptr);
+  engine::Devices::SetPermissions(nullptr);
   engine::Devices::SetBLE(nullptr);
   radio_.reset();
   engine::SystemInfo::SetBackend(nullptr);

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/SystemWallClock.h"
 #include "hosts/desktop/DesktopOptions.h"
+#include "hosts/desktop/DesktopPermissions.h"
 
 class AppComposition;
 class SimulatedBLECentral;
@@ -19,7 +20,8 @@ class EventSystem;
 // The app as the desktop host runs it: an engine on the real clock, the preference store in
 // the data folder, this machine's device information, the simulated radio with the virtual
 // toy (`--toy sim`, in this process, or `sim:PATH`, a doda-toy process; none with `--toy
-// none`), the machine's wall clock, and the app itself as every host composes it
+// none`), the machine's wall clock, permissions that are all granted (a desktop has no
+// per-app ones), and the app itself as every host composes it
 // (AppComposition: event system, tweens, types, assets, scenes, the toy link). Making one plugs
 // the backends into the engine's service points; destroying it unplugs them.
 class DesktopApp {
@@ -48,6 +50,7 @@ class DesktopApp {
   devices::LinuxDeviceInfo deviceInfo_;
   std::unique_ptr<SimulatedBLECentral> radio_;
   engine::SystemWallClock wallClock_;
+  DesktopPermissions permissions_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<AppComposition> composition_;
 };
