@@ -109,7 +109,7 @@ void UIBLESettings::Start() {
     engine::Debug::Log("Bad Settings " + node().name());
     return;
   }
-  DisableBLEUI();
+  HideSubScreens();
   if (buttonScanAgain) buttonScanAgain->node().SetActive(false);
   ShowScanning(true);
 
@@ -381,6 +381,10 @@ void UIBLESettings::DisableBLEUI() {
   for (engine::Node* panel : {panelDeviceConnected.get(), panelPermWarning.get(), panelLocationOffWarning.get()}) {
     if (panel) panel->SetActive(false);
   }
+  HideSubScreens();
+}
+
+void UIBLESettings::HideSubScreens() {
   if (uIBLEBottomButtons) uIBLEBottomButtons->Hide();
   if (uIBLENoToy) uIBLENoToy->Hide();
   if (uIBLEAuth) uIBLEAuth->Hide();

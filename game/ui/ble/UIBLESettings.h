@@ -148,6 +148,8 @@ class UIBLESettings : public UIBase, public IUIBLESettings {
   void OnBluetoothOffConfirmed();
   // The toy's answer to an authentication request.
   void OnAuthenticationStatusReceived(uint8_t status);
+  // Hides the five sub-screens.
+  void HideSubScreens();
   // The permission warning's OK button: asks for the location permission, then re-checks.
   void RequestLocationPermission();
   // Starts a task only while the screen is visible (a hidden screen starts none).
