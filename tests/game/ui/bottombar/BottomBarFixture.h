@@ -2,23 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/Resources.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/HeadlessAudioOutput.h"
 #include "engine/core/Node.h"
-#include "engine/serialization/BindContext.h"
-#include "engine/serialization/JsonFieldBinder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/AppComposition.h"
 #include "game/data/prank/PrankManager.h"
-#include "game/sound/SoundManager.h"
 #include "game/ui/UIActivity.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/bottombar/UIAlarmStatus.h"
@@ -29,6 +22,7 @@
 #include "game/ui/bottombar/UIPrankStatus.h"
 #include "game/ui/settings/SettingsManager.h"
 #include "tests/game/comms/BLEManagerFixture.h"
+#include "tests/game/ui/bottombar/RecordedEffects.h"
 
 // The app's status bar prefab on a canvas, with the scripted radio (not yet connected), a
 // screen manager whose slots Home, Alarm, BLESettings and PrankDetail hold plain screens, the
@@ -44,20 +38,7 @@ class BottomBarFixture : public BLEManagerFixture {
     AppComposition::RegisterTypes();
     const char* source = std::getenv("DODA_SOURCE_DIR");
     engine::Resources::SetRoot(std::string(source ? source : ".") + "/assets");
-    engine::Devices::SetAudio(&Audio());
-    Audio().ClearHistory();
-
-    engine::Node* soundNode = engine_.CreateNode("SoundManager");
-    SoundManager* sound = soundNode->AddComponent<SoundManager>();
-    engine_.CreateNode("AudioSFX", soundNode)->AddComponent<engine::AudioSource>();
-    engine_.CreateNode("AudioMusic", soundNode)->AddComponent<engine::AudioSource>();
-    engine::BindContext context("test", nullptr);
-    engine::JsonFieldBinder::Bind(
-        nlohmann::json::parse(R"({"_audioSFX": "SoundManager/AudioSFX", "_audioMusic": "SoundManager/AudioMusic"})"),
-        engine::JsonPath(), *sound, "SoundManager", context);
-    context.ResolveReferences(engine_.activeScene().root());
-    EXPECT_TRUE(context.TakeErrors().empty());
-    sound->clips[SoundEffects::MenuTap] = &menuTap_;
+    effects = std::make_unique<RecordedEffects>(engine_, std::vector<SoundEffects>{SoundEffects::MenuTap});
 
     for (GameEventIDs id : {GameEventIDs::AlarmOff, GameEventIDs::SelectPrank}) {
       EventManager::instance().AddListener(id, GameEventCallback(this, "bar " + ToString(id), [this, id](const GameEventArgs* a) {
@@ -95,28 +76,14 @@ class BottomBarFixture : public BLEManagerFixture {
   }
 
   void TearDown() override {
-    engine::Devices::SetAudio(nullptr);
+    effects.reset();
     PrankManager::ResetInstanceForTests();
     SettingsManager::ResetInstanceForTests();
     BLEManagerFixture::TearDown();
   }
 
-  // Outlives the engine's audio sources (the engine is a member of the base).
-  static engine::HeadlessAudioOutput& Audio() {
-    static engine::HeadlessAudioOutput audio;
-    return audio;
-  }
-
   // The effects played since the last call, by clip name.
-  std::vector<std::string> Effects() {
-    std::vector<std::string> played;
-    const std::string prefix = "AudioSFX play ";
-    for (const std::string& line : Audio().history()) {
-      if (line.rfind(prefix, 0) == 0) played.push_back(line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size()));
-    }
-    Audio().ClearHistory();
-    return played;
-  }
+  std::vector<std::string> Effects() { return effects->Played(); }
 
   // Sends a game event and runs a frame.
   void Send(GameEventIDs id, const GameEventArgs* args = nullptr) {
@@ -147,7 +114,5 @@ class BottomBarFixture : public BLEManagerFixture {
   UIAlarmStatus* alarm = nullptr;
   UIPrankStatus* prank = nullptr;
   UIModeStatus* mode = nullptr;
-
- private:
-  const engine::AudioClip menuTap_{"Sfx/MenuTap", "", 0.2f};
+  std::unique_ptr<RecordedEffects> effects;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,13 +25,14 @@
 #include "game/ui/do/UIMode.h"
 #include "game/ui/do/UIRecentPrankButton.h"
 #include "tests/game/comms/BLEManagerFixture.h"
+#include "tests/game/ui/bottombar/RecordedEffects.h"
 
 namespace {
 
 // The Make Me Do screen and the mode screen from their prefabs and plain Home and PrankDetail
 // screens in a screen manager, with a connected scripted toy. The prank lists are not loaded
 // yet; Load() loads them and runs the screen manager's load step. SelectPrank and ShowBottomBar
-// are recorded in `sent`.
+// are recorded in `sent`, the effects played in `effects`.
 class UIMakeMeDoTest : public BLEManagerFixture {
  protected:
   void SetUp() override {
@@ -40,6 +42,9 @@ class UIMakeMeDoTest : public BLEManagerFixture {
     const char* source = std::getenv("DODA_SOURCE_DIR");
     engine::Resources::SetRoot(std::string(source ? source : ".") + "/assets");
     engine::Random::InitState(3);
+    effects = std::make_unique<RecordedEffects>(
+        engine_, std::vector<SoundEffects>{SoundEffects::SBTap, SoundEffects::MainMenuTap, SoundEffects::Night,
+                                           SoundEffects::Party, SoundEffects::RoteryMenu});
     for (GameEventIDs id : {GameEventIDs::SelectPrank, GameEventIDs::ShowBottomBar}) {
       EventManager::instance().AddListener(id, GameEventCallback(this, "do " + ToString(id), [this, id](const GameEventArgs* a) {
         std::string line = ToString(id);
@@ -69,6 +74,7 @@ class UIMakeMeDoTest : public BLEManagerFixture {
   }
 
   void TearDown() override {
+    effects.reset();
     PrankManager::ResetInstanceForTests();
     engine::Resources::Clear();
     BLEManagerFixture::TearDown();
@@ -122,6 +128,7 @@ class UIMakeMeDoTest : public BLEManagerFixture {
   UIMakeMeDo* screen = nullptr;
   UIMode* mode = nullptr;
   std::vector<std::string> sent;
+  std::unique_ptr<RecordedEffects> effects;
 };
 
 // Shown before the lists have loaded the carousel stays empty; the next showing fills it, and
@@ -166,6 +173,7 @@ TEST_F(UIMakeMeDoTest, CarouselTapSelectsThePremadePrankAndPlaysItsTaste) {
   Load();
   ShowScreen();
   sent.clear();
+  effects->Played();
   const std::size_t from = ble.writes.size();
   ASSERT_TRUE(Carousel().callback);
   Carousel().callback(1);
@@ -173,6 +181,7 @@ TEST_F(UIMakeMeDoTest, CarouselTapSelectsThePremadePrankAndPlaysItsTaste) {
   EXPECT_EQ(ui->currentMenu(), SubMenus::PrankDetail);
   EXPECT_EQ(sent, std::vector<std::string>{"SelectPrank " + Premade(1).prankName + " 1"});
   EXPECT_TRUE(Logged("Selected premade 1"));
+  EXPECT_EQ(effects->Played(), std::vector<std::string>{"Sfx/SBTap"});
   EXPECT_EQ(Played(from), std::vector<int>{static_cast<int>(Premade(1).sequence)});
 }
 
@@ -181,11 +190,13 @@ TEST_F(UIMakeMeDoTest, CustomButtonSelectsCustomPrankZeroWithARandomTaste) {
   Load();
   ShowScreen();
   sent.clear();
+  effects->Played();
   const std::size_t from = ble.writes.size();
   Press(screen->buttonCustom);
   EXPECT_EQ(ui->currentMenu(), SubMenus::PrankDetail);
   EXPECT_EQ(sent, std::vector<std::string>{"SelectPrank " + Custom(0).prankName + " 0"});
   EXPECT_TRUE(Logged("Selected Custom 0"));
+  EXPECT_EQ(effects->Played(), std::vector<std::string>{"Sfx/SBTap"});
   for (int i = 0; i < 29; ++i) screen->ChooseCustomPrank(0);
   const std::vector<int> played = Played(from);
   ASSERT_EQ(played.size(), 30u);
@@ -194,19 +205,25 @@ TEST_F(UIMakeMeDoTest, CustomButtonSelectsCustomPrankZeroWithARandomTaste) {
 
 TEST_F(UIMakeMeDoTest, ModeAndHomeButtons) {
   Load();
-  ShowScreen();
-  Press(screen->buttonNightMode);
-  EXPECT_EQ(ui->currentMenu(), SubMenus::Mode);
-  EXPECT_EQ(mode->mode(), UIMode::Mode::Night);
-
-  ShowScreen();
-  Press(screen->buttonPartyMode);
-  EXPECT_EQ(ui->currentMenu(), SubMenus::Mode);
-  EXPECT_EQ(mode->mode(), UIMode::Mode::Party);
-
-  ShowScreen();
-  Press(screen->buttonHome);
-  EXPECT_EQ(ui->currentMenu(), SubMenus::Home);
+  struct Case {
+    engine::Ref<engine::Button> UIMakeMeDo::*button;
+    SubMenus screen;
+    std::string sound;
+    UIMode::Mode mode;  // the mode screen's mode afterwards
+  };
+  const std::vector<Case> cases = {
+      {&UIMakeMeDo::buttonNightMode, SubMenus::Mode, "Sfx/Night", UIMode::Mode::Night},
+      {&UIMakeMeDo::buttonPartyMode, SubMenus::Mode, "Sfx/Party", UIMode::Mode::Party},
+      {&UIMakeMeDo::buttonHome, SubMenus::Home, "Sfx/MainMenuTap", UIMode::Mode::Party}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sound);
+    ShowScreen();
+    effects->Played();
+    Press(screen->*c.button);
+    EXPECT_EQ(ui->currentMenu(), c.screen);
+    EXPECT_EQ(effects->Played(), std::vector<std::string>{c.sound});
+    EXPECT_EQ(mode->mode(), c.mode);
+  }
 }
 
 // The recent list follows the activations, newest first, and a tap opens the detail screen on
