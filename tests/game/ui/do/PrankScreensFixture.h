@@ -7,11 +7,19 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/HeadlessAudioOutput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "engine/devices/Devices.h"
+#include "engine/serialization/BindContext.h"
+#include "engine/serialization/EnumTraits.h"
+#include "engine/serialization/JsonFieldBinder.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -24,6 +32,8 @@
 #include "game/data/prank/PranksList.h"
 #include "game/localization/LocalizationLanguage.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/sound/SoundManager.h"
+#include "game/ui/settings/SettingsManager.h"
 #include "game/ui/UIActivity.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/dialogs/UIDialogConfirm.h"
@@ -59,6 +69,24 @@ class PrankScreensFixture : public BLEManagerFixture {
     localization->languages.push_back(english.value());
     languageNode->SetActive(true);
 
+    engine::Devices::SetAudio(&Audio());
+    engine::Node* soundNode = engine_.CreateNode("SoundManager");
+    soundNode->SetActive(false);
+    auto* sound = soundNode->AddComponent<SoundManager>();
+    soundNode->CreateChild("AudioSFX")->AddComponent<engine::AudioSource>();
+    engine::BindContext context("test", nullptr);
+    engine::JsonFieldBinder::Bind(nlohmann::json::parse(R"({"_audioSFX": "SoundManager/AudioSFX"})"), engine::JsonPath(),
+                                  *sound, "SoundManager", context);
+    context.ResolveReferences(engine_.activeScene().root());
+    ASSERT_TRUE(context.TakeErrors().empty());
+    for (const engine::AudioClip& clip : Clips()) {
+      int64_t value = 0;
+      if (engine::EnumTraits<SoundEffects>::Info().ValueOf(clip.name.substr(4), value)) {
+        sound->clips[static_cast<SoundEffects>(value)] = &clip;
+      }
+    }
+    soundNode->SetActive(true);
+
     engine::Node* canvas = engine_.CreateNode("Canvas");
     screens = engine_.CreateNode("UIManager")->AddComponent<UIManager>();
     screens->subMenus[SubMenus::Home] = canvas->CreateChild("Home")->AddComponent<UIActivity>();
@@ -83,9 +111,36 @@ class PrankScreensFixture : public BLEManagerFixture {
     PrankManager::instance().LoadPrankData();
     screens->Load();
     RunFor(0.5);
+    Audio().ClearHistory();
+  }
+
+  // The channels' recorder and a clip "Sfx/NAME" for every effect; both outlive every engine.
+  static engine::HeadlessAudioOutput& Audio() {
+    static engine::HeadlessAudioOutput audio;
+    return audio;
+  }
+  static const std::vector<engine::AudioClip>& Clips() {
+    static const std::vector<engine::AudioClip> clips = [] {
+      std::vector<engine::AudioClip> made;
+      for (auto& [name, value] : engine::EnumTraits<SoundEffects>::Info().values) made.push_back({"Sfx/" + name, "", 0.2f});
+      return made;
+    }();
+    return clips;
+  }
+  // The effects played since the last call, by clip name.
+  std::vector<std::string> Effects() {
+    std::vector<std::string> played;
+    const std::string prefix = "AudioSFX play ";
+    for (const std::string& line : Audio().history()) {
+      if (line.rfind(prefix, 0) == 0) played.push_back(line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size()));
+    }
+    Audio().ClearHistory();
+    return played;
   }
 
   void TearDown() override {
+    engine::Devices::SetAudio(nullptr);
+    SettingsManager::ResetInstanceForTests();
     PrankManager::ResetInstanceForTests();
     engine::Resources::Clear();
     BLEManagerFixture::TearDown();

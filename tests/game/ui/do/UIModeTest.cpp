@@ -28,12 +28,16 @@ class UIModeTest : public PrankScreensFixture {
     int minutes;
     LocalizationKeys message;
     LocalizationKeys button;
+    std::string activate;
+    std::string deactivate;
   };
   static std::vector<Case> Cases() {
     return {{UIMode::Mode::Party, BLEConstants::Modes::Party, HLSequences::e_HLS_Party_Intro_01, 180,
-             LocalizationKeys::ID_PartyModeProgess, LocalizationKeys::ID_EndParty},
+             LocalizationKeys::ID_PartyModeProgess, LocalizationKeys::ID_EndParty, "Sfx/PartyModeActivate",
+             "Sfx/PartyModeDeactivate"},
             {UIMode::Mode::Night, BLEConstants::Modes::Nighttime, HLSequences::e_HLS_Night_Intro_01, 720,
-             LocalizationKeys::ID_NightModeInProgess, LocalizationKeys::ID_EndNight}};
+             LocalizationKeys::ID_NightModeInProgess, LocalizationKeys::ID_EndNight, "Sfx/NightModeActivate",
+             "Sfx/NightModeDeactivate"}};
   }
 };
 
@@ -44,9 +48,11 @@ TEST_F(UIModeTest, OnPlaysTheIntroAndStartsTheModeFiveSecondsLater) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(ToString(c.mode));
     Open(c.mode);
+    Effects();
     const std::size_t from = ble.writes.size();
     const double t0 = Now();
     TurnOn();
+    EXPECT_EQ(Effects(), std::vector<std::string>{c.activate});
     EXPECT_EQ(screens->currentMenu(), SubMenus::PrankInProgress);
     EXPECT_EQ(inProgress->mode(), c.toyMode);
     EXPECT_EQ(inProgress->textMessage->text, Localized(c.message));
@@ -61,6 +67,7 @@ TEST_F(UIModeTest, OnPlaysTheIntroAndStartsTheModeFiveSecondsLater) {
     const std::size_t before = ble.writes.size();
     EndButton();
     EXPECT_TRUE(Logged("On cancel " + ToString(c.toyMode)));
+    EXPECT_EQ(Effects(), std::vector<std::string>{c.deactivate});
     RunFor(0.5);
     EXPECT_EQ(screens->currentMenu(), SubMenus::Mode);
     EXPECT_TRUE(Visible(SubMenus::Mode));

@@ -67,8 +67,11 @@ TEST_F(UIPrankDetailTest, PreviewFlipsEveryTwoSeconds) {
   EXPECT_EQ(shown, (std::vector<const engine::Sprite*>{three[0], three[0], three[1], three[2], three[0]}));
 
   // The back button stops the flip.
+  Effects();
   detail->buttonBack->onClick.Invoke();
   EXPECT_EQ(screens->currentMenu(), SubMenus::MakeMeDo);
+  EXPECT_EQ(Effects(), std::vector<std::string>{"Sfx/MainMenuTap"});
+  EXPECT_TRUE(Logged("preview Stop"));
 }
 
 TEST_F(UIPrankDetailTest, RecentPrankHeaderCountsTheRecentList) {
@@ -140,7 +143,9 @@ TEST_F(UIPrankDetailTest, CustomPrankChoicesAndReset) {
   EXPECT_EQ(prank.repeatOption, PrankRepeatOptions::TenTime);
 
   const std::size_t from = ble.writes.size();
+  Effects();
   detail->buttonReset->onClick.Invoke();
+  EXPECT_EQ(Effects(), (std::vector<std::string>{"Sfx/PopUp", "Sfx/Reset"}));
   RunFor(0.1);
   ASSERT_TRUE(ConfirmOpen());
   EXPECT_EQ(confirm->textMessage->text, "Set Mine back to how it was at the start?");
@@ -160,11 +165,14 @@ TEST_F(UIPrankDetailTest, DecliningTheArmingLeavesTheToggleOff) {
   Select(&prank);
   RunFor(0.5);
   const std::size_t from = ble.writes.size();
+  Effects();
   detail->toggleActive->SetIsOn(true);
   RunFor(0.1);
   ASSERT_TRUE(ConfirmOpen());
   EXPECT_EQ(confirm->textMessage->text, Localized(LocalizationKeys::ID_PrankActivateConfirmMessage));
   confirm->buttonNo->onClick.Invoke();
+  EXPECT_EQ(Effects(), (std::vector<std::string>{"Sfx/PrankActivate", "Sfx/PopUp", "Sfx/PrankDeactivate",
+                                                 "Sfx/TapNegagive"}));
   EXPECT_FALSE(ConfirmOpen());
   EXPECT_FALSE(detail->toggleActive->isOn());
   EXPECT_FALSE(prank.active);
