@@ -1,6 +1,7 @@
 #include "engine/devices/Devices.h"
 
 #include "engine/audio/HeadlessAudioOutput.h"
+#include "engine/devices/HeadlessKeepAwake.h"
 #include "engine/devices/HeadlessMoviePlayer.h"
 #include "engine/devices/HeadlessUrlOpener.h"
 #include "engine/devices/HeadlessVibration.h"
@@ -19,6 +20,7 @@ IAudioOutput* g_audio = nullptr;
 IPermissions* g_permissions = nullptr;
 ILocationService* g_location = nullptr;
 IWallClock* g_wallClock = nullptr;
+IKeepAwake* g_keepAwake = nullptr;
 
 // The stand-ins live as long as the program: a backend handed out must not die under its user.
 template <class T>
@@ -46,5 +48,8 @@ ILocationService* Devices::location() { return g_location ? g_location : &Twin<H
 void Devices::SetLocation(ILocationService* location) { g_location = location; }
 IWallClock* Devices::wallClock() { return g_wallClock ? g_wallClock : &Twin<HeadlessWallClock>(); }
 void Devices::SetWallClock(IWallClock* clock) { g_wallClock = clock; }
+
+IKeepAwake* Devices::keepAwake() { return g_keepAwake ? g_keepAwake : &Twin<HeadlessKeepAwake>(); }
+void Devices::SetKeepAwake(IKeepAwake* keepAwake) { g_keepAwake = keepAwake; }
 
 }  // namespace engine

@@ -4,6 +4,7 @@ namespace engine {
 
 class IAudioOutput;
 class IBLECentral;
+class IKeepAwake;
 class ILocationService;
 class IPermissions;
 class IWallClock;
@@ -47,6 +48,9 @@ class Devices {
   static void SetLocation(ILocationService* location);
   static IWallClock* wallClock();
   static void SetWallClock(IWallClock* clock);
+  // Keeping the screen awake; HeadlessKeepAwake (logs the request) until a host plugs in its own.
+  static IKeepAwake* keepAwake();
+  static void SetKeepAwake(IKeepAwake* keepAwake);
 };
 
 }  // namespace engine

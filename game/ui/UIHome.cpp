@@ -1,5 +1,8 @@
 #include "game/ui/UIHome.h"
 
+#include "engine/devices/Devices.h"
+#include "engine/devices/IKeepAwake.h"
+
 #include <string_view>
 
 #include "engine/core/Awaitables.h"
@@ -71,8 +74,7 @@ void UIHome::OnEnable() {
 
 void UIHome::Start() {
   SettingsManager::instance().Init();
-  // Keeping the phone's screen awake has no device interface yet; the headless and desktop
-  // hosts never sleep.
+  engine::Devices::keepAwake()->SetKeepAwake(true);
   ShowStage(HomeMenuStages::Korvane);
   StartTask(WaitForLogo());
   if (textBuildVersion) {
