@@ -43,7 +43,7 @@ TEST_F(PairingSubScreensTest, CountdownRestartsAndDebrisCycles) {
   pairing->SwitchPairingState(State::IN_FTUE);
   const double restart = engine::Time::time();
   ASSERT_EQ(ftue.times().size(), 2 * ftue.imagesDebris.size());
-  RunFor(1.5);
+  RunFor(0.9);  // every first cycle lives at least 1 s, so each picture is still growing
   for (std::size_t i = 0; i < ftue.imagesDebris.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_GE(ftue.times()[i], 1.0f);
