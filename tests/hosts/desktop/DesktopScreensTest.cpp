@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "hosts/desktop/ToyPanel.h"
+#include "tests/hosts/desktop/DesktopTestHost.h"
+
+namespace {
+
+using engine::Vector2;
+
+// The app's own screens from the real assets: the pairing screen (reached on its own once the
+// splash is over: the app scans, connects and asks the toy to pair) and, once the toy's accept
+// control is pressed, the home screen. Each shot is not blank, and every button on it is drawn
+// exactly where its rectangle is: hiding its picture changes pixels inside the rectangle and
+// none outside it.
+class DesktopScreensTest : public ::testing::Test {
+ protected:
+  static DesktopOptions AppOptions() {
+    DesktopOptions o = DesktopTestHost::Options(DesktopOptions::ToyKind::Sim);
+    o.assetsDir = DesktopTestHost::SourceDir() / "assets";
+    return o;
+  }
+  void SetUp() override {
+    ASSERT_EQ(host->error(), "");
+    if (!std::filesystem::exists(DesktopTestHost::SourceDir() / "assets/scenes/main.json")) {
+      GTEST_SKIP() << "the app's scenes are not there";
+    }
+  }
+
+  // Distinct colours in the phone's part of a shot (sampled every 4 pixels).
+  std::size_t Colours() {
+    SDL_Surface* s = host->Capture();
+    std::set<Uint32> colours;
+    const engine::Rect& p = host->layout().phone();
+    for (int y = static_cast<int>(p.y); y < static_cast<int>(p.yMax()); y += 4) {
+      for (int x = static_cast<int>(p.x); x < static_cast<int>(p.xMax()); x += 4) {
+        SDL_Color c = DesktopTestHost::PixelAt(s, {static_cast<float>(x), static_cast<float>(y)});
+        colours.insert(c.r << 16 | c.g << 8 | c.b);
+      }
+    }
+    SDL_FreeSurface(s);
+    return colours.size();
+  }
+
+  // The buttons shown now, with the picture each shows.
+  std::vector<std::pair<engine::Node*, engine::Image*>> Buttons() {
+    std::vector<std::pair<engine::Node*, engine::Image*>> found;
+    std::vector<engine::Button*> buttons;
+    for (engine::Scene* s : {&host->engine().activeScene(), &host->engine().persistentScene()}) {
+      s->root().GetComponentsInChildren(buttons);
+      for (engine::Button* b : buttons) {
+        auto* image = b->node().GetComponent<engine::Image>();
+        if (b->isActiveAndEnabled() && image && image->isActiveAndEnabled() && image->drawnColor().a > 0.5f) {
+          found.emplace_back(&b->node(), image);
+        }
+      }
+      buttons.clear();
+    }
+    return found;
+  }
+
+  // Pixels that change inside and outside the node's rectangle (2 pixels of margin) when its
+  // picture is hidden.
+  std::pair<int, int> Changes(engine::Node& node, engine::Image& image) {
+    SDL_Surface* shown = host->Capture();
+    engine::Color keep = image.color;
+    image.color.a = 0;
+    SDL_Surface* hidden = host->Capture();
+    image.color = keep;
+    engine::Vector3 c[4];
+    engine::RectTransform::GetWorldCorners(node, c);
+    Vector2 a = host->layout().ScreenToDrawable({c[1].x, c[1].y});
+    Vector2 b = host->layout().ScreenToDrawable({c[3].x, c[3].y});
+    int inside = 0, outside = 0;
+    for (int y = 0; y < shown->h; ++y) {
+      for (int x = 0; x < shown->w; ++x) {
+        Vector2 p(static_cast<float>(x), static_cast<float>(y));
+        SDL_Color u = DesktopTestHost::PixelAt(shown, p), v = DesktopTestHost::PixelAt(hidden, p);
+        if (u.r == v.r && u.g == v.g && u.b == v.b) continue;
+        bool in = x >= a.x - 2 && x <= b.x + 2 && y >= a.y - 2 && y <= b.y + 2;
+        (in ? inside : outside) += 1;
+      }
+    }
+    SDL_FreeSurface(shown);
+    SDL_FreeSurface(hidden);
+    return {inside, outside};
+  }
+
+  // A press and release at a window point, as the mouse makes them.
+  static void Click(Vector2 w) {
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = static_cast<int>(w.x);
+      e.button.y = static_cast<int>(w.y);
+      SDL_PushEvent(&e);
+    }
+  }
+  // The button shown now whose label reads text, or nullptr.
+  engine::Node* ButtonLabelled(std::string_view text) {
+    for (auto [node, image] : Buttons()) {
+      auto* label = node->GetComponentInChildren<engine::Text>();
+      if (label && label->plainText() == text) return node;
+    }
+    return nullptr;
+  }
+
+  void ExpectButtonsInPlace(const char* screen) {
+    auto buttons = Buttons();
+    EXPECT_FALSE(buttons.empty()) << screen;
+    for (auto [node, image] : buttons) {
+      auto [inside, outside] = Changes(*node, *image);
+      EXPECT_GT(inside, 50) << screen << ": " << node->path() << " is not drawn in its rectangle";
+      EXPECT_EQ(outside, 0) << screen << ": " << node->path() << " is drawn outside its rectangle";
+    }
+  }
+
+  DesktopTestHost host{AppOptions()};
+};
+
+TEST_F(DesktopScreensTest, ThePairingScreenThenTheHomeScreen) {
+  ASSERT_TRUE(host.RunUntil("Tx: 04 01 ", 40)) << "the app asks the toy to pair";
+  for (int i = 0; i < 10; ++i) host->Step();
+  EXPECT_GT(Colours(), 30u) << "pairing screen";
+  DesktopHost::SavePng(host->Capture(), "desktop-pairing.png");
+  ExpectButtonsInPlace("pairing screen");
+
+  auto accept = host->panel()->ButtonCenter("accept", host->layout());
+  ASSERT_TRUE(accept);
+  Click(host->DrawableToWindow(*accept));
+  ASSERT_TRUE(host.RunUntil("Rx: AUTHENTICATION_STATUS04 01", 5));
+  // "Doda is connected!" and its OK button, which leads home.
+  for (int i = 0; i < 60 && !ButtonLabelled("OK"); ++i) {
+    host->Step();
+    SDL_Delay(10);
+  }
+  engine::Node* ok = ButtonLabelled("OK");
+  ASSERT_NE(ok, nullptr);
+  for (int i = 0; i < 30; ++i) host->Step();
+  Click(host->WindowPointOf(*ok));
+
+  engine::Node* home = host->engine().Find("Canvas/Home/Main");
+  ASSERT_NE(home, nullptr);
+  double end = host->now() + 10;
+  while (!home->activeInHierarchy() && host->now() < end) {
+    host->Step();
+    SDL_Delay(5);
+  }
+  if (!home->activeInHierarchy()) DesktopHost::SavePng(host->Capture(), "desktop-after-pairing.png");
+  ASSERT_TRUE(home->activeInHierarchy()) << "the home screen follows pairing";
+  // The pairing screen slides away on the real clock.
+  for (double until = host->now() + 2; host->now() < until;) {
+    host->Step();
+    SDL_Delay(10);
+  }
+  EXPECT_GT(Colours(), 30u) << "home screen";
+  DesktopHost::SavePng(host->Capture(), "desktop-home.png");
+  ExpectButtonsInPlace("home screen");
+  std::set<std::string> paths;
+  for (auto [node, image] : Buttons()) paths.insert(node->path());
+  for (const char* want : {"Canvas/Home/Main/ButtonMakeMeSay", "Canvas/Home/Main/ButtonMakeMeDo",
+                           "Canvas/Home/Main/ButtonMore", "Canvas/Home/Main/ButtonSettings"}) {
+    EXPECT_TRUE(paths.count(want)) << want;
+  }
+}
+
+}  // namespace
