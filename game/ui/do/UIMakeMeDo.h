@@ -10,6 +10,7 @@ namespace engine {
 class Fields;
 }
 class GameEventArgs;
+class PrankData;
 class UIButtonRotation;
 class UIListController;
 class UIMode;
@@ -70,7 +71,7 @@ class UIMakeMeDo : public UIBase {
   // uIMode, or the Mode slot's screen.
   UIMode* ModeScreen() const;
   // Switches to the prank detail screen and sends it the prank.
-  static void SelectPrank(class PrankData* prank, int index);
+  static void SelectPrank(PrankData* prank, int index);
 
   bool _init = false;
 };
