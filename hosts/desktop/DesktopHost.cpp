@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <SDL2/SDL_image.h>
@@ -273,16 +274,25 @@ bool DesktopHost::Step() {
   while (SDL_PollEvent(&e)) HandleEvent(e);
   if (!running_) return false;
   UpdateLayout();
+  bool moviePlayed = movie_->isPlaying();
   movie_->Update();
   if (audio_) audio_->Update();
   app_->engine().RunFrame();
   FollowTextInput();
   SDL_RenderPresent(renderer_);
+  if (moviePlayed && !movie_->isPlaying()) ReleaseMovie();
   if (!firstFrameShown_) {
     firstFrameShown_ = true;
     engine::Debug::Log(fmt::format("Desktop: first frame on screen {:.0f} ms after the program started", ProcessAge() * 1000));
   }
   return running_;
+}
+
+// The movie's picture and the decoder's buffers go back to the system once it is over.
+void DesktopHost::ReleaseMovie() {
+  if (movieTexture_) SDL_DestroyTexture(movieTexture_);
+  movieTexture_ = nullptr;
+  malloc_trim(0);
 }
 
 void DesktopHost::HandleEvent(const SDL_Event& e) {

@@ -95,6 +95,7 @@ class DesktopHost {
   void Render();
   void Draw();
   void DrawMovie();
+  void ReleaseMovie();
   void FollowTextInput();
   void MaybeScreenshot();
 

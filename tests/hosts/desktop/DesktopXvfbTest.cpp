@@ -12,7 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/comms/BLEManager.h"
+#include "engine/ui/Text.h"
 #include "hosts/desktop/ToyPanel.h"
 #include "tests/hosts/desktop/DesktopTestHost.h"
 #include "tests/hosts/desktop/WidgetScene.h"
@@ -37,11 +37,10 @@ int Xdotool(std::vector<std::string> args) {
 }
 
 // A real X server (ctest runs this under xvfb-run with SDL_VIDEODRIVER=x11): clicks made with
-// xdotool reach the window through the X server, SDL and the event system. The screen stands
-// in for the pairing screen until it exists: "ButtonConnect" starts the link's scan (the app
-// connects to the virtual toy, then sends its keep-alive), "ButtonPair" asks the toy to pair,
-// and the toy panel's "Accept" accepts. Once the pairing screen lands, load it instead and
-// click its own controls; the traffic checked stays the same.
+// xdotool reach the window through the X server, SDL and the event system. First a button of
+// the widget screen, then the app itself from the real assets: once the splash is over the
+// pairing screen connects to the virtual toy and asks it to pair; a click on the panel's
+// "Accept" pairs, a click on the screen's "OK" leads home.
 class DesktopXvfb : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,21 +48,12 @@ class DesktopXvfb : public ::testing::Test {
     if (!driver || std::string(driver) != "x11" || !std::getenv("DISPLAY")) {
       GTEST_SKIP() << "needs an X server (run by the desktop.xvfb-click test under xvfb-run)";
     }
-    host = std::make_unique<DesktopTestHost>(DesktopTestHost::Options(DesktopOptions::ToyKind::Sim));
-    ASSERT_EQ((*host)->error(), "");
-    WidgetScene::Build((*host)->engine());
-    engine::Engine& e = (*host)->engine();
-    AddButton(e, "ButtonConnect", {-300, -100}, [] { BLEManager::instance()->StartScanningForToy(false); });
-    AddButton(e, "ButtonPair", {0, -100}, [] { BLEManager::instance()->SendAuthenticationRequest(1); });
-    for (int i = 0; i < 10; ++i) (*host)->Step();
   }
 
-  static void AddButton(engine::Engine& e, const char* name, Vector2 pos, std::function<void()> onClick) {
-    engine::Node* n = e.CreateNode(name, e.Find("Canvas"));
-    n->rect().anchoredPosition = pos;
-    n->rect().sizeDelta = {220, 90};
-    n->AddComponent<engine::Image>()->color = engine::Color(0.9f, 0.5f, 0.1f);
-    n->AddComponent<engine::Button>()->onClick.AddListener(std::move(onClick));
+  void Open(DesktopOptions options) {
+    host = std::make_unique<DesktopTestHost>(options);
+    ASSERT_EQ((*host)->error(), "");
+    for (int i = 0; i < 10; ++i) (*host)->Step();
   }
 
   // Clicks at a point of the window (found by its title) with the X server's pointer.
@@ -72,25 +62,57 @@ class DesktopXvfb : public ::testing::Test {
                        std::to_string(static_cast<int>(p.x)), std::to_string(static_cast<int>(p.y)), "click", "1"}),
               0);
   }
-  void Click(const std::string& path) { ClickAt((*host)->WindowPointOf(*(*host)->engine().Find("Canvas/" + path))); }
+
+  // The active button whose label reads text, or nullptr.
+  engine::Node* ButtonLabelled(std::string_view text) {
+    std::vector<engine::Button*> buttons;
+    (*host)->engine().activeScene().root().GetComponentsInChildren(buttons);
+    for (engine::Button* b : buttons) {
+      auto* label = b->node().GetComponentInChildren<engine::Text>();
+      if (b->isActiveAndEnabled() && label && label->plainText() == text) return &b->node();
+    }
+    return nullptr;
+  }
+
+  // Runs frames (real time) until pred holds or seconds pass.
+  template <class Pred>
+  bool RunWhileNot(Pred pred, double seconds) {
+    double end = (*host)->now() + seconds;
+    while (!pred() && (*host)->now() < end) {
+      (*host)->Step();
+      SDL_Delay(10);
+    }
+    return pred();
+  }
 
   std::unique_ptr<DesktopTestHost> host;
 };
 
-TEST_F(DesktopXvfb, ClicksThroughPairingReachTheToy) {
-  Click("ButtonPing");
+TEST_F(DesktopXvfb, AClickReachesTheButtonUnderThePointer) {
+  Open(DesktopTestHost::Options());
+  WidgetScene::Build((*host)->engine());
+  (*host)->Step();
+  ClickAt((*host)->WindowPointOf(*(*host)->engine().Find("Canvas/ButtonPing")));
   EXPECT_TRUE(host->RunUntil("Ping clicked", 5));
+}
 
-  Click("ButtonConnect");
-  EXPECT_TRUE(host->RunUntil("BLEManager/SubscribeCharacteristics _isConnected=True", 5));
-  EXPECT_TRUE(host->RunUntil("Tx: 50 8D ", 5));
-  Click("ButtonPair");
-  EXPECT_TRUE(host->RunUntil("Tx: 04 01 ", 5));
+TEST_F(DesktopXvfb, ClicksThroughPairingReachTheToy) {
+  DesktopOptions o = DesktopTestHost::Options(DesktopOptions::ToyKind::Sim);
+  o.assetsDir = DesktopTestHost::SourceDir() / "assets";
+  Open(o);
+  ASSERT_TRUE(host->RunUntil("Tx: 04 01 ", 40)) << "the pairing screen asks the toy to pair";
   auto accept = (*host)->panel()->ButtonCenter("accept", (*host)->layout());
   ASSERT_TRUE(accept);
   ClickAt((*host)->DrawableToWindow(*accept));
   EXPECT_TRUE(host->RunUntil("Toy panel: accept", 5));
   EXPECT_TRUE(host->RunUntil("Rx: AUTHENTICATION_STATUS04 01", 5));
+
+  ASSERT_TRUE(RunWhileNot([&] { return ButtonLabelled("OK") != nullptr; }, 5));
+  RunWhileNot([] { return false; }, 0.5);  // the button settles where it shows
+  ClickAt((*host)->WindowPointOf(*ButtonLabelled("OK")));
+  engine::Node* home = (*host)->engine().Find("Canvas/Home/Main");
+  ASSERT_NE(home, nullptr);
+  EXPECT_TRUE(RunWhileNot([&] { return home->activeInHierarchy(); }, 10)) << "OK leads home";
 }
 
 }  // namespace
