@@ -23,7 +23,15 @@ void UIBatteryStatus::Init() {
   events.AddListener(GameEventIDs::UpdateBatteryLevel,
                      GameEventCallback(this, &UIBatteryStatus::OnUpdateBatteryLevel));
   if (imageBar) imageBar->node().SetActive(false);
-  StartTask(PollBattery());
+  _initialised = true;
+  _poll = StartTask(PollBattery(true));
+}
+
+void UIBatteryStatus::OnEnable() {
+  UIStatusButton::OnEnable();
+  // The bar is hidden while the pairing screen shows; without this the poll would end there
+  // for good and the level would never be refreshed again.
+  if (_initialised && !IsTaskRunning(_poll)) _poll = StartTask(PollBattery(false));
 }
 
 void UIBatteryStatus::OnUpdateBatteryLevel(const GameEventArgs* args) {
@@ -38,7 +46,11 @@ void UIBatteryStatus::OnUpdateBatteryLevel(const GameEventArgs* args) {
   imageBar->sprite = fill > 0.25f ? spriteGreen : spriteRed;
 }
 
-engine::Task UIBatteryStatus::PollBattery() {
+engine::Task UIBatteryStatus::PollBattery(bool requestAtOnce) {
+  if (!requestAtOnce) {
+    co_await engine::Seconds(batteryRefreshTime);
+    engine::Debug::Log("Check battery");
+  }
   while (true) {
     if (BLEManager::HasInstance()) BLEManager::instance()->RequestBatteryLevel();
     co_await engine::Seconds(batteryRefreshTime);

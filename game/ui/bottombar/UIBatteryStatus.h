@@ -2,6 +2,7 @@
 #include "engine/assets/Sprite.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "engine/core/TaskHandle.h"
 #include "engine/ui/Image.h"
 #include "game/ui/bottombar/UIStatusButton.h"
 
@@ -26,10 +27,16 @@ class UIBatteryStatus : public UIStatusButton {
 
  protected:
   void Init() override;
+  // Hiding the bar ends the poll with the node's tasks; showing it again resumes the poll.
+  void OnEnable() override;
 
  private:
   // A battery report of the toy.
   void OnUpdateBatteryLevel(const GameEventArgs* args);
-  // The poll: a request at once, then one every batteryRefreshTime seconds.
-  engine::Task PollBattery();
+  // The poll: a request at once (or after one period when resumed), then one every
+  // batteryRefreshTime seconds.
+  engine::Task PollBattery(bool requestAtOnce);
+
+  bool _initialised = false;
+  engine::TaskHandle _poll;
 };

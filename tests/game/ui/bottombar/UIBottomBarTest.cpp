@@ -36,8 +36,9 @@ TEST_F(UIBottomBarTest, BatteryLevelFillsTheBarGreenAboveAQuarter) {
   }
 }
 
-// The poll asks at once and then every 60 s; once the bar has been hidden it never asks again.
-TEST_F(UIBottomBarTest, BatteryIsPolledEverySixtySecondsUntilTheBarHides) {
+// The poll asks at once and then every 60 s; hiding the bar pauses it, showing it again
+// resumes it one period later (the pairing screen hides the bar on every frame it shows).
+TEST_F(UIBottomBarTest, BatteryIsPolledEverySixtySecondsWhileTheBarShows) {
   EXPECT_FALSE(Visible(*battery->imageBar));
   EXPECT_EQ(Count("RequestBatteryLevel"), 1);
   RunFor(59.9);
@@ -49,10 +50,15 @@ TEST_F(UIBottomBarTest, BatteryIsPolledEverySixtySecondsUntilTheBarHides) {
   EXPECT_EQ(Count("RequestBatteryLevel"), 3);
 
   Send(GameEventIDs::HideBottomBar);
-  Send(GameEventIDs::ShowBottomBar);
   RunFor(130);
   EXPECT_EQ(Count("RequestBatteryLevel"), 3);
-  EXPECT_EQ(Count("Check battery"), 2);
+  Send(GameEventIDs::ShowBottomBar);
+  RunFor(59.9);
+  EXPECT_EQ(Count("RequestBatteryLevel"), 3);
+  RunFor(0.2);
+  EXPECT_EQ(Count("RequestBatteryLevel"), 4);
+  RunFor(60);
+  EXPECT_EQ(Count("RequestBatteryLevel"), 5);
 }
 
 TEST_F(UIBottomBarTest, ConnectionEventsSwitchTheHeadAndShowTheBattery) {
