@@ -56,17 +56,8 @@ void NodeTreeLoader::BuildNode(const json& data, const JsonPath& at, Node& paren
   Node& node = *parent.CreateChild(name->get<std::string>());
   for (auto& [key, value] : data.items()) {
     JsonPath here(at, key);
-    if (key == "name") continue;
-    if (key == "active") {
-      if (!value.is_boolean()) {
-        context.Error(here, fmt::format("expected true or false, found {}", JsonFieldBinder::Describe(value)));
-      } else {
-        node.SetActive(value.get<bool>());
-      }
-    } else if (key == "rect") {
-      RectTransformFields rect{node.rect()};
-      JsonFieldBinder::Bind(value, here, rect, "RectTransform", context);
-    } else if (key == "components") {
+    if (key == "name" || BindPlacementKey(key, value, here, node, context)) continue;
+    if (key == "components") {
       if (!value.is_array()) {
         context.Error(here, fmt::format("expected a list of components, found {}", JsonFieldBinder::Describe(value)));
         continue;
@@ -83,6 +74,24 @@ void NodeTreeLoader::BuildNode(const json& data, const JsonPath& at, Node& paren
                                       key));
     }
   }
+}
+
+bool NodeTreeLoader::BindPlacementKey(const std::string& key, const json& value, const JsonPath& here, Node& node,
+                                      BindContext& context) {
+  if (key == "active") {
+    if (!value.is_boolean()) {
+      context.Error(here, fmt::format("expected true or false, found {}", JsonFieldBinder::Describe(value)));
+    } else {
+      node.SetActive(value.get<bool>());
+    }
+    return true;
+  }
+  if (key == "rect") {
+    RectTransformFields rect{node.rect()};
+    JsonFieldBinder::Bind(value, here, rect, "RectTransform", context);
+    return true;
+  }
+  return false;
 }
 
 void NodeTreeLoader::BuildPrefabPlacement(const json& data, const JsonPath& at, Node& parent, BindContext& context) {
@@ -108,20 +117,9 @@ void NodeTreeLoader::BuildPrefabPlacement(const json& data, const JsonPath& at, 
   node.SetName(data["name"].get<std::string>());
   for (auto& [key, value] : data.items()) {
     JsonPath here(at, key);
-    if (key == "name" || key == "prefab") continue;
-    if (key == "active") {
-      if (!value.is_boolean()) {
-        context.Error(here, fmt::format("expected true or false, found {}", JsonFieldBinder::Describe(value)));
-      } else {
-        node.SetActive(value.get<bool>());
-      }
-    } else if (key == "rect") {
-      RectTransformFields rect{node.rect()};
-      JsonFieldBinder::Bind(value, here, rect, "RectTransform", context);
-    } else {
-      context.Error(here, fmt::format("unknown key '{}' of a prefab placement (expected name, prefab, active, rect)",
-                                      key));
-    }
+    if (key == "name" || key == "prefab" || BindPlacementKey(key, value, here, node, context)) continue;
+    context.Error(here,
+                  fmt::format("unknown key '{}' of a prefab placement (expected name, prefab, active, rect)", key));
   }
 }
 

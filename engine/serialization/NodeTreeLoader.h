@@ -27,6 +27,9 @@ class NodeTreeLoader {
 
  private:
   static void BuildNode(const nlohmann::json& data, const JsonPath& at, Node& parent, BindContext& context);
+  // Binds "active" or "rect" of a node entry; false for any other key.
+  static bool BindPlacementKey(const std::string& key, const nlohmann::json& value, const JsonPath& here, Node& node,
+                               BindContext& context);
   static void BuildPrefabPlacement(const nlohmann::json& data, const JsonPath& at, Node& parent,
                                    BindContext& context);
   static void BuildComponent(const nlohmann::json& data, const JsonPath& at, Node& node, BindContext& context);
