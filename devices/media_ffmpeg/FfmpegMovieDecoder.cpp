@@ -1,9 +1,13 @@
 #include "devices/media_ffmpeg/FfmpegMovieDecoder.h"
 
+#include <algorithm>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -131,4 +135,71 @@ bool FfmpegMovieDecoder::AdvanceTo(double t) {
     pending_ = false;
   }
   return changed;
+}
+
+bool FfmpegMovieDecoder::DecodeSound(const std::filesystem::path& file, int rate, int channels,
+                                     std::vector<int16_t>& pcm, std::string& error) {
+  pcm.clear();
+  AVFormatContext* format = nullptr;
+  AVCodecContext* codec = nullptr;
+  SwrContext* swr = nullptr;
+  AVFrame* frame = av_frame_alloc();
+  AVPacket* packet = av_packet_alloc();
+  bool ok = false;
+  [&] {
+    int rc = avformat_open_input(&format, file.c_str(), nullptr, nullptr);
+    if (rc < 0) {
+      format = nullptr;
+      error = AvError(rc);
+      return;
+    }
+    if ((rc = avformat_find_stream_info(format, nullptr)) < 0) {
+      error = AvError(rc);
+      return;
+    }
+    const AVCodec* decoder = nullptr;
+    int stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    if (stream < 0 || !decoder) {
+      error = "no sound";
+      return;
+    }
+    codec = avcodec_alloc_context3(decoder);
+    if (!codec || avcodec_parameters_to_context(codec, format->streams[stream]->codecpar) < 0 ||
+        (rc = avcodec_open2(codec, decoder, nullptr)) < 0) {
+      error = "cannot open the sound decoder";
+      return;
+    }
+    AVChannelLayout out;
+    av_channel_layout_default(&out, channels);
+    if (swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, rate, &codec->ch_layout, codec->sample_fmt,
+                            codec->sample_rate, 0, nullptr) < 0 ||
+        swr_init(swr) < 0) {
+      error = "cannot convert the sound";
+      return;
+    }
+    auto drain = [&] {
+      while (avcodec_receive_frame(codec, frame) == 0) {
+        int room = swr_get_out_samples(swr, frame->nb_samples);
+        std::size_t at = pcm.size();
+        pcm.resize(at + static_cast<std::size_t>(room) * channels);
+        uint8_t* dst = reinterpret_cast<uint8_t*>(pcm.data() + at);
+        int got = swr_convert(swr, &dst, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+        pcm.resize(at + static_cast<std::size_t>(std::max(got, 0)) * channels);
+      }
+    };
+    while (av_read_frame(format, packet) >= 0) {
+      if (packet->stream_index == stream && avcodec_send_packet(codec, packet) == 0) drain();
+      av_packet_unref(packet);
+    }
+    avcodec_send_packet(codec, nullptr);
+    drain();
+    ok = !pcm.empty();
+    if (!ok) error = "no sound decoded";
+  }();
+  if (swr) swr_free(&swr);
+  if (codec) avcodec_free_context(&codec);
+  if (format) avformat_close_input(&format);
+  av_frame_free(&frame);
+  av_packet_free(&packet);
+  return ok;
 }

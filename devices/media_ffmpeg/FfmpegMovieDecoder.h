@@ -12,8 +12,8 @@ struct AVPacket;
 struct SwsContext;
 
 // The pictures of a movie file, decoded with libavformat/libavcodec and converted to RGBA
-// (libswscale) as its clock passes: AdvanceTo(t) shows the last frame due by t seconds.
-// Sound is not decoded.
+// (libswscale) as its clock passes: AdvanceTo(t) shows the last frame due by t seconds. Its
+// sound is decoded whole on request (DecodeSound, libswresample).
 class FfmpegMovieDecoder {
  public:
   FfmpegMovieDecoder() = default;
@@ -41,6 +41,11 @@ class FfmpegMovieDecoder {
   }
   // Frames shown so far.
   int framesShown() const { return framesShown_; }
+
+  // The whole sound track of a movie file as interleaved signed 16-bit samples at this rate and
+  // channel count; false (error set) when the file has no sound or it cannot be decoded.
+  static bool DecodeSound(const std::filesystem::path& file, int rate, int channels, std::vector<int16_t>& pcm,
+                          std::string& error);
 
  private:
   bool DecodeOne();

@@ -26,6 +26,13 @@ void FfmpegMoviePlayer::Play(const std::string& path, engine::Color background, 
   }
   engine::Debug::Log(fmt::format("Movie: {} ({}x{}, {:.2f} s)", path, decoder_.width(), decoder_.height(),
                                  decoder_.duration()));
+  if (sound_.start && sound_.rate > 0 && sound_.channels > 0) {
+    std::vector<int16_t> pcm;
+    if (FfmpegMovieDecoder::DecodeSound(file, sound_.rate, sound_.channels, pcm, error)) {
+      sound_.start(std::move(pcm));
+      sounding_ = true;
+    }
+  }
   playing_ = true;
   start_ = now_();
   if (decoder_.AdvanceTo(0)) ++serial_;
@@ -51,6 +58,8 @@ void FfmpegMoviePlayer::Stop() {
 void FfmpegMoviePlayer::Finish(const char* how) {
   playing_ = false;
   decoder_.Close();
+  if (sounding_ && sound_.stop) sound_.stop();
+  sounding_ = false;
   engine::Debug::Log(fmt::format("Movie: {} {}", how, path_));
   Finished done = std::exchange(onFinished_, nullptr);
   if (!done) return;

@@ -11,10 +11,21 @@
 // seconds), Update decodes the picture due now and ends the movie after its last frame. The
 // host draws picture() over the phone on background() while isPlaying(), and hands it the
 // user's taps and keys (OnInput), which cancel the movie unless its control mode is Hidden.
-// onFinished runs from the engine's main-thread queue.
+// onFinished runs from the engine's main-thread queue. With a sound output set, the movie's
+// sound track is decoded whole when it starts and handed to it, and stopped when it ends.
 class FfmpegMoviePlayer : public engine::IMoviePlayer {
  public:
   explicit FfmpegMoviePlayer(std::function<double()> now) : now_(std::move(now)) {}
+
+  // Where the movie's sound goes: the device's rate and channels, a start taking interleaved
+  // 16-bit samples, and a stop.
+  struct SoundOutput {
+    int rate = 0;
+    int channels = 0;
+    std::function<void(std::vector<int16_t> pcm)> start;
+    std::function<void()> stop;
+  };
+  void SetSoundOutput(SoundOutput output) { sound_ = std::move(output); }
 
   void Play(const std::string& path, engine::Color background, ControlMode mode, Finished onFinished) override;
   void Stop() override;
@@ -37,6 +48,8 @@ class FfmpegMoviePlayer : public engine::IMoviePlayer {
   void Finish(const char* how);
 
   std::function<double()> now_;
+  SoundOutput sound_;
+  bool sounding_ = false;
   FfmpegMovieDecoder decoder_;
   bool playing_ = false;
   std::string path_;

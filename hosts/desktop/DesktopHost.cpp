@@ -181,6 +181,17 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
   if (mixer_) {
     audio_ = std::make_unique<MixerAudioOutput>([this] { return now(); });
     engine::Devices::SetAudio(audio_.get());
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    auto movieChannel = audio_->OpenChannel("Movie");
+    if (format == AUDIO_S16SYS) {
+      movie_->SetSoundOutput({rate, channels,
+                              [this, movieChannel](std::vector<int16_t> pcm) {
+                                audio_->PlaySamples(movieChannel, std::move(pcm));
+                              },
+                              [this, movieChannel] { audio_->Stop(movieChannel); }});
+    }
   }
 
   UpdateLayout();

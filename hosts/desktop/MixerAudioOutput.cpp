@@ -29,6 +29,7 @@ MixerAudioOutput::MixerAudioOutput(std::function<double()> now) : now_(std::move
 
 MixerAudioOutput::~MixerAudioOutput() {
   Mix_HaltChannel(-1);
+  for (auto& [id, s] : channels_) FreeSamples(s);
   for (auto& [path, chunk] : chunks_) {
     if (chunk) Mix_FreeChunk(chunk);
   }
@@ -52,13 +53,38 @@ engine::IAudioOutput::Channel MixerAudioOutput::OpenChannel(std::string_view nam
   }
   if (mixer >= mixerChannels_) mixerChannels_ = Mix_AllocateChannels(mixer + 1);
   Channel id = next_++;
-  channels_[id] = State{std::string(name), mixer};
+  State& s = channels_[id];
+  s.name = std::string(name);
+  s.mixer = mixer;
   return id;
+}
+
+void MixerAudioOutput::FreeSamples(State& s) {
+  if (!s.samplesChunk) return;
+  Mix_HaltChannel(s.mixer);
+  Mix_FreeChunk(s.samplesChunk);
+  s.samplesChunk = nullptr;
+  s.samples.clear();
+}
+
+void MixerAudioOutput::PlaySamples(Channel channel, std::vector<int16_t> pcm) {
+  State* s = Find(channel);
+  if (!s) return;
+  Mix_HaltChannel(s->mixer);
+  FreeSamples(*s);
+  s->samples = std::move(pcm);
+  s->samplesChunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(s->samples.data()),
+                                      static_cast<Uint32>(s->samples.size() * sizeof(int16_t)));
+  s->chunk = s->samplesChunk;
+  s->length = ChunkSeconds(s->chunk);
+  s->loop = false;
+  if (s->chunk) Start(*s);
 }
 
 void MixerAudioOutput::CloseChannel(Channel channel) {
   if (State* s = Find(channel)) {
     Mix_HaltChannel(s->mixer);
+    FreeSamples(*s);
     channels_.erase(channel);
   }
 }
@@ -91,6 +117,7 @@ void MixerAudioOutput::Play(Channel channel, const engine::AudioClip& clip, floa
   State* s = Find(channel);
   if (!s) return;
   Mix_HaltChannel(s->mixer);
+  FreeSamples(*s);
   s->chunk = Load(clip);
   s->length = s->chunk ? ChunkSeconds(s->chunk) : 0;
   s->volume = volume;

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/IAudioOutput.h"
 
@@ -35,6 +36,9 @@ class MixerAudioOutput : public engine::IAudioOutput {
 
   // Restarts clips whose loop was switched on while they played once they end (once a frame).
   void Update();
+  // Plays samples in the device's format (interleaved signed 16-bit at its rate and channel
+  // count, Mix_QuerySpec) on a channel, once; the channel keeps them while it needs them.
+  void PlaySamples(Channel channel, std::vector<int16_t> pcm);
 
  private:
   struct State {
@@ -48,7 +52,11 @@ class MixerAudioOutput : public engine::IAudioOutput {
     bool paused = false;
     double startedAt = 0;
     double pausedPosition = 0;
+    // Samples played by PlaySamples and the chunk over them.
+    std::vector<int16_t> samples;
+    Mix_Chunk* samplesChunk = nullptr;
   };
+  void FreeSamples(State& s);
 
   Mix_Chunk* Load(const engine::AudioClip& clip);
   State* Find(Channel channel);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
 #include <sys/stat.h>
 
 #include "devices/media_ffmpeg/FfmpegMovieDecoder.h"
@@ -71,6 +72,7 @@ TEST_F(DesktopMovieTest, TheMovieCoversThePhoneAndATapCancelsIt) {
   movie->Play(Splash().string(), engine::Color::black(), engine::IMoviePlayer::ControlMode::CancelOnInput,
               [this] { ++finished; });
   EXPECT_TRUE(movie->isPlaying());
+  EXPECT_EQ(Mix_Playing(-1), 1) << "the movie's sound plays";
   host->Step();
   SDL_Surface* shot = host->Capture();
   ASSERT_NE(shot, nullptr);
@@ -93,6 +95,7 @@ TEST_F(DesktopMovieTest, TheMovieCoversThePhoneAndATapCancelsIt) {
   SDL_PushEvent(&e);
   host->Step();
   EXPECT_FALSE(movie->isPlaying());
+  EXPECT_EQ(Mix_Playing(-1), 0) << "and stops with it";
   EXPECT_TRUE(host.Printed("Movie: cancelled"));
   host->Step();
   EXPECT_EQ(finished, 1);
