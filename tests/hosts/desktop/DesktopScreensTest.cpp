@@ -34,6 +34,13 @@ class DesktopScreensTest : public ::testing::Test {
     }
   }
 
+  // Saves the current picture beside the test binary, for people to look at.
+  void Save(const char* file) {
+    SDL_Surface* s = host->Capture();
+    DesktopHost::SavePng(s, file);
+    SDL_FreeSurface(s);
+  }
+
   // Distinct colours in the phone's part of a shot (sampled every 4 pixels).
   std::size_t Colours() {
     SDL_Surface* s = host->Capture();
@@ -130,7 +137,7 @@ TEST_F(DesktopScreensTest, ThePairingScreenThenTheHomeScreen) {
   ASSERT_TRUE(host.RunUntil("Tx: 04 01 ", 40)) << "the app asks the toy to pair";
   for (int i = 0; i < 10; ++i) host->Step();
   EXPECT_GT(Colours(), 30u) << "pairing screen";
-  DesktopHost::SavePng(host->Capture(), "desktop-pairing.png");
+  Save("desktop-pairing.png");
   ExpectButtonsInPlace("pairing screen");
 
   auto accept = host->panel()->ButtonCenter("accept", host->layout());
@@ -154,7 +161,7 @@ TEST_F(DesktopScreensTest, ThePairingScreenThenTheHomeScreen) {
     host->Step();
     SDL_Delay(5);
   }
-  if (!home->activeInHierarchy()) DesktopHost::SavePng(host->Capture(), "desktop-after-pairing.png");
+  if (!home->activeInHierarchy()) Save("desktop-after-pairing.png");
   ASSERT_TRUE(home->activeInHierarchy()) << "the home screen follows pairing";
   // The pairing screen slides away on the real clock.
   for (double until = host->now() + 2; host->now() < until;) {
@@ -162,7 +169,7 @@ TEST_F(DesktopScreensTest, ThePairingScreenThenTheHomeScreen) {
     SDL_Delay(10);
   }
   EXPECT_GT(Colours(), 30u) << "home screen";
-  DesktopHost::SavePng(host->Capture(), "desktop-home.png");
+  Save("desktop-home.png");
   ExpectButtonsInPlace("home screen");
   std::set<std::string> paths;
   for (auto [node, image] : Buttons()) paths.insert(node->path());
