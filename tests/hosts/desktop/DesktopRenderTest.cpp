@@ -118,3 +118,50 @@ TEST_F(DesktopRenderTest, TextsAreDrawnWhereTheirLayoutPutsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DesktopWindowTest, AResizedWindowLetterboxesThePhoneAndKeepsItsControlsUnderThePointer) {
+  DesktopTestHost host;
+  ASSERT_EQ(host->error(), "");
+  WidgetScene::Build(host->engine());
+  struct Case {
+    int w, h;
+    engine::Rect phone;
+  };
+  for (const Case& c : std::vector<Case>{{1080, 960, {270, 0, 540, 960}},   // wide: bars at the sides
+                                         {540, 1200, {0, 120, 540, 960}},   // tall: bars above and below
+                                         {1080, 1920, {0, 0, 1080, 1920}}}) {  // twice the size
+    SDL_SetWindowSize(host->window(), c.w, c.h);
+    host->Step();
+    host->Step();
+    EXPECT_EQ(host->layout().phone(), c.phone) << c.w << "x" << c.h;
+    SDL_Surface* shot = host->Capture();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, c.w);
+    engine::Node& red = *host->engine().Find("Canvas/RedBox");
+    EXPECT_TRUE(Near(DesktopTestHost::PixelAt(shot, host.At(red)), {255, 0, 0, 255})) << c.w << "x" << c.h;
+    // The letterbox is the frame's colour, not the app's.
+    EXPECT_TRUE(Near(DesktopTestHost::PixelAt(shot, {1, 1}), c.phone.x > 0 || c.phone.y > 0
+                                                                   ? SDL_Color{16, 16, 20, 255}
+                                                                   : WidgetScene::kBackground));
+    SDL_FreeSurface(shot);
+    // A click where the button is now still clicks it.
+    engine::Vector2 at = host->WindowPointOf(*host->engine().Find("Canvas/ButtonPing"));
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = static_cast<int>(at.x);
+      e.button.y = static_cast<int>(at.y);
+      SDL_PushEvent(&e);
+    }
+    auto pings = [&] { return std::count(host.lines().begin(), host.lines().end(), "Ping clicked"); };
+    auto before = pings();
+    host->Step();
+    host->Step();
+    EXPECT_EQ(pings(), before + 1) << c.w << "x" << c.h;
+  }
+}
+
+}  // namespace
