@@ -3,12 +3,8 @@
 // included, should stay well under 5 µs.
 #include <benchmark/benchmark.h>
 
-// The replaced global allocator pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "bench/AllocationCounter.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -23,18 +19,6 @@
 #include "game/comms/BLEManager.h"
 #include "game/data/alarm/AlarmManager.h"
 #include "game/utils/EventManager.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -107,9 +91,9 @@ void BM_ConnectedIdleFrame(benchmark::State& state) {
   long keepAliveFrames = 0;
   for (auto _ : state) {
     long writesBefore = link.radio.writes;
-    long before = g_allocations.load(std::memory_order_relaxed);
+    long before = bench::AllocationCount();
     link.engine.RunFrame();
-    long allocated = g_allocations.load(std::memory_order_relaxed) - before;
+    long allocated = bench::AllocationCount() - before;
     if (link.radio.writes == writesBefore) {
       idleAllocations += allocated;
       ++idleFrames;

@@ -2,28 +2,11 @@
 // long timer: the steady-state cost of the frame loop, and the allocations it makes (none).
 #include <benchmark/benchmark.h>
 
-// The replaced global allocator pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "bench/AllocationCounter.h"
 
 #include "engine/core/Awaitables.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -42,9 +25,9 @@ void BM_FrameOf1000NodesWithTasks(benchmark::State& state) {
     c->StartTask(WaitLong());
   }
   engine.RunFrames(3);  // Starts and the cached update order settle
-  long before = g_allocations.load();
+  long before = bench::AllocationCount();
   for (auto _ : state) engine.RunFrame();
-  long allocations = g_allocations.load() - before;
+  long allocations = bench::AllocationCount() - before;
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   if (allocations != 0) state.SkipWithError("the steady-state frame allocated");

@@ -3,28 +3,11 @@
 // listener is added or removed).
 #include <benchmark/benchmark.h>
 
-// The replaced global allocator pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "bench/AllocationCounter.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "game/utils/EventManager.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -47,9 +30,9 @@ void BM_SendToTwentyListeners(benchmark::State& state) {
   bus.AddListener(GameEventIDs::UpdateToyMode, {screen, &CountingComponent::OnEvent});
   UpdateToyModeArgs args(BLEConstants::Modes::Party);
   bus.SendEvent(GameEventIDs::UpdateToyMode, args);
-  long before = g_allocations.load();
+  long before = bench::AllocationCount();
   for (auto _ : state) bus.SendEvent(GameEventIDs::UpdateToyMode, args);
-  long allocations = g_allocations.load() - before;
+  long allocations = bench::AllocationCount() - before;
   benchmark::DoNotOptimize(screen->hits);
   state.counters["allocs_per_send"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));

@@ -2,14 +2,10 @@
 // start, with no toy: the steady-state cost of the app's frame, and the allocations it makes.
 #include <benchmark/benchmark.h>
 
-// The replaced global allocator pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "bench/AllocationCounter.h"
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string_view>
 
 #include "engine/audio/HeadlessAudioOutput.h"
@@ -20,18 +16,6 @@
 #include "game/AppComposition.h"
 #include "engine/core/Node.h"
 #include "game/ui/UIManager.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -71,12 +55,19 @@ void BM_MainSceneIdleFrameOnHome(benchmark::State& state) {
       state.SkipWithError("the home screen is not shown");
       return;
     }
-    long before = g_allocations.load();
-    for (auto _ : state) engine.RunFrame();
-    long allocations = g_allocations.load() - before;
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-    if (allocations != 0) state.SkipWithError("the steady-state frame allocated");
+    // The status bar asks the toy for its battery level once a minute (a logged request, which
+    // allocates); every other frame is idle and must allocate nothing.
+    const double start = engine.time();
+    long allocatingFrames = 0;
+    for (auto _ : state) {
+      long before = bench::AllocationCount();
+      engine.RunFrame();
+      if (bench::AllocationCount() != before) ++allocatingFrames;
+    }
+    const long minutes = static_cast<long>((engine.time() - start) / 60.0) + 1;
+    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
+    state.counters["battery_polls_allowed"] = static_cast<double>(minutes);
+    if (allocatingFrames > minutes) state.SkipWithError("an idle frame allocated");
   }
 }
 BENCHMARK(BM_MainSceneIdleFrameOnHome)->Unit(benchmark::kMicrosecond);

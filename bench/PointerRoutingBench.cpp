@@ -2,12 +2,8 @@
 // a 2,000-node widget tree, and the allocations it makes (none at steady state).
 #include <benchmark/benchmark.h>
 
-// The replaced global allocator pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "bench/AllocationCounter.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -18,18 +14,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -78,7 +62,7 @@ void BM_RouteOnePointerEventThrough2000Nodes(benchmark::State& state) {
   if (events.Raycast(at) != target->child(0)) state.SkipWithError("the tap does not land on the button's label");
 
   // Each iteration routes one event: a press, then (next iteration) its release and click.
-  long before = g_allocations.load();
+  long before = bench::AllocationCount();
   long n = 0;
   for (auto _ : state) {
     if (n++ % 2 == 0) {
@@ -88,7 +72,7 @@ void BM_RouteOnePointerEventThrough2000Nodes(benchmark::State& state) {
     }
     events.ProcessInput();
   }
-  long allocations = g_allocations.load() - before;
+  long allocations = bench::AllocationCount() - before;
   state.counters["allocs_per_event"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   if (clicks != n / 2) state.SkipWithError("the button was not clicked once per press and release");

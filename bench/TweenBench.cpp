@@ -2,29 +2,13 @@
 // cost of the tween phase and the allocations of a frame (none).
 #include <benchmark/benchmark.h>
 
-// The replaced global allocator pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "bench/AllocationCounter.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/tween/TweenManager.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -45,9 +29,9 @@ void BM_FrameWith50Tweens(benchmark::State& state) {
     h.SetEase(static_cast<engine::Ease>(i % 32)).SetLoops(-1, engine::LoopType::PingPong);
   }
   engine.RunFrames(3);
-  long before = g_allocations.load();
+  long before = bench::AllocationCount();
   for (auto _ : state) engine.RunFrame();
-  long allocations = g_allocations.load() - before;
+  long allocations = bench::AllocationCount() - before;
   benchmark::DoNotOptimize(sink);
   state.counters["tweens"] = tweens.count();
   state.counters["allocs_per_frame"] =
