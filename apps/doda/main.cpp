@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hosts/desktop/DesktopHost.h"
+#include "hosts/desktop/DesktopOptions.h"
 #include "hosts/headless/HeadlessHost.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
   for (std::string_view a : args) {
     if (a == "--headless") headless = true;
     if (a == "--help" || a == "-h") help = true;
+  }
+  if (help && !headless) {
+    // Both ways of running: the window first, then the headless host's own usage.
+    std::cout << DesktopOptions::Usage() << "\n";
   }
   if (headless || help) {
     std::ios::sync_with_stdio(false);
