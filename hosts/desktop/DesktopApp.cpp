@@ -29,16 +29,8 @@ DesktopApp::DesktopApp(const DesktopOptions& options, const std::filesystem::pat
   engine::Devices::SetWallClock(&wallClock_);
   engine::Devices::SetPermissions(&permissions_);
   if (options.toy == DesktopOptions::ToyKind::Sim || options.toy == DesktopOptions::ToyKind::SimSocket) {
-    VirtualToy::Settings settings;
-    settings.seed = options.seed;
-    settings.frameStep = 1.0 / options.fps;
-    std::string spec = options.toy == DesktopOptions::ToyKind::Sim ? "sim" : "sim:" + options.toySocket;
-    radio_ = SimulatedBLECentral::FromSpec(spec, settings, error);
+    radio_ = ToyOption::MakeRadio(options.toy, options.toySocket, options.seed, options.fps, sideLog, error);
     if (!radio_) return;
-    radio_->SetLogSink(sideLog);
-    radio_->SetToyLogSink([sideLog](std::string_view line) {
-      if (sideLog) sideLog(fmt::format("Toy: {}", line));
-    });
     radio_->InstallPump(*engine_);
     engine::Devices::SetBLE(radio_.get());
   } else if (options.toy == DesktopOptions::ToyKind::Bluez) {

@@ -46,18 +46,10 @@ std::optional<DesktopOptions> DesktopOptions::Parse(std::span<const std::string_
       o.help = true;
     } else if (a == "--toy") {
       if (!value()) return fail("--toy needs a value");
-      if (v == "sim") {
-        o.toy = ToyKind::Sim;
-      } else if (v == "none") {
-        o.toy = ToyKind::None;
-      } else if (v == "bluez") {
-        o.toy = ToyKind::Bluez;
-      } else if (v.starts_with("sim:") && v.size() > 4) {
-        o.toy = ToyKind::SimSocket;
-        o.toySocket = std::string(v.substr(4));
-      } else {
-        return fail(fmt::format("--toy: '{}' is not sim, sim:PATH, none or bluez", v));
-      }
+      auto toy = ToyOption::Parse(v);
+      if (!toy) return fail(fmt::format("--toy: '{}' is not sim, sim:PATH, none or bluez", v));
+      o.toy = toy->kind;
+      o.toySocket = toy->socket;
     } else if (a == "--seed") {
       if (!value()) return fail("--seed needs a value");
       if (!ParseNumber(v, o.seed)) return fail(fmt::format("--seed: '{}' is not a whole number", v));

@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "hosts/headless/ToyOption.h"
+
 // The command-line options of `doda` with a display (the desktop host).
 struct DesktopOptions {
-  enum class ToyKind { Sim, SimSocket, None, Bluez };
+  using ToyKind = ToyOption::Kind;
 
   ToyKind toy = ToyKind::Sim;
   // The toy process's socket for `--toy sim:PATH`.

@@ -39,16 +39,8 @@ HeadlessApp::HeadlessApp(const HeadlessOptions& options, SideLog sideLog, std::s
   }
 
   if (options.toy == HeadlessOptions::ToyKind::Sim || options.toy == HeadlessOptions::ToyKind::SimSocket) {
-    VirtualToy::Settings settings;
-    settings.seed = options.seed;
-    settings.frameStep = 1.0 / options.fps;
-    std::string spec = options.toy == HeadlessOptions::ToyKind::Sim ? "sim" : "sim:" + options.toySocket;
-    radio_ = SimulatedBLECentral::FromSpec(spec, settings, error);
+    radio_ = ToyOption::MakeRadio(options.toy, options.toySocket, options.seed, options.fps, sideLog, error);
     if (!radio_) return;
-    radio_->SetLogSink(sideLog);
-    radio_->SetToyLogSink([sideLog](std::string_view line) {
-      if (sideLog) sideLog(fmt::format("Toy: {}", line));
-    });
     if (options.toy == HeadlessOptions::ToyKind::SimSocket) {
       // The toy process keeps real time: frames are paced so that virtual time never runs
       // ahead of it (the pump comes after this hook).

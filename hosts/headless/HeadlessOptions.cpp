@@ -76,18 +76,10 @@ HeadlessOptionsParse HeadlessOptions::Parse(std::span<const std::string_view> ar
       o.script = std::string(v);
     } else if (a == "--toy") {
       if (!value(v)) return missing();
-      if (v == "sim") {
-        o.toy = ToyKind::Sim;
-      } else if (v == "none") {
-        o.toy = ToyKind::None;
-      } else if (v == "bluez") {
-        o.toy = ToyKind::Bluez;
-      } else if (v.starts_with("sim:") && v.size() > 4) {
-        o.toy = ToyKind::SimSocket;
-        o.toySocket = std::string(v.substr(4));
-      } else {
-        return {std::nullopt, fmt::format("--toy {}: expected sim, sim:PATH, none or bluez", v)};
-      }
+      auto toy = ToyOption::Parse(v);
+      if (!toy) return {std::nullopt, fmt::format("--toy {}: expected sim, sim:PATH, none or bluez", v)};
+      o.toy = toy->kind;
+      o.toySocket = toy->socket;
     } else if (a == "--seed") {
       if (!value(v)) return missing();
       if (!ParseNumber(v, o.seed)) return {std::nullopt, fmt::format("--seed {}: expected a whole number from 0 to 4294967295", v)};

@@ -7,11 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "hosts/headless/ToyOption.h"
+
 struct HeadlessOptionsParse;
 
 // The command-line options of `doda --headless`.
 struct HeadlessOptions {
-  enum class ToyKind { Sim, SimSocket, None, Bluez };
+  using ToyKind = ToyOption::Kind;
 
   bool headless = false;
   // Empty: no script (the prompt, or standard input when it is not a terminal); "-": standard input.
