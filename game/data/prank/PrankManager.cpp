@@ -106,6 +106,9 @@ void PrankManager::ActivatePrank(PrankData& prankData) {
     }
     auto copy = std::make_shared<PrankData>();
     copy->Copy(*prank);
+    // Copy leaves out what a replay needs to start the prank as it was armed (a premade one
+    // with its own start, not as a custom prank) and what the detail screen shows of it.
+    copy->KeepArmedSettings(*prank);
     copy->prankType = PrankType::Past;
     copy->active = false;
     copy->index = 0;
@@ -130,7 +133,7 @@ engine::Task PrankManager::StartPrankIn(double time, std::shared_ptr<PrankData> 
   co_await engine::Seconds(LEAVE_APP_MODE_DELAY);
   link = BLEManager::instance();
   if (!link) co_return;
-  if (prank->prankType == PrankType::Premade) {
+  if (prank->StartsAs() == PrankType::Premade) {
     link->StartPrank(*prank);
   } else {
     link->StartCustomPrank(*prank);

@@ -204,7 +204,10 @@ TEST_F(PrankManagerTest, ActivationDisarmsEveryOtherRecordAndCopiesToTheHeadOfTh
     EXPECT_EQ(copy.prankType, PrankType::Past);
     EXPECT_FALSE(copy.active);
     EXPECT_EQ(copy.prankName, Premade(3).prankName);
-    EXPECT_EQ(copy.blePrankMode, BLEConstants::Modes::Default);
+    EXPECT_EQ(copy.blePrankMode, Premade(3).blePrankMode) << "kept, so that a replay starts the same mode";
+    EXPECT_EQ(copy.StartsAs(), PrankType::Premade);
+    EXPECT_EQ(copy.sayKey, Premade(3).sayKey);
+    EXPECT_EQ(copy.prankCopy, Premade(3).prankCopy);
     EXPECT_EQ(copy.when, Premade(3).when);
   }
   EXPECT_NE(Recent()[0], Recent()[1]);
@@ -239,7 +242,47 @@ TEST_F(PrankManagerTest, ActivatingTheOldestRecentCopyStartsIt) {
   auto traffic = Activate(*Recent()[9], times);
   EXPECT_TRUE(oldest.expired());
   ASSERT_GE(traffic.size(), 2u);
-  EXPECT_TRUE(traffic[traffic.size() - 2].starts_with("Tx: 86 ")) << ::testing::PrintToString(traffic);
+  // A copy of the bathroom prank: its own start, three times.
+  EXPECT_EQ(traffic[traffic.size() - 2], "Tx: 81 01 03 30 2A 00 00 00 B4 ") << ::testing::PrintToString(traffic);
+  EXPECT_EQ(traffic.back(), "StartPrank:Bathroom");
+}
+
+// A recent copy replayed starts on the toy exactly as its source did when it was armed: a
+// premade prank with its own start, a custom prank with its trigger, say category and repeat,
+// and a copy of a copy as the first. The in-progress mode is the source's.
+TEST_F(PrankManagerTest, ReplayingARecentCopyStartsItAsItWasArmed) {
+  Manager().LoadPrankData();
+  struct Case {
+    const char* name;
+    bool custom;
+    int replays;  // 2: the second replay starts the copy of the first copy
+  };
+  for (Case c : {Case{"premade", false, 1}, Case{"custom", true, 1}, Case{"copy of a copy", false, 2}}) {
+    SCOPED_TRACE(c.name);
+    PrankData& source = c.custom ? Custom(1) : Premade(2);
+    if (c.custom) {
+      (*source.when)[PrankWhen::LightChange] = false;
+      (*source.when)[PrankWhen::Noise] = true;
+      source.prankCustomSequence = PrankCustomSequenceTypes::Jokes;
+      source.repeatOption = PrankRepeatOptions::OneTime;
+    } else {
+      source.repeatOption = PrankRepeatOptions::FiveTime;
+    }
+    auto startOf = [](const std::vector<std::string>& traffic) {
+      auto leave = std::find(traffic.begin(), traffic.end(), "Tx: 50 8C ");
+      return std::vector<std::string>(leave == traffic.end() ? traffic.end() : leave + 1, traffic.end());
+    };
+    std::vector<double> times;
+    const auto armed = startOf(Activate(source, times));
+    ASSERT_FALSE(armed.empty());
+    EXPECT_EQ(armed.front().starts_with(c.custom ? "StartCustomPrank" : "Tx: 81 "), true) << armed.front();
+    for (int replay = 0; replay < c.replays; ++replay) {
+      PrankData& copy = *Recent()[0];
+      EXPECT_EQ(copy.prankType, PrankType::Past);
+      EXPECT_EQ(startOf(Activate(copy, times)), armed) << "replay " << replay + 1;
+      EXPECT_EQ(Manager().activeMode(), source.blePrankMode);
+    }
+  }
 }
 
 TEST_F(PrankManagerTest, StoppingTheScreenManagersTasksCancelsTheStart) {
