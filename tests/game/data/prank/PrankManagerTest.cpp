@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/serialization/RecordRegistry.h"
@@ -118,10 +119,38 @@ TEST_F(PrankManagerTest, LoadBuildsTheThreeLists) {
     EXPECT_EQ(Custom(i).index, i);
     EXPECT_EQ(Custom(i).blePrankMode, BLEConstants::Modes::Custom);
   }
-  // Only the probed key makes an entry; slot 0 stays empty, so the count is still 0.
   ASSERT_EQ(Recent().size(), 10u);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(Recent()[i] != nullptr, i == 3) << i;
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(Recent()[i], nullptr) << i;
   EXPECT_EQ(Manager().recentPranks()->GetNumberOfNonNullPranks(), 0);
+}
+
+// A stored "Past" key holds no record to load: its slot stays empty (no nameless recent prank
+// in slot 0), and the keys are reported in one warning.
+TEST_F(PrankManagerTest, StoredRecentKeysWithoutARecordAreSkippedAndReportedOnce) {
+  struct Case {
+    std::vector<std::string> keys;
+    std::string warning;  // empty: none
+  };
+  for (const Case& c : {Case{{}, ""}, Case{{"Past0"}, "Recent pranks: stored keys Past0 hold no prank record; skipped"},
+                        Case{{"Past0", "Past3", "Past9"},
+                             "Recent pranks: stored keys Past0, Past3, Past9 hold no prank record; skipped"}}) {
+    SCOPED_TRACE(c.warning);
+    engine::PlayerPrefs::DeleteAll();
+    for (const std::string& key : c.keys) engine::PlayerPrefs::SetInt(key, 1);
+    std::vector<std::string> warnings;
+    auto sub = engine::Debug::OnLogMessage([&](std::string_view m, std::string_view, engine::LogType type) {
+      if (type == engine::LogType::Warning && m.starts_with("Recent pranks")) warnings.emplace_back(m);
+    });
+    PrankManager::ResetInstanceForTests();
+    Manager().LoadPrankData();
+    EXPECT_EQ(warnings, c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
+    ASSERT_EQ(Recent().size(), 10u);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(Recent()[i], nullptr) << i;
+    // The list starts empty and fills as before.
+    Premade(0).ToggleActive(true);
+    EXPECT_EQ(Manager().recentPranks()->GetNumberOfNonNullPranks(), 1);
+    EXPECT_EQ(Recent()[0]->prankName, Premade(0).prankName);
+  }
 }
 
 TEST_F(PrankManagerTest, ActivatingAPremadePrankSendsItsTrafficInOrder) {
