@@ -185,6 +185,8 @@ void BLEManager::DiscoverCharacteristics() {
   _foundSubscribeID = false;
   _foundWriteID = false;
   _isSubscribed = false;
+  // Each link is checked anew: a toy accepted on an earlier link has not answered on this one.
+  _isAuthenticated = false;
   Debug::Log("BLEManager/DiscoverCharacteristics " + _deviceAddress);
   auto* ble = Plugin("DiscoverCharacteristics");
   if (!ble) return;
@@ -253,15 +255,20 @@ void BLEManager::ShowToyDissconnect(const std::string& name) {
   }
   Debug::Log("CONNECTION: ConnectionDisconnectedScanAgain " + name);
   LogOutString("CONNECTION: ConnectionDisconnectedScanAgain ");
-  if (IsConnectedToToy() && onToyDisconnectedWhileConnected) onToyDisconnectedWhileConnected();
+  const bool wasConnected = IsConnectedToToy();
+  if (wasConnected && onToyDisconnectedWhileConnected) onToyDisconnectedWhileConnected();
   ConnectionDisconnected(ReconnectDelay);
+  // The status bar shows the toy as lost (head off, no battery level).
+  if (wasConnected) EventManager::instance().SendEvent(GameEventIDs::BTLEDissconnect);
 }
 
 void BLEManager::DropLiveLink() {
   StopTask(_subscribeTask);
   if (_linkDropped || _deviceAddress.empty()) return;
   Debug::Log("BLEManager/StartBLE() drops the link to " + _deviceAddress + " first");
+  const bool wasConnected = IsConnectedToToy();
   _linkDropped = true;
+  if (wasConnected) EventManager::instance().SendEvent(GameEventIDs::BTLEDissconnect);
   auto* ble = Plugin("DropLiveLink");
   if (!ble) return;
   if (_isSubscribed) {
@@ -275,6 +282,7 @@ void BLEManager::ConnectionDisconnected(double delay) {
   // A link lost while the subscription still waits must not come back as "connected" with no
   // toy behind it: the pending subscription ends with the link.
   StopTask(_subscribeTask);
+  _isAuthenticated = false;
   Debug::Log("CONNECTION: Unsubscribecharacteristic");
   auto* ble = Plugin("ConnectionDisconnected");
   if (ble && _isSubscribed) {

@@ -141,6 +141,7 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   BLE_HW_STATE BLEIsOn() const { return _BLEHWIsOn; }
   // True from the subscription until the link is lost or dropped: sends go out only then.
   bool IsConnectedToToy() const { return _isConnected && !_linkDropped; }
+  // The toy's last authentication answer on the current link was 1 (false on a new link until it answers).
   bool IsAuthenticated() const { return _isAuthenticated; }
   const std::string& GetFullMobileDeviceID() const { return fullMobileDeviceID; }
   const std::string& GetAuthenticationID() const { return authenticationID; }
