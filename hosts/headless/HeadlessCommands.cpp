@@ -250,9 +250,13 @@ HeadlessCommands::Error HeadlessCommands::Toy(const CommandLine& line) {
 
 HeadlessCommands::Error HeadlessCommands::Link(const CommandLine& line) {
   if (line.size() < 2) {
-    std::string names;
-    for (const std::string& name : BLEManagerCommands::Names()) names += (names.empty() ? "" : " ") + name;
-    return fmt::format("usage: link METHOD ARG... (METHOD: {})", names);
+    // One operation a line, with its signatures.
+    for (const std::string& name : BLEManagerCommands::Names()) {
+      std::string signatures;
+      for (const std::string& s : BLEManagerCommands::Signatures(name)) signatures += (signatures.empty() ? "" : " | ") + s;
+      console_.Answer(signatures);
+    }
+    return std::nullopt;
   }
   // The link is called as a screen of the running app would: the app has had its first frame
   // (the link's creation and StartBLE) before the call.
