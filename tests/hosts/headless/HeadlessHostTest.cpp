@@ -190,6 +190,38 @@ TEST_F(HeadlessHostTest, PrefsListsEveryKeyInTheDataDir) {
   EXPECT_NE(Output().find("Volume = 7\n"), std::string::npos);
 }
 
+TEST_F(HeadlessHostTest, PrefsSetAndDeleteStoreWhatTheyAreGiven) {
+  HeadlessOptions o;
+  o.toy = HeadlessOptions::ToyKind::None;
+  o.dataDir = dir_.path();
+  HeadlessHost host(o, out_);
+  struct Case {
+    const char* line;
+    const char* error;  // empty: succeeds
+  };
+  const Case cases[] = {
+      {"prefs set Name text two  words", ""},
+      {"prefs set Count int -12", ""},
+      {"prefs set Level float inf", ""},
+      {"prefs set Gone int 1", ""},
+      {"prefs delete Gone", ""},
+      {"prefs set Count int 3000000000", "prefs set Count int 3000000000: expected a 32-bit whole number"},
+      {"prefs set Level float loud", "prefs set Level float loud: expected a number (nan and inf allowed)"},
+      {"prefs set Level bool true", "usage: prefs, prefs set KEY int|float|text VALUE, prefs delete KEY"},
+      {"prefs set Level", "usage: prefs"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    EXPECT_EQ(host.Execute(c.line, ++n), *c.error == 0) << c.line;
+    if (*c.error) {
+      EXPECT_NE(Output().find(fmt::format("error: line {}: {}", n, c.error)), std::string::npos) << Output();
+    }
+  }
+  out_.str("");
+  EXPECT_TRUE(host.Execute("prefs", 99));
+  EXPECT_EQ(Output(), "Count = -12\nLevel = inf\nName = two  words\n");
+}
+
 TEST(HeadlessHostToy, ToyLinkAndBluetoothCommandsReportTheirErrors) {
   TempDir dir;
   std::ostringstream out;
