@@ -105,10 +105,11 @@ void UIMode::SetMode(Mode mode) {
   if (textTitle) textTitle->text = Localized(night ? LocalizationKeys::ID_NightModeTitle : LocalizationKeys::ID_PartyModeTitle);
   if (textDesc) textDesc->text = Localized(night ? LocalizationKeys::ID_NightModeDesc : LocalizationKeys::ID_PartyModeDesc);
   if (imageMode) imageMode->sprite = night ? spriteNightMode : spritePartyMode;
-  // Setting a toggle runs its handler when its state changes: Off turning on disarms everything.
-  if (toggleOff) toggleOff->SetIsOn(true);
+  // The toggles only show the state here: their handlers command the toy, and this is also how
+  // the screen mirrors a mode the toy reports (which Off's handler would stop).
+  if (toggleOff) toggleOff->SetIsOnWithoutNotify(true);
   ColorLabel(toggleOff, textOff);
-  if (toggleOn) toggleOn->SetIsOn(false);
+  if (toggleOn) toggleOn->SetIsOnWithoutNotify(false);
   ColorLabel(toggleOn, textOn);
   _mode = mode;
 }

@@ -8,6 +8,7 @@
 #include "game/comms/BLEManager.h"
 #include "game/data/prank/PrankManager.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/ui/IUIMode.h"
 #include "game/ui/UIManager.h"
 #include "game/utils/EventManager.h"
@@ -60,6 +61,8 @@ void UIPrankInProgress::OnEnable() {
   StartTask(CheckMode());
   engine::Debug::Log("Check modes PIP");
 }
+
+void UIPrankInProgress::LateUpdate() { EventManager::instance().SendEvent(GameEventIDs::HideBottomBar); }
 
 void UIPrankInProgress::OnDisable() {
   SetBabbleBack(true);
@@ -114,6 +117,11 @@ void UIPrankInProgress::OnCancel(bool setToDefault) {
       pranks.DisableAllPranks(setToDefault);
       if (visible && manager) {
         const bool party = _mode == BLEConstants::Modes::Party;
+        // The mode screen only shows Off selected (it sends nothing); the end is heard here.
+        if (SoundManager::HasInstance()) {
+          SoundManager::instance()->PlayAudioSFX(party ? SoundEffects::PartyModeDeactivate
+                                                       : SoundEffects::NightModeDeactivate);
+        }
         if (auto* modeScreen = dynamic_cast<IUIMode*>(manager->GetSubMenu(SubMenus::Mode))) {
           modeScreen->SetMode(party ? IUIMode::Mode::Party : IUIMode::Mode::Night);
         } else {

@@ -76,8 +76,8 @@ TEST_F(UIModeTest, OnPlaysTheIntroAndStartsTheModeFiveSecondsLater) {
     EXPECT_FALSE(modeScreen->toggleOn->isOn());
     EXPECT_EQ(modeScreen->textOff->color, modeScreen->colorToggleOn);
     EXPECT_EQ(modeScreen->textOn->color, engine::Color::black());
-    // The cancel and then the Off toggle, switched on by SetMode, each send Default.
-    ExpectTraffic(SentSince(before, Now() - 0.5), {{Default(), 0}, {Default(), 0}});
+    // Only the cancel sends Default: the Off toggle shown selected by SetMode sends nothing.
+    ExpectTraffic(SentSince(before, Now() - 0.5), {{Default(), 0}});
     EXPECT_TRUE(manager->disableBabbleBack);
   }
 }
@@ -92,7 +92,6 @@ TEST_F(UIModeTest, EndedBeforeFiveSecondsTheModeIsNeverStarted) {
   RunFor(5.0);
   ExpectTraffic(SentSince(from, t0), {{Alarm(), 0},
                                       {Hex(ToyCommands::PlaySequence(HLSequences::e_HLS_Party_Intro_01)), 0},
-                                      {Default(), 3.0},
                                       {Default(), 3.0}});
   EXPECT_FALSE(Logged("START MODE Party"));
   EXPECT_EQ(screens->currentMenu(), SubMenus::Mode);
@@ -137,8 +136,11 @@ TEST_F(UIModeTest, SetModeShowsTheModeAndCancelsAPendingStart) {
   RunFor(5.0);
   EXPECT_EQ(modeScreen->textTitle->text, Localized(LocalizationKeys::ID_PartyModeTitle));
   EXPECT_EQ(modeScreen->imageMode->sprite, modeScreen->spritePartyMode);
-  // Only the Off toggle's Default: neither the leave-app-mode nor the night start follow.
-  ExpectTraffic(SentSince(from, Now() - 5.0), {{Default(), 0}});
+  // Nothing at all: neither the leave-app-mode nor the night start follow, and showing Off
+  // selected does not tell the toy to stop.
+  ExpectTraffic(SentSince(from, Now() - 5.0), {});
+  EXPECT_TRUE(modeScreen->toggleOff->isOn());
+  EXPECT_FALSE(modeScreen->toggleOn->isOn());
 }
 
 }  // namespace
