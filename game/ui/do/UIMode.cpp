@@ -126,7 +126,7 @@ void UIMode::ActivateMode() {
     if (link) link->PlaySequence(_currentParty);
     _currentParty = NextIntro(_currentParty, partyIntroStart, partyIntroEnd);
   }
-  if (manager) manager->StartTask(StartModeIn(MODE_START_DELAY, _mode));
+  if (manager) manager->StartToyStart(StartModeIn(MODE_START_DELAY, _mode));
   PlaySfx(_mode == Mode::Night ? SoundEffects::NightModeActivate : SoundEffects::PartyModeActivate);
   if (manager) manager->ShowPrankModeInProgress(ToyMode(_mode));
   AnalyticsManager::SendMode(ToyMode(_mode));

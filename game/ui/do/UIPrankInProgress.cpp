@@ -97,6 +97,11 @@ void UIPrankInProgress::OnUpdateToyMode(const GameEventArgs* args) {
   auto* report = dynamic_cast<const UpdateToyModeArgs*>(args);
   if (!report) return;
   if (report->mode != BLEConstants::Modes::Default || _mode == BLEConstants::Modes::Default) return;
+  if (UIManager::HasInstance() && UIManager::instance()->ToyStartPending()) {
+    // The toy answered before the prank or mode reached it (a focus check in the 5 s wait).
+    engine::Debug::Log("PIP OnUpdateToyMode: Default before the start, ignored");
+    return;
+  }
   engine::Debug::Log("PIP OnUpdateToyMode: " + ToString(report->mode));
   OnCancel(false);
 }

@@ -97,6 +97,32 @@ TEST_F(UIModeTest, EndedBeforeFiveSecondsTheModeIsNeverStarted) {
   EXPECT_EQ(screens->currentMenu(), SubMenus::Mode);
 }
 
+// A Default report while the start still waits tells of the time before the start (the toy
+// runs nothing yet): the in-progress screen stays and the mode starts. After the start the
+// same report ends it, and nothing is sent back.
+TEST_F(UIModeTest, ADefaultReportBeforeTheStartLeavesItAlone) {
+  Open(UIMode::Mode::Night);
+  const std::size_t from = ble.writes.size();
+  const double t0 = Now();
+  TurnOn();
+  RunFor(2.0);
+  Report(BLEConstants::Modes::Default);
+  EXPECT_EQ(screens->currentMenu(), SubMenus::PrankInProgress);
+  EXPECT_EQ(inProgress->mode(), BLEConstants::Modes::Nighttime);
+  RunFor(4.0);
+  ExpectTraffic(SentSince(from, t0), {{Alarm(), 0},
+                                      {Hex(ToyCommands::PlaySequence(HLSequences::e_HLS_Night_Intro_01)), 0},
+                                      {Hex(ToyCommands::LeaveAppMode()), 5.0},
+                                      {Hex(ToyCommands::StartMode(BLEConstants::Modes::Nighttime, 720)), 5.06}});
+
+  const std::size_t end = ble.writes.size();
+  Report(BLEConstants::Modes::Default);
+  EXPECT_TRUE(Logged("On cancel Nighttime"));
+  RunFor(0.5);
+  EXPECT_EQ(screens->currentMenu(), SubMenus::Mode);
+  ExpectTraffic(SentSince(end, Now() - 0.5), {});
+}
+
 // Successive activations walk through the intros and wrap: the 18th night activation and the
 // 21st party activation play the first intro again.
 TEST_F(UIModeTest, IntroCursorsWalkAndWrap) {
