@@ -9,6 +9,7 @@
 #include "devices/ble_sim/RemoteToyEndpoint.h"
 #include "engine/core/Engine.h"
 #include "game/comms/BLEConstants.h"
+#include "toy/ToyIdentity.h"
 
 namespace {
 
@@ -223,10 +224,13 @@ void SimulatedBLECentral::ConnectToPeripheral(const std::string& address, TextCa
   });
 }
 
-void SimulatedBLECentral::SubscribeCharacteristicWithDeviceAddress(const std::string& address, const std::string&,
+void SimulatedBLECentral::SubscribeCharacteristicWithDeviceAddress(const std::string& address,
+                                                                   const std::string& service,
                                                                    const std::string& characteristic,
                                                                    TextCallback onState, DataCallback onData) {
-  if (!initialized_ || !LinkTo(address) || !SameId(characteristic, BLEConstants::SUBSCRIBE_CHARACTERISTIC)) {
+  // Only what the toy's GATT table offers can be subscribed to or written.
+  if (!initialized_ || !LinkTo(address) || !SameId(service, ToyIdentity::kService) ||
+      !SameId(characteristic, ToyIdentity::kNotifyCharacteristic)) {
     PostError(std::string(kSubscribeFailed));
     return;
   }
@@ -246,11 +250,11 @@ void SimulatedBLECentral::UnSubscribeCharacteristic(const std::string& address, 
   if (onDone) Post([onDone = std::move(onDone), characteristic] { onDone(characteristic); });
 }
 
-void SimulatedBLECentral::WriteCharacteristic(const std::string& address, const std::string&,
+void SimulatedBLECentral::WriteCharacteristic(const std::string& address, const std::string& service,
                                               const std::string& characteristic, std::span<const uint8_t> data, bool,
                                               TextCallback onWritten) {
-  if (!initialized_ || !bluetoothOn_ || !LinkTo(address) ||
-      !SameId(characteristic, BLEConstants::WRITE_CHARACTERISTIC)) {
+  if (!initialized_ || !bluetoothOn_ || !LinkTo(address) || !SameId(service, ToyIdentity::kService) ||
+      !SameId(characteristic, ToyIdentity::kWriteCharacteristic)) {
     PostError(std::string(kWriteFailed));
     return;
   }
