@@ -92,7 +92,8 @@ void SimulatedBLECentral::Pump(double now) {
 }
 
 void SimulatedBLECentral::Deliver(const ToyOutput& o) {
-  // Callbacks are copied before they run: a callback may end the link or the scan it came from.
+  // Callbacks and the link's address are copied before they run: a callback may end the link or
+  // the scan it came from.
   switch (o.kind) {
     case ToyOutput::Kind::Advertised:
       if (initialized_ && scanning_ && onDevice_) {
@@ -103,7 +104,8 @@ void SimulatedBLECentral::Deliver(const ToyOutput& o) {
     case ToyOutput::Kind::Connected:
       if (link_ && !link_->up) {
         link_->up = true;
-        if (auto cb = link_->onConnect) cb(link_->address);
+        const std::string address = link_->address;
+        if (auto cb = link_->onConnect) cb(address);
       }
       break;
     case ToyOutput::Kind::Characteristic:
@@ -123,7 +125,8 @@ void SimulatedBLECentral::Deliver(const ToyOutput& o) {
     case ToyOutput::Kind::Notification:
       if (link_ && link_->up && link_->subscribed && link_->onData) {
         auto cb = link_->onData;
-        cb(link_->address, o.characteristic, o.data);
+        const std::string address = link_->address;
+        cb(address, o.characteristic, o.data);
       }
       break;
     case ToyOutput::Kind::Disconnected:
