@@ -1,5 +1,8 @@
 #include "game/ui/debug/UIDebug.h"
 
+#include <iterator>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "engine/core/Debug.h"
@@ -111,9 +114,12 @@ void UIDebug::Start() {
 void UIDebug::BuildCategories() {
   if (!listCats) return;
   const engine::Ref<UIDebug> self(this);
-  engine::Toggle* first = nullptr;
-  for (DebugCats category : kCategories) {
-    auto* toggle = listCats->CreateMarker<engine::Toggle>();
+  const int first = listCats->Count();
+  listCats->CreateMarkers(static_cast<int>(std::size(kCategories)));
+  engine::Toggle* initial = nullptr;
+  for (std::size_t i = 0; i < std::size(kCategories); ++i) {
+    const DebugCats category = kCategories[i];
+    auto* toggle = listCats->GetMarker<engine::Toggle>(first + static_cast<int>(i));
     if (!toggle) {
       engine::Debug::LogError("UIDebug: the category list's entries have no Toggle");
       return;
@@ -122,48 +128,52 @@ void UIDebug::BuildCategories() {
     toggle->onValueChanged.AddListener([self, category](bool on) {
       if (self && on) self->OnToggleChange(category);
     });
-    if (!first) first = toggle;
+    if (!initial) initial = toggle;
   }
   listCats->ResizeContainer();
-  if (first) {
+  if (initial) {
     // A toggle already on from the layout would not fire: start from off.
-    first->SetIsOnWithoutNotify(false);
-    first->SetIsOn(true);
+    initial->SetIsOnWithoutNotify(false);
+    initial->SetIsOn(true);
   }
 }
 
-engine::Button* UIDebug::AddButton(UIListController* list, const std::string& label, std::function<void()> action) {
-  if (!list) return nullptr;
-  auto* button = list->CreateMarker<engine::Button>();
-  if (!button) {
-    engine::Debug::LogError("UIDebug: the list's entries have no Button");
-    return nullptr;
+std::vector<engine::Button*> UIDebug::AddButtons(UIListController* list, const std::vector<std::string>& labels) {
+  std::vector<engine::Button*> buttons;
+  if (!list) return buttons;
+  const int first = list->Count();
+  list->CreateMarkers(static_cast<int>(labels.size()));
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    auto* button = list->GetMarker<engine::Button>(first + static_cast<int>(i));
+    if (!button) {
+      engine::Debug::LogError("UIDebug: the list's entries have no Button");
+      return {};
+    }
+    if (auto* text = button->node().GetComponentInChildren<engine::Text>(true)) text->text = labels[i];
+    buttons.push_back(button);
   }
-  if (auto* text = button->node().GetComponentInChildren<engine::Text>(true)) text->text = label;
-  if (action) button->onClick.AddListener(std::move(action));
-  return button;
+  list->ResizeContainer();
+  return buttons;
 }
 
 void UIDebug::BuildModeButtons() {
-  if (!listMode) return;
   BLEManager* link = ScreenActions::Link();
-  engine::Button* gag = AddButton(listMode.get(), GagLabel(link ? link->disableBabbleBack : true), nullptr);
-  if (gag) {
-    gag->onClick.AddListener([gag = engine::Ref<engine::Button>(gag)] {
-      BLEManager* link = ScreenActions::Link();
-      if (!link) return;
-      link->disableBabbleBack = !link->disableBabbleBack;
-      if (!gag) return;
-      if (auto* text = gag->node().GetComponentInChildren<engine::Text>(true)) text->text = GagLabel(link->disableBabbleBack);
-    });
-  }
-  AddButton(listMode.get(), "Night Mode On ", [] {
+  auto buttons = AddButtons(listMode.get(), {GagLabel(link ? link->disableBabbleBack : true), "Night Mode On ",
+                                             "PArty Mode On "});
+  if (buttons.size() != 3) return;
+  buttons[0]->onClick.AddListener([gag = engine::Ref<engine::Button>(buttons[0])] {
+    BLEManager* link = ScreenActions::Link();
+    if (!link) return;
+    link->disableBabbleBack = !link->disableBabbleBack;
+    if (!gag) return;
+    if (auto* text = gag->node().GetComponentInChildren<engine::Text>(true)) text->text = GagLabel(link->disableBabbleBack);
+  });
+  buttons[1]->onClick.AddListener([] {
     if (BLEManager* link = ScreenActions::Link()) link->StartMode(BLEConstants::Modes::Nighttime, 720);
   });
-  AddButton(listMode.get(), "PArty Mode On ", [] {
+  buttons[2]->onClick.AddListener([] {
     if (BLEManager* link = ScreenActions::Link()) link->StartMode(BLEConstants::Modes::Party, 180);
   });
-  listMode->ResizeContainer();
 }
 
 void UIDebug::BuildSequenceList() {
@@ -177,16 +187,19 @@ void UIDebug::BuildSequenceList() {
 }
 
 void UIDebug::BuildAlarmButtons() {
-  if (!listAlarm) return;
-  for (auto [minutes, offset] : kAlarms) {
-    AddButton(listAlarm.get(), fmt::format("Alarm in {}  offset by {}", minutes, offset), [minutes, offset] {
-      if (BLEManager* link = ScreenActions::Link()) link->SetAlarmTime(minutes, offset);
+  std::vector<std::string> labels;
+  for (auto [minutes, offset] : kAlarms) labels.push_back(fmt::format("Alarm in {}  offset by {}", minutes, offset));
+  labels.emplace_back("Query Alarm");
+  auto buttons = AddButtons(listAlarm.get(), labels);
+  if (buttons.size() != labels.size()) return;
+  for (std::size_t i = 0; i < std::size(kAlarms); ++i) {
+    buttons[i]->onClick.AddListener([alarm = kAlarms[i]] {
+      if (BLEManager* link = ScreenActions::Link()) link->SetAlarmTime(alarm.first, alarm.second);
     });
   }
-  AddButton(listAlarm.get(), "Query Alarm", [] {
+  buttons.back()->onClick.AddListener([] {
     if (BLEManager* link = ScreenActions::Link()) link->QueryAlarm();
   });
-  listAlarm->ResizeContainer();
 }
 
 void UIDebug::OnEnable() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Subscription.h"
@@ -71,8 +72,8 @@ class UIDebug : public UIBase {
   void BuildModeButtons();
   void BuildSequenceList();
   void BuildAlarmButtons();
-  // A new button entry of a list, labelled, with its action; null when the list makes none.
-  engine::Button* AddButton(UIListController* list, const std::string& label, std::function<void()> action);
+  // New button entries of a list, labelled in order; empty when the list makes none.
+  std::vector<engine::Button*> AddButtons(UIListController* list, const std::vector<std::string>& labels);
   void OnBTLEConnected(const GameEventArgs* args);
 
   bool _dropdownShown = false;
