@@ -22,6 +22,7 @@
 #include "game/ui/ble/BLEPairingComponents.h"
 #include "game/ui/bottombar/BottomBarComponents.h"
 #include "game/ui/do/MakeMeDoComponents.h"
+#include "game/ui/settings/SettingsComponents.h"
 #include "korvane/core/KorvaneComponents.h"
 #include "korvane/utils/ui/UtilsUIComponents.h"
 
@@ -73,6 +74,7 @@ void AppComposition::RegisterTypes() {
   RegisterBottomBarComponents();
   RegisterMakeMeDoComponents();
   RegisterBLEPairingComponents();
+  RegisterSettingsComponents();
   RegisterKorvaneGameComponents();
 }
 
