@@ -35,6 +35,8 @@ struct PrefabEntry {
 struct RecordEntry {
   std::unique_ptr<Record> record;
   std::vector<AssetError> errors;
+  // Faults skipped while loading: the record loaded without those parts.
+  std::vector<AssetError> warnings;
   bool loading = false;
 };
 
@@ -65,6 +67,11 @@ void Report(const std::vector<AssetError>& errors) {
   // A missing asset named by another asset's field is that asset's error, reported with it.
   if (S().nested > 0 && errors.size() == 1 && errors[0].pointer.empty() && errors[0].message.starts_with("no ")) return;
   for (auto& e : errors) Debug::LogError(e.ToString());
+}
+
+void ReportWarnings(const std::vector<AssetError>& warnings) {
+  if (S().quiet) return;
+  for (auto& w : warnings) Debug::LogWarning(w.ToString());
 }
 
 std::string File(std::string_view folder, std::string_view name, std::string_view ext) {
@@ -356,9 +363,11 @@ LoadResult<const Record*> Resources::LoadRecord(std::string_view name) {
       if (record) record->SetAssetName(std::string(name));
       entry.record = std::move(record);
       entry.errors = context.TakeErrors();
+      entry.warnings = context.TakeWarnings();
       entry.loading = false;
     }
     Report(entry.errors);
+    ReportWarnings(entry.warnings);
   }
   if (!it->second.errors.empty()) return it->second.errors;
   return static_cast<const Record*>(it->second.record.get());
@@ -417,7 +426,10 @@ std::vector<AssetError> Resources::CheckAll(int* checked) {
   }
   for (auto& name : NamesIn("records", {".json"})) {
     LoadRecord(name);
-    add(s.records.find(name)->second.errors);
+    // Shipped assets are checked whole: what a load would skip is a fault here.
+    const RecordEntry& entry = s.records.find(name)->second;
+    add(entry.errors);
+    errors.insert(errors.end(), entry.warnings.begin(), entry.warnings.end());
   }
   for (auto& name : NamesIn("sprites", {".png", ".svg"})) {
     LoadSprite(name);

@@ -16,6 +16,7 @@
 #include "game/comms/BLEConstants.h"
 #include "game/comms/BLEManager.h"
 #include "hosts/headless/HeadlessInput.h"
+#include "korvane/analytics/AppCenterAnalytics.h"
 
 HeadlessApp::HeadlessApp(const HeadlessOptions& options, SideLog sideLog, std::string& error)
     : prefs_(options.dataDir),
@@ -27,6 +28,7 @@ HeadlessApp::HeadlessApp(const HeadlessOptions& options, SideLog sideLog, std::s
   engine::Devices::SetPermissions(&permissions_);
   engine::Devices::SetLocation(&location_);
   engine::Devices::SetWallClock(&wallClock_);
+  AppCenterAnalytics::SetBackend(&analytics_);
   assets_ = options.assets;
   if (assets_.empty() && !options.noAssets) {
     const char* variable = std::getenv(AppComposition::kAssetsVariable);
@@ -74,6 +76,7 @@ HeadlessApp::~HeadlessApp() {
   engine::SystemInfo::SetBackend(nullptr);
   engine::SystemInfo::ClearOverrides();
   engine::PlayerPrefs::SetBackend(nullptr);
+  AppCenterAnalytics::SetBackend(nullptr);
 }
 
 BLEManager* HeadlessApp::bleManager() { return BLEManager::HasInstance() ? BLEManager::instance() : nullptr; }

@@ -397,3 +397,32 @@ TEST_F(BLEManagerLifecycleTest, LinkLostWhileSubscribingNeverCountsAsConnected) 
   EXPECT_EQ(ble.Count("Subscribe"), 0);
   EXPECT_FALSE(Logged("BLEManager/SubscribeCharacteristics _isConnected=True"));
 }
+
+// A start made in the very frame of a loss, before the radio has shut down: the old link's
+// shutdown and its late callbacks leave the new start alone, and the loss's restart never comes.
+TEST_F(BLEManagerLifecycleTest, AStartBeforeTheLostLinkHasShutDownKeepsTheRadio) {
+  Connect();
+  auto oldDisconnect = ble.onDisconnect;
+  auto oldCharacteristic = ble.onCharacteristic;
+  Deliver([this] { ble.onDisconnect("link lost"); });
+  EXPECT_FALSE(manager->IsConnectedToToy()) << "down for sending from the loss on";
+  ble.calls.clear();
+  manager->StartBLE();
+  RunFor(0.2);
+  EXPECT_EQ(ble.Count("DeInitialize"), 0) << "the old shutdown must not stop the new start";
+  Deliver([this] { ble.initSuccess(); });
+
+  std::size_t mark = console.size();
+  Deliver([&] {
+    oldDisconnect("late");
+    oldCharacteristic(ToyAddress, std::string(BLEConstants::SERVICE_UUID),
+                      std::string(BLEConstants::SUBSCRIBE_CHARACTERISTIC));
+  });
+  EXPECT_EQ(ConsoleSince(mark), std::vector<std::string>{}) << "callbacks of the old link do nothing";
+
+  Discover();
+  RunUntilConnected();
+  RunFor(4);
+  EXPECT_EQ(ble.Count("Initialize"), 1) << "no restart of the loss";
+  EXPECT_TRUE(manager->IsConnectedToToy());
+}
