@@ -24,6 +24,7 @@
 #include "game/ui/do/MakeMeDoComponents.h"
 #include "game/ui/debug/DebugComponents.h"
 #include "game/ui/more/MoreComponents.h"
+#include "game/ui/settings/SettingsComponents.h"
 #include "korvane/core/KorvaneComponents.h"
 #include "korvane/utils/ui/UtilsUIComponents.h"
 
@@ -77,6 +78,7 @@ void AppComposition::RegisterTypes() {
   RegisterMoreComponents();
   RegisterDebugComponents();
   RegisterBLEPairingComponents();
+  RegisterSettingsComponents();
   RegisterKorvaneGameComponents();
 }
 

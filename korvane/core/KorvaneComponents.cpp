@@ -2,9 +2,15 @@
 
 #include "engine/serialization/ComponentRegistry.h"
 #include "korvane/application/GameStartup.h"
+#include "korvane/eula/UIEULAWebView.h"
+#include "korvane/privacy/UIPrivacyWebView.h"
 
 namespace Korvane::Core {
 
-void RegisterKorvaneComponents() { engine::ComponentRegistry::Register<GameStartup>(); }
+void RegisterKorvaneComponents() {
+  engine::ComponentRegistry::Register<GameStartup>();
+  engine::ComponentRegistry::Register<EULA::UIEULAWebView>();
+  engine::ComponentRegistry::Register<Privacy::UIPrivacyWebView>();
+}
 
 }  // namespace Korvane::Core
