@@ -14,6 +14,9 @@
 #include "hosts/headless/HeadlessOptions.h"
 
 class AppComposition;
+namespace devices {
+class CurlMailSender;
+}
 class BLEManager;
 class HeadlessInput;
 class SimulatedBLECentral;
@@ -76,5 +79,7 @@ class HeadlessApp {
   engine::HeadlessLocationService location_;
   engine::HeadlessWallClock wallClock_;
   std::unique_ptr<HeadlessInput> input_;
+  // The error mailer's SMTP sender, when its settings turn it on.
+  std::unique_ptr<devices::CurlMailSender> mail_;
   std::unique_ptr<AppComposition> composition_;
 };
