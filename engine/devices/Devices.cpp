@@ -1,7 +1,9 @@
 #include "engine/devices/Devices.h"
 
 #include "engine/audio/HeadlessAudioOutput.h"
+#include "engine/devices/HeadlessCpuUsageCounter.h"
 #include "engine/devices/HeadlessKeepAwake.h"
+#include "engine/devices/HeadlessMailSender.h"
 #include "engine/devices/HeadlessMoviePlayer.h"
 #include "engine/devices/HeadlessUrlOpener.h"
 #include "engine/devices/HeadlessVibration.h"
@@ -23,6 +25,8 @@ IPermissions* g_permissions = nullptr;
 ILocationService* g_location = nullptr;
 IWallClock* g_wallClock = nullptr;
 IKeepAwake* g_keepAwake = nullptr;
+IMailSender* g_mail = nullptr;
+ICpuUsageCounter* g_cpuUsage = nullptr;
 
 // The stand-ins live as long as the program: a backend handed out must not die under its user.
 template <class T>
@@ -55,5 +59,10 @@ void Devices::SetWallClock(IWallClock* clock) { g_wallClock = clock; }
 
 IKeepAwake* Devices::keepAwake() { return g_keepAwake ? g_keepAwake : &Twin<HeadlessKeepAwake>(); }
 void Devices::SetKeepAwake(IKeepAwake* keepAwake) { g_keepAwake = keepAwake; }
+
+IMailSender* Devices::mail() { return g_mail ? g_mail : &Twin<HeadlessMailSender>(); }
+void Devices::SetMail(IMailSender* mail) { g_mail = mail; }
+ICpuUsageCounter* Devices::cpuUsage() { return g_cpuUsage ? g_cpuUsage : &Twin<HeadlessCpuUsageCounter>(); }
+void Devices::SetCpuUsage(ICpuUsageCounter* counter) { g_cpuUsage = counter; }
 
 }  // namespace engine

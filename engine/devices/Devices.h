@@ -4,7 +4,9 @@ namespace engine {
 
 class IAudioOutput;
 class IBLECentral;
+class ICpuUsageCounter;
 class IKeepAwake;
+class IMailSender;
 class ILocationService;
 class IPermissions;
 class IWallClock;
@@ -56,6 +58,13 @@ class Devices {
   // Keeping the screen awake; HeadlessKeepAwake (logs the request) until a host plugs in its own.
   static IKeepAwake* keepAwake();
   static void SetKeepAwake(IKeepAwake* keepAwake);
+  // Outgoing mail; HeadlessMailSender (keeps the messages, reports them delivered) until a host
+  // plugs in its own.
+  static IMailSender* mail();
+  static void SetMail(IMailSender* mail);
+  // The machine's processor usage; HeadlessCpuUsageCounter (reads 0) until a host plugs in its own.
+  static ICpuUsageCounter* cpuUsage();
+  static void SetCpuUsage(ICpuUsageCounter* counter);
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include "korvane/application/GameStartup.h"
 #include "korvane/eula/UIEULAWebView.h"
 #include "korvane/privacy/UIPrivacyWebView.h"
+#include "korvane/debug_menu/UIDebugFPSDisplay.h"
+#include "korvane/debug_menu/UIDebugMenu.h"
 
 namespace Korvane::Core {
 
@@ -11,6 +13,8 @@ void RegisterKorvaneComponents() {
   engine::ComponentRegistry::Register<GameStartup>();
   engine::ComponentRegistry::Register<EULA::UIEULAWebView>();
   engine::ComponentRegistry::Register<Privacy::UIPrivacyWebView>();
+  engine::ComponentRegistry::Register<DebugMenu::UIDebugMenu>();
+  engine::ComponentRegistry::Register<DebugMenu::UIDebugFPSDisplay>();
 }
 
 }  // namespace Korvane::Core
