@@ -1,10 +1,13 @@
 #include "engine/devices/Devices.h"
 
 #include "engine/audio/HeadlessAudioOutput.h"
+#include "engine/devices/HeadlessCpuUsageCounter.h"
 #include "engine/devices/HeadlessKeepAwake.h"
+#include "engine/devices/HeadlessMailSender.h"
 #include "engine/devices/HeadlessMoviePlayer.h"
 #include "engine/devices/HeadlessUrlOpener.h"
 #include "engine/devices/HeadlessVibration.h"
+#include "engine/devices/HeadlessWebView.h"
 #include "engine/platform/HeadlessLocationService.h"
 #include "engine/platform/HeadlessPermissions.h"
 #include "engine/platform/HeadlessWallClock.h"
@@ -16,11 +19,14 @@ IBLECentral* g_ble = nullptr;
 IMoviePlayer* g_movie = nullptr;
 IUrlOpener* g_urlOpener = nullptr;
 IVibration* g_vibration = nullptr;
+IWebViews* g_webViews = nullptr;
 IAudioOutput* g_audio = nullptr;
 IPermissions* g_permissions = nullptr;
 ILocationService* g_location = nullptr;
 IWallClock* g_wallClock = nullptr;
 IKeepAwake* g_keepAwake = nullptr;
+IMailSender* g_mail = nullptr;
+ICpuUsageCounter* g_cpuUsage = nullptr;
 
 // The stand-ins live as long as the program: a backend handed out must not die under its user.
 template <class T>
@@ -39,6 +45,8 @@ IUrlOpener* Devices::urlOpener() { return g_urlOpener ? g_urlOpener : &Twin<Head
 void Devices::SetUrlOpener(IUrlOpener* opener) { g_urlOpener = opener; }
 IVibration* Devices::vibration() { return g_vibration ? g_vibration : &Twin<HeadlessVibration>(); }
 void Devices::SetVibration(IVibration* vibration) { g_vibration = vibration; }
+IWebViews* Devices::webViews() { return g_webViews ? g_webViews : &Twin<HeadlessWebViews>(); }
+void Devices::SetWebViews(IWebViews* webViews) { g_webViews = webViews; }
 IAudioOutput* Devices::audio() { return g_audio ? g_audio : &Twin<HeadlessAudioOutput>(); }
 void Devices::SetAudio(IAudioOutput* audio) { g_audio = audio; }
 
@@ -51,5 +59,10 @@ void Devices::SetWallClock(IWallClock* clock) { g_wallClock = clock; }
 
 IKeepAwake* Devices::keepAwake() { return g_keepAwake ? g_keepAwake : &Twin<HeadlessKeepAwake>(); }
 void Devices::SetKeepAwake(IKeepAwake* keepAwake) { g_keepAwake = keepAwake; }
+
+IMailSender* Devices::mail() { return g_mail ? g_mail : &Twin<HeadlessMailSender>(); }
+void Devices::SetMail(IMailSender* mail) { g_mail = mail; }
+ICpuUsageCounter* Devices::cpuUsage() { return g_cpuUsage ? g_cpuUsage : &Twin<HeadlessCpuUsageCounter>(); }
+void Devices::SetCpuUsage(ICpuUsageCounter* counter) { g_cpuUsage = counter; }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "devices/system/LinuxDeviceInfo.h"
+#include "devices/system/ProcStatCpuUsage.h"
 #include "devices/system/SqlitePreferenceStore.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/SystemWallClock.h"
@@ -14,6 +15,9 @@
 
 class AppComposition;
 class SimulatedBLECentral;
+namespace devices {
+class CurlMailSender;
+}
 namespace engine {
 class EventSystem;
 }
@@ -54,6 +58,10 @@ class DesktopApp {
   std::unique_ptr<SimulatedBLECentral> radio_;
   engine::SystemWallClock wallClock_;
   DesktopPermissions permissions_;
+  // The machine's processor usage for the debug menu.
+  devices::ProcStatCpuUsage cpuUsage_;
   std::unique_ptr<engine::Engine> engine_;
+  // The error mailer's SMTP sender, when its settings turn it on.
+  std::unique_ptr<devices::CurlMailSender> mail_;
   std::unique_ptr<AppComposition> composition_;
 };

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "devices/ble_sim/SimulatedBLECentral.h"
+#include "devices/mail_curl/CurlMailSender.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/devices/Devices.h"
@@ -15,6 +16,7 @@
 #include "game/AppComposition.h"
 #include "game/comms/BLEConstants.h"
 #include "game/comms/BLEManager.h"
+#include "hosts/headless/ExceptionMailOption.h"
 #include "hosts/headless/HeadlessInput.h"
 #include "korvane/analytics/AppCenterAnalytics.h"
 
@@ -58,6 +60,7 @@ HeadlessApp::HeadlessApp(const HeadlessOptions& options, SideLog sideLog, std::s
   // Made before the composition's event system, so that the steps of a frame come before the
   // event system applies them.
   input_ = std::make_unique<HeadlessInput>(*engine_);
+  mail_ = ExceptionMailOption::Setup(options.dataDir, *engine_);
   composition_ = std::make_unique<AppComposition>(*engine_, assets_);
 }
 
@@ -73,6 +76,8 @@ HeadlessApp::~HeadlessApp() {
   engine::Devices::SetWallClock(nullptr);
   engine::Devices::SetBLE(nullptr);
   radio_.reset();
+  engine::Devices::SetMail(nullptr);
+  mail_.reset();
   engine::SystemInfo::SetBackend(nullptr);
   engine::SystemInfo::ClearOverrides();
   engine::PlayerPrefs::SetBackend(nullptr);

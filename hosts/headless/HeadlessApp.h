@@ -15,6 +15,9 @@
 #include "korvane/analytics/HeadlessAnalytics.h"
 
 class AppComposition;
+namespace devices {
+class CurlMailSender;
+}
 class BLEManager;
 class HeadlessInput;
 class SimulatedBLECentral;
@@ -80,5 +83,7 @@ class HeadlessApp {
   engine::HeadlessLocationService location_;
   engine::HeadlessWallClock wallClock_;
   std::unique_ptr<HeadlessInput> input_;
+  // The error mailer's SMTP sender, when its settings turn it on.
+  std::unique_ptr<devices::CurlMailSender> mail_;
   std::unique_ptr<AppComposition> composition_;
 };

@@ -122,7 +122,7 @@ void PrankManager::ActivatePrank(PrankData& prankData) {
 
   EventManager::instance().SendEvent(GameEventIDs::RecentPranksUpdated);
 
-  if (UIManager* host = UIManager::instance()) host->StartTask(StartPrankIn(PRANK_START_DELAY, prank));
+  if (UIManager* host = UIManager::instance()) host->StartToyStart(StartPrankIn(PRANK_START_DELAY, prank));
 
   _activeMode = prank->blePrankMode;
   AlarmManager::instance().ToggleAlarm(false, 0);

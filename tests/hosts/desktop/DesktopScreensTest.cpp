@@ -8,6 +8,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/debug/UIDebug.h"
 #include "hosts/desktop/ToyPanel.h"
 #include "tests/hosts/desktop/DesktopTestHost.h"
 
@@ -227,6 +229,18 @@ TEST_F(DesktopScreensTest, ThePairingScreenThenTheHomeScreen) {
                            "Canvas/Home/Main/ButtonMore", "Canvas/Home/Main/ButtonSettings"}) {
     EXPECT_TRUE(paths.count(want)) << want;
   }
+
+  Click(host->WindowPointOf(*host->engine().Find("Canvas/Home/Main/ButtonSettings")));
+  engine::Node* settings = host->engine().Find("Canvas/Settings");
+  ASSERT_NE(settings, nullptr);
+  for (double until = host->now() + 1.5; host->now() < until;) {
+    host->Step();
+    SDL_Delay(10);
+  }
+  ASSERT_TRUE(settings->activeInHierarchy()) << "the settings button leads to the settings screen";
+  EXPECT_GT(Colours(), 30u) << "settings screen";
+  Save("desktop-settings.png");
+  ExpectButtonsInPlace("settings screen");
 }
 
 // The Make Me Do carousel as the window shows it: after the automatic slide (3 s) and after a
@@ -296,6 +310,39 @@ TEST_F(DesktopScreensTest, TheMakeMeDoCarouselComesBackInPlaceAfterEachSlide) {
   RunFor(0.8);
   Save("desktop-makemedo-swipe.png");
   expectInPlace("after a swipe", second);
+}
+
+// The More screen and the screens it leads to, and the toy debug screen, each switched to
+// through the screen manager once the app is up: none is blank and their buttons are drawn
+// where their rectangles are.
+TEST_F(DesktopScreensTest, TheMoreScreensAndTheDebugScreen) {
+  ASSERT_TRUE(host.RunUntil("Tx: 04 01 ", 40)) << "the app is up";
+  const std::pair<SubMenus, const char*> screens[] = {
+      {SubMenus::More, "desktop-more.png"},         {SubMenus::DoNotPress, "desktop-donotpress.png"},
+      {SubMenus::Activites, "desktop-fling.png"},   {SubMenus::KissingTime, "desktop-kissingtime.png"},
+      {SubMenus::Alarm, "desktop-alarm.png"},       {SubMenus::Debug, "desktop-debug.png"}};
+  for (auto [slot, file] : screens) {
+    SCOPED_TRACE(file);
+    UIManager::instance()->GotoSubMenu(slot);
+    for (double until = host->now() + 1; host->now() < until;) {
+      host->Step();
+      SDL_Delay(10);
+    }
+    EXPECT_GT(Colours(), 30u);
+    Save(file);
+    ExpectButtonsInPlace(file);
+  }
+  // The debug screen's other panels.
+  auto* debug = dynamic_cast<UIDebug*>(UIManager::instance()->GetSubMenu(SubMenus::Debug));
+  ASSERT_NE(debug, nullptr);
+  for (auto [category, file] : {std::pair{UIDebug::DebugCats::Mode, "desktop-debug-mode.png"},
+                                std::pair{UIDebug::DebugCats::Lines, "desktop-debug-lines.png"}}) {
+    SCOPED_TRACE(file);
+    debug->OnToggleChange(category);
+    for (int i = 0; i < 5; ++i) host->Step();
+    Save(file);
+    ExpectButtonsInPlace(file);
+  }
 }
 
 }  // namespace
