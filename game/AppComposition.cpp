@@ -22,6 +22,7 @@
 #include "game/ui/ble/BLEPairingComponents.h"
 #include "game/ui/bottombar/BottomBarComponents.h"
 #include "game/ui/do/MakeMeDoComponents.h"
+#include "game/ui/say/MakeMeSayComponents.h"
 #include "korvane/core/KorvaneComponents.h"
 #include "korvane/utils/ui/UtilsUIComponents.h"
 
@@ -72,6 +73,7 @@ void AppComposition::RegisterTypes() {
   RegisterPrankScreenComponents();
   RegisterBottomBarComponents();
   RegisterMakeMeDoComponents();
+  RegisterMakeMeSayComponents();
   RegisterBLEPairingComponents();
   RegisterKorvaneGameComponents();
 }
