@@ -8,11 +8,17 @@
 #include "devices/system/SqlitePreferenceStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FixedStepClock.h"
+#include "engine/devices/FolderGallery.h"
+#include "engine/devices/HeadlessCamera.h"
+#include "engine/devices/HeadlessFileChooser.h"
 #include "engine/platform/HeadlessLocationService.h"
 #include "engine/platform/HeadlessPermissions.h"
 #include "engine/platform/HeadlessWallClock.h"
 #include "hosts/headless/HeadlessOptions.h"
 
+namespace devices {
+class FfmpegVideoRecorderFactory;
+}
 class AppComposition;
 class BLEManager;
 class HeadlessInput;
@@ -56,6 +62,11 @@ class HeadlessApp {
   engine::HeadlessPermissions& permissions() { return permissions_; }
   engine::HeadlessLocationService& location() { return location_; }
   engine::HeadlessWallClock& wallClock() { return wallClock_; }
+  // The phone's camera (the test picture), its file chooser and its gallery: the album folders
+  // live in DATA/Videos, recordings in DATA/recordings (MP4 through FFmpeg).
+  engine::HeadlessCamera& camera() { return camera_; }
+  engine::HeadlessFileChooser& fileChooser() { return fileChooser_; }
+  engine::FolderGallery& gallery() { return gallery_; }
   // The assets folder the app runs with (empty when none was found).
   const std::filesystem::path& assets() const { return assets_; }
 
@@ -75,6 +86,10 @@ class HeadlessApp {
   engine::HeadlessPermissions permissions_;
   engine::HeadlessLocationService location_;
   engine::HeadlessWallClock wallClock_;
+  engine::HeadlessCamera camera_;
+  engine::HeadlessFileChooser fileChooser_;
+  engine::FolderGallery gallery_;
+  std::unique_ptr<devices::FfmpegVideoRecorderFactory> recorder_;
   std::unique_ptr<HeadlessInput> input_;
   std::unique_ptr<AppComposition> composition_;
 };

@@ -280,12 +280,12 @@ engine::Task CameraRecorder::PickAndShareTask() {
     canShareVideo = false;
     co_return;
   }
-  ShareNativeVideo* share = node().GetComponent<ShareNativeVideo>();
-  if (share) {
-    share->ShareVideo(galleryVideoExternalPath);
+  // Waits capture only `this`: GCC 12 destroys a co_await's lambda captures of locals twice.
+  _share = node().GetComponent<ShareNativeVideo>();
+  if (_share) {
+    _share->ShareVideo(galleryVideoExternalPath);
     for (int i = 0; i < 3; ++i) co_await engine::NextFrame();
-    engine::Ref<ShareNativeVideo> shareRef(share);
-    co_await engine::While([shareRef] { return shareRef && shareRef->isProcessing; });
+    co_await engine::While([this] { return _share && _share->isProcessing; });
   } else {
     engine::Debug::LogError("No ShareNativeVideo beside the recorder");
   }

@@ -17,6 +17,7 @@
 namespace engine {
 class Fields;
 }
+class ShareNativeVideo;
 class UIMakeMeSay;
 
 // Records the camera's picture and the microphone's sound into an MP4 in the app's private
@@ -117,4 +118,5 @@ class CameraRecorder : public engine::Component, public engine::IAudioSampleProc
   bool _deleteWhenReported = false;
   uint64_t _recordingId = 0;
   bool _hasFocus = true;
+  engine::Ref<ShareNativeVideo> _share;
 };

@@ -28,10 +28,12 @@ engine::Task ShareNativeVideo::ShareTask(std::string videoPath) {
     isProcessing = false;
     co_return;
   }
-  // Shared with the callback, which may come after this task has been stopped.
-  auto back = std::make_shared<bool>(false);
-  const bool handed = engine::Devices::shareSheet()->Share(videoPath, SHARE_TYPE, SHARE_TITLE, [back] { *back = true; });
+  // Shared with the callback, which may come after this task has been stopped. The wait
+  // captures only `this`: GCC 12 destroys a co_await's lambda captures of locals twice.
+  _back = std::make_shared<bool>(false);
+  const bool handed =
+      engine::Devices::shareSheet()->Share(videoPath, SHARE_TYPE, SHARE_TITLE, [back = _back] { *back = true; });
   for (int i = 0; i < 2; ++i) co_await engine::NextFrame();
-  if (handed) co_await engine::Until([this, back] { return *back && isFocus; });
+  if (handed) co_await engine::Until([this] { return *_back && isFocus; });
   isProcessing = false;
 }

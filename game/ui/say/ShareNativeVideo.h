@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -33,4 +34,7 @@ class ShareNativeVideo : public engine::Component {
 
  private:
   engine::Task ShareTask(std::string videoPath);
+
+  // Set when the user is back from the share chooser.
+  std::shared_ptr<bool> _back;
 };
