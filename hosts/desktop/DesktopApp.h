@@ -12,6 +12,7 @@
 #include "hosts/desktop/DesktopPermissions.h"
 
 class AppComposition;
+class DesktopMedia;
 class SimulatedBLECentral;
 namespace engine {
 class EventSystem;
@@ -21,7 +22,8 @@ class EventSystem;
 // the data folder, this machine's device information, the simulated radio with the virtual
 // toy (`--toy sim`, in this process, or `sim:PATH`, a doda-toy process; none with `--toy
 // none`), the machine's wall clock, permissions that are all granted (a desktop has no
-// per-app ones), and the app itself as every host composes it
+// per-app ones), the camera, microphone, recorder, gallery and sharing (DesktopMedia), and the
+// app itself as every host composes it
 // (AppComposition: event system, tweens, types, assets, scenes, the toy link). Making one plugs
 // the backends into the engine's service points; destroying it unplugs them.
 class DesktopApp {
@@ -52,5 +54,6 @@ class DesktopApp {
   engine::SystemWallClock wallClock_;
   DesktopPermissions permissions_;
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<DesktopMedia> media_;
   std::unique_ptr<AppComposition> composition_;
 };

@@ -56,6 +56,7 @@ int CameraPreview::height() const {
 
 void CameraPreview::Fit() {
   if (!image) return;
+  image->camera = &camera();
   engine::Node& node = image->node();
   engine::RectTransform& rect = node.rect();
   const engine::ICamera& cam = camera();

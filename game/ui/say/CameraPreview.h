@@ -2,7 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 
 namespace engine {
 class Fields;
@@ -26,7 +26,7 @@ class CameraPreview : public engine::Component {
       : engine::Component(other), image(other.image), useFrontCamera(other.useFrontCamera) {}
 
   // Where the picture shows; its parent is the area the picture covers.
-  engine::Ref<engine::Image> image;
+  engine::Ref<engine::RawImage> image;
   bool useFrontCamera = true;
 
   void Describe(engine::Fields& f) override;

@@ -10,7 +10,7 @@
 #include "engine/devices/IMicrophone.h"
 #include "engine/devices/IVideoRecorder.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "game/ui/say/CameraPreview.h"
 #include "game/ui/say/RecordingClock.h"
 
@@ -50,7 +50,7 @@ class CameraRecorder : public engine::Component, public engine::IAudioSampleProc
   ~CameraRecorder() override;
 
   // Set in the scene; the recorder itself does not use them.
-  engine::Ref<engine::Image> rawImage;
+  engine::Ref<engine::RawImage> rawImage;
   engine::Ref<engine::AudioSource> audioSource;
   // Source of the camera picture, its size and rotation.
   engine::Ref<CameraPreview> cameraPreview;
