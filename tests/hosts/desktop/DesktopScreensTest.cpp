@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/debug/UIDebug.h"
+#include "game/ui/more/UIAlarm.h"
 #include "hosts/desktop/ToyPanel.h"
 #include "tests/hosts/desktop/DesktopTestHost.h"
 
@@ -320,6 +321,21 @@ TEST_F(DesktopScreensTest, TheMoreScreensAndTheDebugScreen) {
     Save(file);
     ExpectButtonsInPlace(file);
   }
+  // The alarm's clock while the alarm is on: it rocks and its hands turn.
+  auto* alarm = dynamic_cast<UIAlarm*>(UIManager::instance()->GetSubMenu(SubMenus::Alarm));
+  ASSERT_NE(alarm, nullptr);
+  UIManager::instance()->GotoSubMenu(SubMenus::Alarm);
+  alarm->animatorClock->SetEnabled(true);
+  engine::Node* minuteHand = alarm->node().Find("Clock/HandMinute");
+  ASSERT_NE(minuteHand, nullptr);
+  const float before = minuteHand->rect().localEulerAngles.z;
+  for (double until = host->now() + 0.7; host->now() < until;) {
+    host->Step();
+    SDL_Delay(10);
+  }
+  EXPECT_NE(minuteHand->rect().localEulerAngles.z, before);
+  Save("desktop-alarm-on.png");
+  alarm->animatorClock->SetEnabled(false);
   // The debug screen's other panels.
   auto* debug = dynamic_cast<UIDebug*>(UIManager::instance()->GetSubMenu(SubMenus::Debug));
   ASSERT_NE(debug, nullptr);
