@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/RectTransform.h"
@@ -29,6 +30,13 @@ FlingItem::FlingItem(const FlingItem& other)
 void FlingItem::Describe(engine::Fields& f) {
   f("hitLines", hitLines)("imageEnergy", imageEnergy)("audioClipSelect", audioClipSelect);
   f("audioClipArrive", audioClipArrive)("audioClipHold", audioClipHold)("audioClipFling", audioClipFling);
+}
+
+void FlingItem::Start() {
+  engine::Engine* engine = engine::Engine::current();
+  engine::Node* canvas = engine ? engine->FindByName("Canvas") : nullptr;
+  const float scale = canvas ? canvas->rect().localScale.y : 1;
+  _canvasScaler = scale > 0 ? 1 / scale : 1;
 }
 
 void FlingItem::OnEnable() {
@@ -88,7 +96,7 @@ void FlingItem::Update() {
   // The finger's height in the space the item is placed in (its parent's).
   engine::Vector2 local{};
   if (node().parent() && engine::RectTransform::ScreenPointToLocalPoint(*node().parent(), pointer, local)) SetY(local.y);
-  _flingItemTimeEntries.push_back({pointer.y, static_cast<float>(engine::Time::time())});
+  _flingItemTimeEntries.push_back({pointer.y * _canvasScaler, static_cast<float>(engine::Time::time())});
   if (static_cast<int>(_flingItemTimeEntries.size()) > FLING_BUFFER) _flingItemTimeEntries.erase(_flingItemTimeEntries.begin());
 }
 
@@ -107,7 +115,8 @@ void FlingItem::OnPointerUp(engine::PointerEventData& eventData) {
   _isHeld = false;
   if (_isFlinging) return;
   if (imageEnergy) imageEnergy->node().SetActive(false);
-  if (auto v = FlingVelocity(_flingItemTimeEntries, eventData.position.y, static_cast<float>(engine::Time::time()))) {
+  const float releaseY = eventData.position.y * _canvasScaler;
+  if (auto v = FlingVelocity(_flingItemTimeEntries, releaseY, static_cast<float>(engine::Time::time()))) {
     _velocity = *v;
     engine::Debug::Log(fmt::format("_velocity:{}", _velocity));
     Fling(_velocity);
