@@ -21,6 +21,7 @@
 FlingItem::FlingItem(const FlingItem& other)
     : engine::Component(other),
       hitLines(other.hitLines),
+      hitEffect(other.hitEffect),
       imageEnergy(other.imageEnergy),
       audioClipSelect(other.audioClipSelect),
       audioClipArrive(other.audioClipArrive),
@@ -28,7 +29,7 @@ FlingItem::FlingItem(const FlingItem& other)
       audioClipFling(other.audioClipFling) {}
 
 void FlingItem::Describe(engine::Fields& f) {
-  f("hitLines", hitLines)("imageEnergy", imageEnergy)("audioClipSelect", audioClipSelect);
+  f("hitLines", hitLines)("hitEffect", hitEffect)("imageEnergy", imageEnergy)("audioClipSelect", audioClipSelect);
   f("audioClipArrive", audioClipArrive)("audioClipHold", audioClipHold)("audioClipFling", audioClipFling);
 }
 
@@ -47,6 +48,8 @@ void FlingItem::OnEnable() {
 void FlingItem::OnDisable() {
   _move.Cancel();
   _spin.Cancel();
+  _hitShown.Cancel();
+  if (hitEffect) hitEffect->SetActive(false);
   _isHeld = false;
   _flingItemTimeEntries.clear();
 }
@@ -142,6 +145,13 @@ void FlingItem::Hit() {
     if (_current >= static_cast<int>(hitLines.size())) _current = 0;
     if (BLEManager* link = ScreenActions::Link()) link->PlaySequence(hitLines[static_cast<std::size_t>(_current)]);
     _current = (_current + 1) % static_cast<int>(hitLines.size());
+  }
+  if (hitEffect) {
+    hitEffect->SetActive(true);
+    _hitShown.Cancel();
+    _hitShown = engine::Tween::DelayedCall(*this, HIT_EFFECT_TIME, [effect = hitEffect] {
+      if (effect) effect->SetActive(false);
+    });
   }
   Respawn();
 }

@@ -36,6 +36,7 @@ class FlingItem : public engine::Component, public engine::IPointerDownHandler, 
   static constexpr float VECLOCITY_SCALER = 0.55f;
   // Upward distance (from the oldest sample) a release must exceed to fling.
   static constexpr float MIN_FLING_DISTANCE = 50.0f;
+  static constexpr float HIT_EFFECT_TIME = 0.6f;
   // Degrees the item turns about its x axis in flight.
   static constexpr float FLIGHT_SPIN = 750.0f;
 
@@ -44,6 +45,8 @@ class FlingItem : public engine::Component, public engine::IPointerDownHandler, 
 
   // Played on the toy on hits, in turn.
   std::vector<HLSequences> hitLines;
+  // Shown for HIT_EFFECT_TIME seconds at each hit (optional).
+  engine::Ref<engine::Node> hitEffect;
   // Glow shown while held (optional).
   engine::Ref<engine::Image> imageEnergy;
   const engine::AudioClip* audioClipSelect = nullptr;
@@ -97,4 +100,5 @@ class FlingItem : public engine::Component, public engine::IPointerDownHandler, 
   std::vector<FlingItemTimeEntry> _flingItemTimeEntries;
   engine::TweenHandle _move;
   engine::TweenHandle _spin;
+  engine::TweenHandle _hitShown;
 };
