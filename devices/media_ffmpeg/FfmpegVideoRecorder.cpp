@@ -113,6 +113,8 @@ class Encoding {
   bool Drain(AVCodecContext* codec, AVStream* stream);
   void PumpSound(int64_t upTo, bool final);
   bool ToYuv(const Picture& p);
+  // Encodes the held picture at every slot from the next one up to `slot` (excluded).
+  void EncodeUntil(int64_t slot);
 
   std::filesystem::path path_;
   engine::VideoRecorderSettings s_;
@@ -140,7 +142,8 @@ class Encoding {
   AVFrame* pcm_ = nullptr;
   AVPacket* packet_ = nullptr;
   int64_t nextSlot_ = 0;
-  bool havePicture_ = false;
+  Picture held_;
+  bool hasHeld_ = false;
   // Interleaved samples waiting for a whole AAC frame, and the samples written so far.
   std::vector<float> pending_;
   int64_t soundWritten_ = 0;
@@ -276,6 +279,18 @@ bool Encoding::ToYuv(const Picture& p) {
   return true;
 }
 
+void Encoding::EncodeUntil(int64_t slot) {
+  if (nextSlot_ >= slot) return;
+  if (!ToYuv(held_)) {
+    failed_ = true;
+    return;
+  }
+  while (nextSlot_ < slot && !failed_) {
+    yuv_->pts = nextSlot_++;
+    if (!EncodeVideo(yuv_)) failed_ = true;
+  }
+}
+
 void Encoding::PumpSound(int64_t upTo, bool final) {
   const int channels = s_.channelCount;
   if (!silencePadded_ && soundStarted_.load(std::memory_order_acquire)) {
@@ -336,29 +351,19 @@ void Encoding::Run() {
     }
     wake_.notify_all();
     if (got && !failed_) {
-      // Repeat the last picture over a gap (the first picture fills from the start).
-      if (havePicture_) {
-        while (nextSlot_ < p.slot && !failed_) {
-          yuv_->pts = nextSlot_++;
-          if (!EncodeVideo(yuv_)) failed_ = true;
-        }
-      }
-      if (!ToYuv(p)) failed_ = true;
-      havePicture_ = true;
-      while (nextSlot_ <= p.slot && !failed_) {
-        yuv_->pts = nextSlot_++;
-        if (!EncodeVideo(yuv_)) failed_ = true;
-      }
+      // A picture shows until the next one's slot (the first from the start): it is encoded
+      // once that slot, or the end, is known.
+      if (hasHeld_) EncodeUntil(p.slot);
       std::lock_guard lock(mutex_);
-      spare_.push_back(std::move(p));
+      if (hasHeld_) spare_.push_back(std::move(held_));
+      held_ = std::move(p);
+      hasHeld_ = true;
     }
     if (!failed_) PumpSound(0, false);
     if (stopping) {
       const int64_t endSlot = std::llround(static_cast<double>(stop) * s_.frameRate / 1e9);
-      while (havePicture_ && nextSlot_ < endSlot && !failed_) {
-        yuv_->pts = nextSlot_++;
-        if (!EncodeVideo(yuv_)) failed_ = true;
-      }
+      // A picture taken at the very end has no time left to show.
+      if (hasHeld_ && !failed_) EncodeUntil(endSlot);
       const int64_t endSample = std::llround(static_cast<double>(stop) * s_.sampleRate / 1e9);
       if (!silencePadded_) silencePadded_ = true;  // no sound came: the track is silence
       if (!failed_) PumpSound(endSample, true);
