@@ -24,6 +24,8 @@
 #include "game/ui/do/MakeMeDoComponents.h"
 #include "game/ui/debug/DebugComponents.h"
 #include "game/ui/more/MoreComponents.h"
+#include "game/ui/settings/SettingsComponents.h"
+#include "game/ui/say/MakeMeSayComponents.h"
 #include "korvane/core/KorvaneComponents.h"
 #include "korvane/utils/ui/UtilsUIComponents.h"
 
@@ -76,7 +78,9 @@ void AppComposition::RegisterTypes() {
   RegisterMakeMeDoComponents();
   RegisterMoreComponents();
   RegisterDebugComponents();
+  RegisterMakeMeSayComponents();
   RegisterBLEPairingComponents();
+  RegisterSettingsComponents();
   RegisterKorvaneGameComponents();
 }
 

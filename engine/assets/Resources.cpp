@@ -1,9 +1,11 @@
 #include "engine/assets/Resources.h"
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 
 #include <fmt/format.h>
 
@@ -50,6 +52,7 @@ struct Store {
   std::map<std::string, RecordEntry, std::less<>> records;
   std::map<std::string, FileEntry<Sprite>, std::less<>> sprites;
   std::map<std::string, FileEntry<AudioClip>, std::less<>> clips;
+  std::map<std::string, FileEntry<TextAsset>, std::less<>> texts;
   bool quiet = false;
   int nested = 0;  // > 0 while a field of another asset looks an asset up
 };
@@ -218,6 +221,7 @@ void Resources::Clear() {
   s.records.clear();
   s.sprites.clear();
   s.clips.clear();
+  s.texts.clear();
 }
 
 AssetError Resources::WrongRecordType(std::string_view name, std::string_view found, std::string_view wanted) {
@@ -310,6 +314,33 @@ LoadResult<const AudioClip*> Resources::LoadAudioClip(std::string_view name) {
   if (!entry.errors.empty()) return entry.errors;
   if (!entry.asset) return Missing("sounds", "sound", name, created);
   return static_cast<const AudioClip*>(entry.asset.get());
+}
+
+LoadResult<const TextAsset*> Resources::LoadText(std::string_view name) {
+  auto& s = S();
+  auto it = s.texts.find(name);
+  bool created = false;
+  if (it == s.texts.end()) {
+    FileEntry<TextAsset> entry;
+    fs::path path = GoodName(name) ? FindFile("texts", name, {".html", ".txt"}) : fs::path();
+    if (!path.empty()) {
+      std::ifstream in(path, std::ios::binary);
+      std::ostringstream content;
+      content << in.rdbuf();
+      if (in.bad() || !in.is_open()) {
+        entry.errors.push_back({path.generic_string(), "", "cannot be read"});
+        Report(entry.errors);
+      } else {
+        entry.asset = std::make_unique<TextAsset>(TextAsset{std::string(name), content.str()});
+      }
+    }
+    it = s.texts.emplace(std::string(name), std::move(entry)).first;
+    created = true;
+  }
+  auto& entry = it->second;
+  if (!entry.errors.empty()) return entry.errors;
+  if (!entry.asset) return Missing("texts", "text", name, created);
+  return static_cast<const TextAsset*>(entry.asset.get());
 }
 
 LoadResult<const Record*> Resources::LoadRecord(std::string_view name) {
@@ -407,6 +438,10 @@ std::vector<AssetError> Resources::CheckAll(int* checked) {
   for (auto& name : NamesIn("sounds", {".wav", ".ogg", ".mp3"})) {
     LoadAudioClip(name);
     add(s.clips.find(name)->second.errors);
+  }
+  for (auto& name : NamesIn("texts", {".html", ".txt"})) {
+    LoadText(name);
+    add(s.texts.find(name)->second.errors);
   }
   s.quiet = wasQuiet;
   if (checked) *checked = count;

@@ -232,6 +232,18 @@ TEST_F(DesktopScreensTest, ThePairingScreenThenTheHomeScreen) {
                            "Canvas/Home/Main/ButtonMore", "Canvas/Home/Main/ButtonSettings"}) {
     EXPECT_TRUE(paths.count(want)) << want;
   }
+
+  Click(host->WindowPointOf(*host->engine().Find("Canvas/Home/Main/ButtonSettings")));
+  engine::Node* settings = host->engine().Find("Canvas/Settings");
+  ASSERT_NE(settings, nullptr);
+  for (double until = host->now() + 1.5; host->now() < until;) {
+    host->Step();
+    SDL_Delay(10);
+  }
+  ASSERT_TRUE(settings->activeInHierarchy()) << "the settings button leads to the settings screen";
+  EXPECT_GT(Colours(), 30u) << "settings screen";
+  Save("desktop-settings.png");
+  ExpectButtonsInPlace("settings screen");
 }
 
 // The Make Me Do carousel as the window shows it: after the automatic slide (3 s) and after a
