@@ -23,6 +23,9 @@
 #include "game/ui/bottombar/BottomBarComponents.h"
 #include "game/ui/do/MakeMeDoComponents.h"
 #include "game/ui/say/MakeMeSayComponents.h"
+#include "game/ui/debug/DebugComponents.h"
+#include "game/ui/more/MoreComponents.h"
+#include "game/ui/settings/SettingsComponents.h"
 #include "korvane/core/KorvaneComponents.h"
 #include "korvane/utils/ui/UtilsUIComponents.h"
 
@@ -74,7 +77,10 @@ void AppComposition::RegisterTypes() {
   RegisterBottomBarComponents();
   RegisterMakeMeDoComponents();
   RegisterMakeMeSayComponents();
+  RegisterMoreComponents();
+  RegisterDebugComponents();
   RegisterBLEPairingComponents();
+  RegisterSettingsComponents();
   RegisterKorvaneGameComponents();
 }
 

@@ -4,7 +4,9 @@ namespace engine {
 
 class IAudioOutput;
 class IBLECentral;
+class ICpuUsageCounter;
 class IKeepAwake;
+class IMailSender;
 class ILocationService;
 class IPermissions;
 class IWallClock;
@@ -17,6 +19,7 @@ class IVideoRecorderFactory;
 class IGallery;
 class IFileChooser;
 class IShareSheet;
+class IWebViews;
 
 // The device backends the host plugged in. Game code reaches devices only through here.
 // A missing BLE radio reads as nullptr and callers log and carry on; for the movie player, the
@@ -37,6 +40,10 @@ class Devices {
   static IVibration* vibration();
   // Plugs in the vibration (nullptr: the headless one).
   static void SetVibration(IVibration* vibration);
+  // Makes the in-app web views; HeadlessWebViews (which record and answer as a page would)
+  // until a host plugs in its own.
+  static IWebViews* webViews();
+  static void SetWebViews(IWebViews* webViews);
   // The sound output; until a host plugs in its own, a HeadlessAudioOutput records what the
   // audio sources play (so it is never nullptr).
   static IAudioOutput* audio();
@@ -75,6 +82,13 @@ class Devices {
   static void SetFileChooser(IFileChooser* chooser);
   static IShareSheet* shareSheet();
   static void SetShareSheet(IShareSheet* share);
+  // Outgoing mail; HeadlessMailSender (keeps the messages, reports them delivered) until a host
+  // plugs in its own.
+  static IMailSender* mail();
+  static void SetMail(IMailSender* mail);
+  // The machine's processor usage; HeadlessCpuUsageCounter (reads 0) until a host plugs in its own.
+  static ICpuUsageCounter* cpuUsage();
+  static void SetCpuUsage(ICpuUsageCounter* counter);
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "devices/ble_sim/SimulatedBLECentral.h"
+#include "devices/mail_curl/CurlMailSender.h"
 #include "engine/core/Random.h"
 #include "engine/core/RealClock.h"
 #include "engine/devices/Devices.h"
@@ -11,7 +12,9 @@
 #include "game/AppComposition.h"
 #include "game/comms/BLEManager.h"
 #include "hosts/desktop/DesktopMedia.h"
+#include "hosts/headless/ExceptionMailOption.h"
 #include "hosts/headless/HeadlessOptions.h"
+#include "korvane/analytics/AppCenterAnalytics.h"
 
 namespace {
 
@@ -30,6 +33,8 @@ DesktopApp::DesktopApp(const DesktopOptions& options, const std::filesystem::pat
   engine::Devices::SetWallClock(&wallClock_);
   engine::Devices::SetPermissions(&permissions_);
   media_ = std::make_unique<DesktopMedia>(*engine_, DataDir(options), options.camera);
+  AppCenterAnalytics::SetBackend(&analytics_);
+  engine::Devices::SetCpuUsage(&cpuUsage_);
   if (options.toy == DesktopOptions::ToyKind::Sim || options.toy == DesktopOptions::ToyKind::SimSocket) {
     radio_ = ToyOption::MakeRadio(options.toy, options.toySocket, options.seed, options.fps, sideLog, error);
     if (!radio_) return;
@@ -39,6 +44,7 @@ DesktopApp::DesktopApp(const DesktopOptions& options, const std::filesystem::pat
     error = "--toy bluez: the Linux BLE backend is not built yet";
     return;
   }
+  mail_ = ExceptionMailOption::Setup(DataDir(options), *engine_);
   composition_ = std::make_unique<AppComposition>(*engine_, assets);
 }
 
@@ -55,9 +61,13 @@ DesktopApp::~DesktopApp() {
   engine::Devices::SetPermissions(nullptr);
   engine::Devices::SetBLE(nullptr);
   radio_.reset();
+  engine::Devices::SetMail(nullptr);
+  mail_.reset();
+  engine::Devices::SetCpuUsage(nullptr);
   engine::SystemInfo::SetBackend(nullptr);
   engine::SystemInfo::ClearOverrides();
   engine::PlayerPrefs::SetBackend(nullptr);
+  AppCenterAnalytics::SetBackend(nullptr);
 }
 
 engine::EventSystem& DesktopApp::eventSystem() { return composition_->eventSystem(); }

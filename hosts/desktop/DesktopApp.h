@@ -5,15 +5,20 @@
 #include <string_view>
 
 #include "devices/system/LinuxDeviceInfo.h"
+#include "devices/system/ProcStatCpuUsage.h"
 #include "devices/system/SqlitePreferenceStore.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/SystemWallClock.h"
 #include "hosts/desktop/DesktopOptions.h"
 #include "hosts/desktop/DesktopPermissions.h"
+#include "korvane/analytics/HeadlessAnalytics.h"
 
 class AppComposition;
 class DesktopMedia;
 class SimulatedBLECentral;
+namespace devices {
+class CurlMailSender;
+}
 namespace engine {
 class EventSystem;
 }
@@ -50,10 +55,16 @@ class DesktopApp {
  private:
   devices::SqlitePreferenceStore prefs_;
   devices::LinuxDeviceInfo deviceInfo_;
+  // Where analytics events go: logged on the console, nothing leaves the machine.
+  Korvane::Core::Analytics::HeadlessAnalytics analytics_;
   std::unique_ptr<SimulatedBLECentral> radio_;
   engine::SystemWallClock wallClock_;
   DesktopPermissions permissions_;
+  // The machine's processor usage for the debug menu.
+  devices::ProcStatCpuUsage cpuUsage_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<DesktopMedia> media_;
+  // The error mailer's SMTP sender, when its settings turn it on.
+  std::unique_ptr<devices::CurlMailSender> mail_;
   std::unique_ptr<AppComposition> composition_;
 };

@@ -8,6 +8,7 @@
 
 #include "devices/ble_sim/SimulatedBLECentral.h"
 #include "devices/media_ffmpeg/FfmpegVideoRecorder.h"
+#include "devices/mail_curl/CurlMailSender.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/devices/Devices.h"
@@ -16,7 +17,9 @@
 #include "game/AppComposition.h"
 #include "game/comms/BLEConstants.h"
 #include "game/comms/BLEManager.h"
+#include "hosts/headless/ExceptionMailOption.h"
 #include "hosts/headless/HeadlessInput.h"
+#include "korvane/analytics/AppCenterAnalytics.h"
 
 HeadlessApp::HeadlessApp(const HeadlessOptions& options, SideLog sideLog, std::string& error)
     : prefs_(options.dataDir),
@@ -36,6 +39,7 @@ HeadlessApp::HeadlessApp(const HeadlessOptions& options, SideLog sideLog, std::s
   engine::Devices::SetFileChooser(&fileChooser_);
   engine::Devices::SetGallery(&gallery_);
   engine::Devices::SetVideoRecorder(recorder_.get());
+  AppCenterAnalytics::SetBackend(&analytics_);
   assets_ = options.assets;
   if (assets_.empty() && !options.noAssets) {
     const char* variable = std::getenv(AppComposition::kAssetsVariable);
@@ -65,6 +69,7 @@ HeadlessApp::HeadlessApp(const HeadlessOptions& options, SideLog sideLog, std::s
   // Made before the composition's event system, so that the steps of a frame come before the
   // event system applies them.
   input_ = std::make_unique<HeadlessInput>(*engine_);
+  mail_ = ExceptionMailOption::Setup(options.dataDir, *engine_);
   composition_ = std::make_unique<AppComposition>(*engine_, assets_);
 }
 
@@ -86,9 +91,12 @@ HeadlessApp::~HeadlessApp() {
   engine::Devices::SetWallClock(nullptr);
   engine::Devices::SetBLE(nullptr);
   radio_.reset();
+  engine::Devices::SetMail(nullptr);
+  mail_.reset();
   engine::SystemInfo::SetBackend(nullptr);
   engine::SystemInfo::ClearOverrides();
   engine::PlayerPrefs::SetBackend(nullptr);
+  AppCenterAnalytics::SetBackend(nullptr);
 }
 
 BLEManager* HeadlessApp::bleManager() { return BLEManager::HasInstance() ? BLEManager::instance() : nullptr; }

@@ -15,10 +15,12 @@
 #include "engine/platform/HeadlessPermissions.h"
 #include "engine/platform/HeadlessWallClock.h"
 #include "hosts/headless/HeadlessOptions.h"
+#include "korvane/analytics/HeadlessAnalytics.h"
 
 namespace devices {
+class CurlMailSender;
 class FfmpegVideoRecorderFactory;
-}
+}  // namespace devices
 class AppComposition;
 class BLEManager;
 class HeadlessInput;
@@ -67,6 +69,8 @@ class HeadlessApp {
   engine::HeadlessCamera& camera() { return camera_; }
   engine::HeadlessFileChooser& fileChooser() { return fileChooser_; }
   engine::FolderGallery& gallery() { return gallery_; }
+  // The analytics back end: it keeps and logs every event the app sends.
+  Korvane::Core::Analytics::HeadlessAnalytics& analytics() { return analytics_; }
   // The assets folder the app runs with (empty when none was found).
   const std::filesystem::path& assets() const { return assets_; }
 
@@ -79,6 +83,7 @@ class HeadlessApp {
  private:
   devices::SqlitePreferenceStore prefs_;
   devices::LinuxDeviceInfo deviceInfo_;
+  Korvane::Core::Analytics::HeadlessAnalytics analytics_;
   std::unique_ptr<SimulatedBLECentral> radio_;
   std::filesystem::path assets_;
   std::unique_ptr<engine::Engine> engine_;
@@ -91,5 +96,7 @@ class HeadlessApp {
   engine::FolderGallery gallery_;
   std::unique_ptr<devices::FfmpegVideoRecorderFactory> recorder_;
   std::unique_ptr<HeadlessInput> input_;
+  // The error mailer's SMTP sender, when its settings turn it on.
+  std::unique_ptr<devices::CurlMailSender> mail_;
   std::unique_ptr<AppComposition> composition_;
 };
