@@ -13,13 +13,13 @@ class IWallClock;
 class IMoviePlayer;
 class IUrlOpener;
 class IVibration;
+class IWebViews;
 class ICamera;
 class IMicrophone;
 class IVideoRecorderFactory;
 class IGallery;
 class IFileChooser;
 class IShareSheet;
-class IWebViews;
 
 // The device backends the host plugged in. Game code reaches devices only through here.
 // A missing BLE radio reads as nullptr and callers log and carry on; for the movie player, the
@@ -64,6 +64,13 @@ class Devices {
   // Keeping the screen awake; HeadlessKeepAwake (logs the request) until a host plugs in its own.
   static IKeepAwake* keepAwake();
   static void SetKeepAwake(IKeepAwake* keepAwake);
+  // Outgoing mail; HeadlessMailSender (keeps the messages, reports them delivered) until a host
+  // plugs in its own.
+  static IMailSender* mail();
+  static void SetMail(IMailSender* mail);
+  // The machine's processor usage; HeadlessCpuUsageCounter (reads 0) until a host plugs in its own.
+  static ICpuUsageCounter* cpuUsage();
+  static void SetCpuUsage(ICpuUsageCounter* counter);
 
   // The video recording devices; until a host plugs in its own, the headless twins stand in
   // (HeadlessCamera: a test picture; HeadlessMicrophone: a tone; HeadlessVideoRecorderFactory:
@@ -82,13 +89,6 @@ class Devices {
   static void SetFileChooser(IFileChooser* chooser);
   static IShareSheet* shareSheet();
   static void SetShareSheet(IShareSheet* share);
-  // Outgoing mail; HeadlessMailSender (keeps the messages, reports them delivered) until a host
-  // plugs in its own.
-  static IMailSender* mail();
-  static void SetMail(IMailSender* mail);
-  // The machine's processor usage; HeadlessCpuUsageCounter (reads 0) until a host plugs in its own.
-  static ICpuUsageCounter* cpuUsage();
-  static void SetCpuUsage(ICpuUsageCounter* counter);
 };
 
 }  // namespace engine

@@ -11,8 +11,8 @@
 #include "engine/platform/SystemInfo.h"
 #include "game/AppComposition.h"
 #include "game/comms/BLEManager.h"
-#include "hosts/desktop/DesktopMedia.h"
 #include "hosts/headless/ExceptionMailOption.h"
+#include "hosts/desktop/DesktopMedia.h"
 #include "hosts/headless/HeadlessOptions.h"
 #include "korvane/analytics/AppCenterAnalytics.h"
 
@@ -32,9 +32,9 @@ DesktopApp::DesktopApp(const DesktopOptions& options, const std::filesystem::pat
   engine::SystemInfo::SetBackend(&deviceInfo_);
   engine::Devices::SetWallClock(&wallClock_);
   engine::Devices::SetPermissions(&permissions_);
-  media_ = std::make_unique<DesktopMedia>(*engine_, DataDir(options), options.camera);
   AppCenterAnalytics::SetBackend(&analytics_);
   engine::Devices::SetCpuUsage(&cpuUsage_);
+  media_ = std::make_unique<DesktopMedia>(*engine_, DataDir(options), options.camera);
   if (options.toy == DesktopOptions::ToyKind::Sim || options.toy == DesktopOptions::ToyKind::SimSocket) {
     radio_ = ToyOption::MakeRadio(options.toy, options.toySocket, options.seed, options.fps, sideLog, error);
     if (!radio_) return;

@@ -63,8 +63,8 @@ class DesktopApp {
   // The machine's processor usage for the debug menu.
   devices::ProcStatCpuUsage cpuUsage_;
   std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<DesktopMedia> media_;
   // The error mailer's SMTP sender, when its settings turn it on.
   std::unique_ptr<devices::CurlMailSender> mail_;
+  std::unique_ptr<DesktopMedia> media_;
   std::unique_ptr<AppComposition> composition_;
 };

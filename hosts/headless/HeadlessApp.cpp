@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "devices/ble_sim/SimulatedBLECentral.h"
-#include "devices/media_ffmpeg/FfmpegVideoRecorder.h"
 #include "devices/mail_curl/CurlMailSender.h"
+#include "devices/media_ffmpeg/FfmpegVideoRecorder.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/devices/Devices.h"
@@ -32,6 +32,7 @@ HeadlessApp::HeadlessApp(const HeadlessOptions& options, SideLog sideLog, std::s
   engine::Devices::SetPermissions(&permissions_);
   engine::Devices::SetLocation(&location_);
   engine::Devices::SetWallClock(&wallClock_);
+  AppCenterAnalytics::SetBackend(&analytics_);
   recorder_ = std::make_unique<devices::FfmpegVideoRecorderFactory>(
       options.dataDir / "recordings", [this](std::function<void()> fn) { engine_->mainThread().Post(std::move(fn)); },
       /*waitForFile=*/true);
@@ -39,7 +40,6 @@ HeadlessApp::HeadlessApp(const HeadlessOptions& options, SideLog sideLog, std::s
   engine::Devices::SetFileChooser(&fileChooser_);
   engine::Devices::SetGallery(&gallery_);
   engine::Devices::SetVideoRecorder(recorder_.get());
-  AppCenterAnalytics::SetBackend(&analytics_);
   assets_ = options.assets;
   if (assets_.empty() && !options.noAssets) {
     const char* variable = std::getenv(AppComposition::kAssetsVariable);

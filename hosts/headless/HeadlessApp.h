@@ -18,10 +18,12 @@
 #include "korvane/analytics/HeadlessAnalytics.h"
 
 namespace devices {
-class CurlMailSender;
 class FfmpegVideoRecorderFactory;
-}  // namespace devices
+}
 class AppComposition;
+namespace devices {
+class CurlMailSender;
+}
 class BLEManager;
 class HeadlessInput;
 class SimulatedBLECentral;
@@ -64,13 +66,13 @@ class HeadlessApp {
   engine::HeadlessPermissions& permissions() { return permissions_; }
   engine::HeadlessLocationService& location() { return location_; }
   engine::HeadlessWallClock& wallClock() { return wallClock_; }
+  // The analytics back end: it keeps and logs every event the app sends.
+  Korvane::Core::Analytics::HeadlessAnalytics& analytics() { return analytics_; }
   // The phone's camera (the test picture), its file chooser and its gallery: the album folders
   // live in DATA/Videos, recordings in DATA/recordings (MP4 through FFmpeg).
   engine::HeadlessCamera& camera() { return camera_; }
   engine::HeadlessFileChooser& fileChooser() { return fileChooser_; }
   engine::FolderGallery& gallery() { return gallery_; }
-  // The analytics back end: it keeps and logs every event the app sends.
-  Korvane::Core::Analytics::HeadlessAnalytics& analytics() { return analytics_; }
   // The assets folder the app runs with (empty when none was found).
   const std::filesystem::path& assets() const { return assets_; }
 

@@ -1,6 +1,7 @@
 #include "game/ui/more/MoreComponents.h"
 
 #include "engine/serialization/ComponentRegistry.h"
+#include "game/ui/more/AnimAlarmClock.h"
 #include "game/ui/more/FlingCard.h"
 #include "game/ui/more/FlingItem.h"
 #include "game/ui/more/UIAlarm.h"
@@ -15,4 +16,5 @@ void RegisterMoreComponents() {
   engine::ComponentRegistry::Register<FlingItem>();
   engine::ComponentRegistry::Register<FlingCard>();
   engine::ComponentRegistry::Register<UIAlarm>();
+  engine::ComponentRegistry::Register<AnimAlarmClock>();
 }

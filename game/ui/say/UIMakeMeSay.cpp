@@ -113,7 +113,9 @@ void UIMakeMeSay::OnEnable() {
 }
 
 void UIMakeMeSay::OnDisable() {
-  if (_started) CloseRecording();
+  // Only an open record panel has anything to close: a screen switch that never opened it would
+  // otherwise play the camera's closing sound.
+  if (_started && recordingOpened) CloseRecording();
 }
 
 void UIMakeMeSay::OnApplicationFocus(bool focus) { _hasFocus = focus; }
