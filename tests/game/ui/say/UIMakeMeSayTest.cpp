@@ -147,17 +147,30 @@ TEST_F(UIMakeMeSayTest, TheLimitStopsAndAsksOnceWithTheMeterFull) {
 }
 
 TEST_F(UIMakeMeSayTest, LeavingWhileRecordingDiscardsTheFileAndResumesTheMusic) {
-  OpenRecordPanel();
-  EXPECT_NE(Music().find("paused"), std::string::npos) << Music();
-  Tap(say->buttonRecord);
-  engine->RunFor(1);
-  ui()->GotoSubMenu(SubMenus::Home);
-  engine->RunFor(1);
-  EXPECT_FALSE(say->recording());
-  EXPECT_EQ(Count("Saved recording to: "), 1);
-  EXPECT_TRUE(Files("recordings").empty()) << "deleted once reported";
-  EXPECT_NE(Music().find("playing"), std::string::npos) << Music();
-  EXPECT_FALSE(Screen(SubMenus::DialogConfirm).node().activeSelf()) << "nothing is asked";
+  // Leaving by a screen switch (a lost toy), by the screen's home button, or closing the panel.
+  enum class Way { Switch, HomeButton, CloseButton };
+  int reports = 0;
+  for (Way way : {Way::Switch, Way::HomeButton, Way::CloseButton}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    if (!Screen(SubMenus::MakeMeSay).node().activeSelf()) {
+      ui()->GotoSubMenu(SubMenus::MakeMeSay);
+      engine->RunFor(0.5);
+    }
+    OpenRecordPanel();
+    EXPECT_NE(Music().find("paused"), std::string::npos) << Music();
+    Tap(say->buttonRecord);
+    engine->RunFor(1);
+    if (way == Way::Switch) ui()->GotoSubMenu(SubMenus::BLESettings);
+    if (way == Way::HomeButton) Tap(say->buttonHome);
+    if (way == Way::CloseButton) Tap(say->buttonCloseRecord);
+    engine->RunFor(1);
+    EXPECT_FALSE(say->recording());
+    EXPECT_FALSE(say->panelRecord->activeSelf());
+    EXPECT_EQ(Count("Saved recording to: "), ++reports);
+    EXPECT_TRUE(Files("recordings").empty()) << "deleted once reported";
+    EXPECT_NE(Music().find("playing"), std::string::npos) << Music();
+    EXPECT_FALSE(Screen(SubMenus::DialogConfirm).node().activeSelf()) << "nothing is asked";
+  }
 }
 
 TEST_F(UIMakeMeSayTest, SavingKeepsEverySavedVideoAndLeavesNoCopies) {
