@@ -34,7 +34,8 @@ class SimulatedBLECentral;
 // process or in a doda-toy process; none), and the game's top nodes (AppComposition). With the
 // toy in another process, which keeps real time, each frame waits for its real time. Making
 // one plugs the backends into the engine's service points (with the headless permissions,
-// location service and wall clock the Environment commands set); destroying it unplugs them.
+// location service and wall clock the Environment commands set, and the analytics back end that
+// logs every event); destroying it unplugs them.
 // The input of the Input commands goes through `input()` into the composition's event system.
 class HeadlessApp {
  public:
