@@ -7,6 +7,7 @@
 #include "engine/devices/HeadlessMoviePlayer.h"
 #include "engine/devices/HeadlessUrlOpener.h"
 #include "engine/devices/HeadlessVibration.h"
+#include "engine/devices/HeadlessWebView.h"
 #include "engine/platform/HeadlessLocationService.h"
 #include "engine/platform/HeadlessPermissions.h"
 #include "engine/platform/HeadlessWallClock.h"
@@ -18,6 +19,7 @@ IBLECentral* g_ble = nullptr;
 IMoviePlayer* g_movie = nullptr;
 IUrlOpener* g_urlOpener = nullptr;
 IVibration* g_vibration = nullptr;
+IWebViews* g_webViews = nullptr;
 IAudioOutput* g_audio = nullptr;
 IPermissions* g_permissions = nullptr;
 ILocationService* g_location = nullptr;
@@ -43,6 +45,8 @@ IUrlOpener* Devices::urlOpener() { return g_urlOpener ? g_urlOpener : &Twin<Head
 void Devices::SetUrlOpener(IUrlOpener* opener) { g_urlOpener = opener; }
 IVibration* Devices::vibration() { return g_vibration ? g_vibration : &Twin<HeadlessVibration>(); }
 void Devices::SetVibration(IVibration* vibration) { g_vibration = vibration; }
+IWebViews* Devices::webViews() { return g_webViews ? g_webViews : &Twin<HeadlessWebViews>(); }
+void Devices::SetWebViews(IWebViews* webViews) { g_webViews = webViews; }
 IAudioOutput* Devices::audio() { return g_audio ? g_audio : &Twin<HeadlessAudioOutput>(); }
 void Devices::SetAudio(IAudioOutput* audio) { g_audio = audio; }
 

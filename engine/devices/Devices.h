@@ -13,6 +13,7 @@ class IWallClock;
 class IMoviePlayer;
 class IUrlOpener;
 class IVibration;
+class IWebViews;
 
 // The device backends the host plugged in. Game code reaches devices only through here.
 // A missing BLE radio reads as nullptr and callers log and carry on; for the movie player, the
@@ -33,6 +34,10 @@ class Devices {
   static IVibration* vibration();
   // Plugs in the vibration (nullptr: the headless one).
   static void SetVibration(IVibration* vibration);
+  // Makes the in-app web views; HeadlessWebViews (which record and answer as a page would)
+  // until a host plugs in its own.
+  static IWebViews* webViews();
+  static void SetWebViews(IWebViews* webViews);
   // The sound output; until a host plugs in its own, a HeadlessAudioOutput records what the
   // audio sources play (so it is never nullptr).
   static IAudioOutput* audio();

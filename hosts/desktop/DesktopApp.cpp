@@ -13,6 +13,7 @@
 #include "game/comms/BLEManager.h"
 #include "hosts/headless/ExceptionMailOption.h"
 #include "hosts/headless/HeadlessOptions.h"
+#include "korvane/analytics/AppCenterAnalytics.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ DesktopApp::DesktopApp(const DesktopOptions& options, const std::filesystem::pat
   engine::SystemInfo::SetBackend(&deviceInfo_);
   engine::Devices::SetWallClock(&wallClock_);
   engine::Devices::SetPermissions(&permissions_);
+  AppCenterAnalytics::SetBackend(&analytics_);
   engine::Devices::SetCpuUsage(&cpuUsage_);
   if (options.toy == DesktopOptions::ToyKind::Sim || options.toy == DesktopOptions::ToyKind::SimSocket) {
     radio_ = ToyOption::MakeRadio(options.toy, options.toySocket, options.seed, options.fps, sideLog, error);
@@ -60,6 +62,7 @@ DesktopApp::~DesktopApp() {
   engine::SystemInfo::SetBackend(nullptr);
   engine::SystemInfo::ClearOverrides();
   engine::PlayerPrefs::SetBackend(nullptr);
+  AppCenterAnalytics::SetBackend(nullptr);
 }
 
 engine::EventSystem& DesktopApp::eventSystem() { return composition_->eventSystem(); }

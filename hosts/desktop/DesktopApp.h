@@ -11,6 +11,7 @@
 #include "engine/platform/SystemWallClock.h"
 #include "hosts/desktop/DesktopOptions.h"
 #include "hosts/desktop/DesktopPermissions.h"
+#include "korvane/analytics/HeadlessAnalytics.h"
 
 class AppComposition;
 class SimulatedBLECentral;
@@ -52,6 +53,8 @@ class DesktopApp {
  private:
   devices::SqlitePreferenceStore prefs_;
   devices::LinuxDeviceInfo deviceInfo_;
+  // Where analytics events go: logged on the console, nothing leaves the machine.
+  Korvane::Core::Analytics::HeadlessAnalytics analytics_;
   std::unique_ptr<SimulatedBLECentral> radio_;
   engine::SystemWallClock wallClock_;
   DesktopPermissions permissions_;

@@ -18,6 +18,7 @@
 #include "game/comms/BLEManager.h"
 #include "hosts/headless/ExceptionMailOption.h"
 #include "hosts/headless/HeadlessInput.h"
+#include "korvane/analytics/AppCenterAnalytics.h"
 
 HeadlessApp::HeadlessApp(const HeadlessOptions& options, SideLog sideLog, std::string& error)
     : prefs_(options.dataDir),
@@ -29,6 +30,7 @@ HeadlessApp::HeadlessApp(const HeadlessOptions& options, SideLog sideLog, std::s
   engine::Devices::SetPermissions(&permissions_);
   engine::Devices::SetLocation(&location_);
   engine::Devices::SetWallClock(&wallClock_);
+  AppCenterAnalytics::SetBackend(&analytics_);
   assets_ = options.assets;
   if (assets_.empty() && !options.noAssets) {
     const char* variable = std::getenv(AppComposition::kAssetsVariable);
@@ -79,6 +81,7 @@ HeadlessApp::~HeadlessApp() {
   engine::SystemInfo::SetBackend(nullptr);
   engine::SystemInfo::ClearOverrides();
   engine::PlayerPrefs::SetBackend(nullptr);
+  AppCenterAnalytics::SetBackend(nullptr);
 }
 
 BLEManager* HeadlessApp::bleManager() { return BLEManager::HasInstance() ? BLEManager::instance() : nullptr; }

@@ -12,6 +12,7 @@
 #include "engine/platform/HeadlessPermissions.h"
 #include "engine/platform/HeadlessWallClock.h"
 #include "hosts/headless/HeadlessOptions.h"
+#include "korvane/analytics/HeadlessAnalytics.h"
 
 class AppComposition;
 namespace devices {
@@ -59,6 +60,8 @@ class HeadlessApp {
   engine::HeadlessPermissions& permissions() { return permissions_; }
   engine::HeadlessLocationService& location() { return location_; }
   engine::HeadlessWallClock& wallClock() { return wallClock_; }
+  // The analytics back end: it keeps and logs every event the app sends.
+  Korvane::Core::Analytics::HeadlessAnalytics& analytics() { return analytics_; }
   // The assets folder the app runs with (empty when none was found).
   const std::filesystem::path& assets() const { return assets_; }
 
@@ -71,6 +74,7 @@ class HeadlessApp {
  private:
   devices::SqlitePreferenceStore prefs_;
   devices::LinuxDeviceInfo deviceInfo_;
+  Korvane::Core::Analytics::HeadlessAnalytics analytics_;
   std::unique_ptr<SimulatedBLECentral> radio_;
   std::filesystem::path assets_;
   std::unique_ptr<engine::Engine> engine_;

@@ -2,6 +2,8 @@
 
 #include "engine/serialization/ComponentRegistry.h"
 #include "korvane/application/GameStartup.h"
+#include "korvane/eula/UIEULAWebView.h"
+#include "korvane/privacy/UIPrivacyWebView.h"
 #include "korvane/debug_menu/UIDebugFPSDisplay.h"
 #include "korvane/debug_menu/UIDebugMenu.h"
 
@@ -9,6 +11,8 @@ namespace Korvane::Core {
 
 void RegisterKorvaneComponents() {
   engine::ComponentRegistry::Register<GameStartup>();
+  engine::ComponentRegistry::Register<EULA::UIEULAWebView>();
+  engine::ComponentRegistry::Register<Privacy::UIPrivacyWebView>();
   engine::ComponentRegistry::Register<DebugMenu::UIDebugMenu>();
   engine::ComponentRegistry::Register<DebugMenu::UIDebugFPSDisplay>();
 }

@@ -281,3 +281,33 @@ TEST_F(SimulatedBLECentralTest, FromSpecPicksTheEndpoint) {
   EXPECT_FALSE(SimulatedBLECentral::FromSpec("bluez", VirtualToy::Settings(), error));
   EXPECT_FALSE(error.empty());
 }
+
+// A callback that ends the link it came from still reads a whole address: the radio hands it a
+// copy, not a reference into the link it just dropped.
+TEST_F(SimulatedBLECentralTest, ACallbackThatEndsItsLinkKeepsItsAddress) {
+  Link();
+  sim->SubscribeCharacteristicWithDeviceAddress(
+      kToy, kService, kNotify, nullptr, [this](const std::string& address, const std::string&, std::span<const uint8_t>) {
+        sim->DisconnectPeripheral(kToy, nullptr);
+        Record("data from " + address);
+      });
+  Write("1A");
+  ASSERT_TRUE(Until("data from", 1));
+  EXPECT_EQ(events.back(), "data from " + kToy);
+  EXPECT_FALSE(sim->connected());
+
+  events.clear();
+  Scan();
+  ASSERT_TRUE(Until("device:"));
+  sim->StopScan();
+  sim->ConnectToPeripheral(
+      kToy,
+      [this](const std::string& address) {
+        sim->DeInitialize(nullptr);
+        Record("connect from " + address);
+      },
+      nullptr, nullptr, nullptr);
+  ASSERT_TRUE(Until("connect from", 1));
+  EXPECT_EQ(events.back(), "connect from " + kToy);
+  EXPECT_FALSE(sim->connected());
+}
