@@ -8,6 +8,7 @@
 #include "game/ui/more/UIDoNotPress.h"
 #include "game/ui/more/UIMore.h"
 #include "game/ui/more/UIMoreActivity.h"
+#include "game/ui/more/UIToySequenceButton.h"
 
 void RegisterMoreComponents() {
   engine::ComponentRegistry::Register<UIMore>();
@@ -17,4 +18,5 @@ void RegisterMoreComponents() {
   engine::ComponentRegistry::Register<FlingCard>();
   engine::ComponentRegistry::Register<UIAlarm>();
   engine::ComponentRegistry::Register<AnimAlarmClock>();
+  engine::ComponentRegistry::Register<UIToySequenceButton>();
 }
