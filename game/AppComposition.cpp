@@ -25,6 +25,7 @@
 #include "game/ui/debug/DebugComponents.h"
 #include "game/ui/more/MoreComponents.h"
 #include "game/ui/settings/SettingsComponents.h"
+#include "game/ui/say/MakeMeSayComponents.h"
 #include "korvane/core/KorvaneComponents.h"
 #include "korvane/utils/ui/UtilsUIComponents.h"
 
@@ -77,6 +78,7 @@ void AppComposition::RegisterTypes() {
   RegisterMakeMeDoComponents();
   RegisterMoreComponents();
   RegisterDebugComponents();
+  RegisterMakeMeSayComponents();
   RegisterBLEPairingComponents();
   RegisterSettingsComponents();
   RegisterKorvaneGameComponents();

@@ -273,6 +273,7 @@ void BLEManager::DropLiveLink() {
   Debug::Log("BLEManager/StartBLE() drops the link to " + _deviceAddress + " first");
   const bool wasConnected = IsConnectedToToy();
   _linkDropped = true;
+  _isAuthenticated = false;
   if (wasConnected) EventManager::instance().SendEvent(GameEventIDs::BTLEDissconnect);
   auto* ble = Plugin("DropLiveLink");
   if (!ble) return;
@@ -280,7 +281,7 @@ void BLEManager::DropLiveLink() {
     ble->UnSubscribeCharacteristic(_deviceAddress, std::string(BLEConstants::SERVICE_UUID),
                                    std::string(BLEConstants::SUBSCRIBE_CHARACTERISTIC), nullptr);
   }
-  ble->DisconnectPeripheral(_deviceAddress, nullptr);
+  ble->DisconnectPeripheral(_deviceAddress, [](const std::string&) {});
 }
 
 void BLEManager::ConnectionDisconnected(double delay) {

@@ -12,6 +12,7 @@
 #include "game/AppComposition.h"
 #include "game/comms/BLEManager.h"
 #include "hosts/headless/ExceptionMailOption.h"
+#include "hosts/desktop/DesktopMedia.h"
 #include "hosts/headless/HeadlessOptions.h"
 #include "korvane/analytics/AppCenterAnalytics.h"
 
@@ -33,6 +34,7 @@ DesktopApp::DesktopApp(const DesktopOptions& options, const std::filesystem::pat
   engine::Devices::SetPermissions(&permissions_);
   AppCenterAnalytics::SetBackend(&analytics_);
   engine::Devices::SetCpuUsage(&cpuUsage_);
+  media_ = std::make_unique<DesktopMedia>(*engine_, DataDir(options), options.camera);
   if (options.toy == DesktopOptions::ToyKind::Sim || options.toy == DesktopOptions::ToyKind::SimSocket) {
     radio_ = ToyOption::MakeRadio(options.toy, options.toySocket, options.seed, options.fps, sideLog, error);
     if (!radio_) return;
@@ -50,7 +52,10 @@ DesktopApp::~DesktopApp() {
   // The tween manager and event system go before the engine; the scenes go before the device
   // backends: their components may still reach them on their way out.
   composition_.reset();
+  // Recordings still finishing report to the engine: they end before it.
+  media_->Shutdown();
   engine_.reset();
+  media_.reset();
   AppComposition::Reset();
   engine::Devices::SetWallClock(nullptr);
   engine::Devices::SetPermissions(nullptr);

@@ -14,6 +14,7 @@
 #include "korvane/analytics/HeadlessAnalytics.h"
 
 class AppComposition;
+class DesktopMedia;
 class SimulatedBLECentral;
 namespace devices {
 class CurlMailSender;
@@ -26,7 +27,8 @@ class EventSystem;
 // the data folder, this machine's device information, the simulated radio with the virtual
 // toy (`--toy sim`, in this process, or `sim:PATH`, a doda-toy process; none with `--toy
 // none`), the machine's wall clock, permissions that are all granted (a desktop has no
-// per-app ones), and the app itself as every host composes it
+// per-app ones), the camera, microphone, recorder, gallery and sharing (DesktopMedia), and the
+// app itself as every host composes it
 // (AppComposition: event system, tweens, types, assets, scenes, the toy link). Making one plugs
 // the backends into the engine's service points; destroying it unplugs them.
 class DesktopApp {
@@ -63,5 +65,6 @@ class DesktopApp {
   std::unique_ptr<engine::Engine> engine_;
   // The error mailer's SMTP sender, when its settings turn it on.
   std::unique_ptr<devices::CurlMailSender> mail_;
+  std::unique_ptr<DesktopMedia> media_;
   std::unique_ptr<AppComposition> composition_;
 };

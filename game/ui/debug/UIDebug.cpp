@@ -206,7 +206,8 @@ void UIDebug::OnEnable() {
   _dropdownShown = false;
   if (panelNoDevice) panelNoDevice->SetActive(false);
   BLEManager* link = ScreenActions::Link();
-  if (toggleAppMode && link) toggleAppMode->SetIsOn(link->isStayingInAppMode);
+  // Mirrors the link's flag: the toggle's handler is for the user's changes.
+  if (toggleAppMode && link) toggleAppMode->SetIsOnWithoutNotify(link->isStayingInAppMode);
 }
 
 void UIDebug::OnToggleChange(DebugCats debugCatOn) {

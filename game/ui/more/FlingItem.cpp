@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/RectTransform.h"
@@ -20,15 +21,25 @@
 FlingItem::FlingItem(const FlingItem& other)
     : engine::Component(other),
       hitLines(other.hitLines),
+      hitEffect(other.hitEffect),
       imageEnergy(other.imageEnergy),
       audioClipSelect(other.audioClipSelect),
       audioClipArrive(other.audioClipArrive),
       audioClipHold(other.audioClipHold),
-      audioClipFling(other.audioClipFling) {}
+      audioClipFling(other.audioClipFling),
+      audioClipHit(other.audioClipHit) {}
 
 void FlingItem::Describe(engine::Fields& f) {
-  f("hitLines", hitLines)("imageEnergy", imageEnergy)("audioClipSelect", audioClipSelect);
+  f("hitLines", hitLines)("hitEffect", hitEffect)("imageEnergy", imageEnergy)("audioClipSelect", audioClipSelect);
   f("audioClipArrive", audioClipArrive)("audioClipHold", audioClipHold)("audioClipFling", audioClipFling);
+  f("audioClipHit", audioClipHit);
+}
+
+void FlingItem::Start() {
+  engine::Engine* engine = engine::Engine::current();
+  engine::Node* canvas = engine ? engine->FindByName("Canvas") : nullptr;
+  const float scale = canvas ? canvas->rect().localScale.y : 1;
+  _canvasScaler = scale > 0 ? 1 / scale : 1;
 }
 
 void FlingItem::OnEnable() {
@@ -39,6 +50,8 @@ void FlingItem::OnEnable() {
 void FlingItem::OnDisable() {
   _move.Cancel();
   _spin.Cancel();
+  _hitShown.Cancel();
+  if (hitEffect) hitEffect->SetActive(false);
   _isHeld = false;
   _flingItemTimeEntries.clear();
 }
@@ -88,7 +101,7 @@ void FlingItem::Update() {
   // The finger's height in the space the item is placed in (its parent's).
   engine::Vector2 local{};
   if (node().parent() && engine::RectTransform::ScreenPointToLocalPoint(*node().parent(), pointer, local)) SetY(local.y);
-  _flingItemTimeEntries.push_back({pointer.y, static_cast<float>(engine::Time::time())});
+  _flingItemTimeEntries.push_back({pointer.y * _canvasScaler, static_cast<float>(engine::Time::time())});
   if (static_cast<int>(_flingItemTimeEntries.size()) > FLING_BUFFER) _flingItemTimeEntries.erase(_flingItemTimeEntries.begin());
 }
 
@@ -107,7 +120,8 @@ void FlingItem::OnPointerUp(engine::PointerEventData& eventData) {
   _isHeld = false;
   if (_isFlinging) return;
   if (imageEnergy) imageEnergy->node().SetActive(false);
-  if (auto v = FlingVelocity(_flingItemTimeEntries, eventData.position.y, static_cast<float>(engine::Time::time()))) {
+  const float releaseY = eventData.position.y * _canvasScaler;
+  if (auto v = FlingVelocity(_flingItemTimeEntries, releaseY, static_cast<float>(engine::Time::time()))) {
     _velocity = *v;
     engine::Debug::Log(fmt::format("_velocity:{}", _velocity));
     Fling(_velocity);
@@ -133,6 +147,14 @@ void FlingItem::Hit() {
     if (_current >= static_cast<int>(hitLines.size())) _current = 0;
     if (BLEManager* link = ScreenActions::Link()) link->PlaySequence(hitLines[static_cast<std::size_t>(_current)]);
     _current = (_current + 1) % static_cast<int>(hitLines.size());
+  }
+  ScreenActions::PlaySfx(audioClipHit);
+  if (hitEffect) {
+    hitEffect->SetActive(true);
+    _hitShown.Cancel();
+    _hitShown = engine::Tween::DelayedCall(*this, HIT_EFFECT_TIME, [effect = hitEffect] {
+      if (effect) effect->SetActive(false);
+    });
   }
   Respawn();
 }

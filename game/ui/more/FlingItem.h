@@ -34,8 +34,9 @@ class FlingItem : public engine::Component, public engine::IPointerDownHandler, 
   static constexpr float SPAWN_Y = -500.0f;
   static constexpr float SPAWN_TIME = 0.5f;
   static constexpr float VECLOCITY_SCALER = 0.55f;
-  // Upward screen pixels (from the oldest sample) a release must exceed to fling.
+  // Upward distance (from the oldest sample) a release must exceed to fling.
   static constexpr float MIN_FLING_DISTANCE = 50.0f;
+  static constexpr float HIT_EFFECT_TIME = 0.6f;
   // Degrees the item turns about its x axis in flight.
   static constexpr float FLIGHT_SPIN = 750.0f;
 
@@ -44,6 +45,8 @@ class FlingItem : public engine::Component, public engine::IPointerDownHandler, 
 
   // Played on the toy on hits, in turn.
   std::vector<HLSequences> hitLines;
+  // Shown for HIT_EFFECT_TIME seconds at each hit (optional).
+  engine::Ref<engine::Node> hitEffect;
   // Glow shown while held (optional).
   engine::Ref<engine::Image> imageEnergy;
   const engine::AudioClip* audioClipSelect = nullptr;
@@ -51,8 +54,12 @@ class FlingItem : public engine::Component, public engine::IPointerDownHandler, 
   std::vector<const engine::AudioClip*> audioClipArrive;
   const engine::AudioClip* audioClipHold = nullptr;
   const engine::AudioClip* audioClipFling = nullptr;
+  // Played at each hit (optional).
+  const engine::AudioClip* audioClipHit = nullptr;
 
   void Describe(engine::Fields& f) override;
+  // First frame: the canvas's scale, which turns screen pixels into canvas units.
+  void Start() override;
   // Every showing: the glow hidden, a new item arrives.
   void OnEnable() override;
   // Hidden: the arrival or flight ends where it stands, nothing is held.
@@ -62,7 +69,7 @@ class FlingItem : public engine::Component, public engine::IPointerDownHandler, 
   void OnPointerDown(engine::PointerEventData& eventData) override;
   void OnPointerUp(engine::PointerEventData& eventData) override;
 
-  // The flick speed of a release at `releaseY` (screen pixels, `now` seconds) measured from the
+  // The flick speed of a release at `releaseY` (canvas units, `now` seconds) measured from the
   // oldest sample, or nothing when the item moved up by MIN_FLING_DISTANCE or less.
   static std::optional<float> FlingVelocity(const std::vector<FlingItemTimeEntry>& samples, float releaseY, float now);
   // Seconds a flight at `velocity` takes.
@@ -87,9 +94,13 @@ class FlingItem : public engine::Component, public engine::IPointerDownHandler, 
   bool _isFlinging = false;
   bool _isHeld = false;
   std::vector<engine::ParticleSystem*> _particles;
+  // Canvas units per screen pixel: samples are kept in canvas units, so that a flick flies the
+  // same on every screen size (on a phone of the canvas's own width it is 1).
+  float _canvasScaler = 1;
   float _velocity = 0;
   int _current = 0;
   std::vector<FlingItemTimeEntry> _flingItemTimeEntries;
   engine::TweenHandle _move;
   engine::TweenHandle _spin;
+  engine::TweenHandle _hitShown;
 };

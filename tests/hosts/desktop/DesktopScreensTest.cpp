@@ -10,6 +10,9 @@
 #include "engine/ui/Text.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/debug/UIDebug.h"
+#include "game/ui/more/FlingItem.h"
+#include "game/ui/more/UIAlarm.h"
+#include "game/ui/more/UIMoreActivity.h"
 #include "hosts/desktop/ToyPanel.h"
 #include "tests/hosts/desktop/DesktopTestHost.h"
 
@@ -332,9 +335,29 @@ TEST_F(DesktopScreensTest, TheMoreScreensAndTheDebugScreen) {
     Save(file);
     ExpectButtonsInPlace(file);
   }
+  // The alarm's clock while the alarm is on: it rocks and its hands turn.
+  auto* alarm = dynamic_cast<UIAlarm*>(UIManager::instance()->GetSubMenu(SubMenus::Alarm));
+  ASSERT_NE(alarm, nullptr);
+  UIManager::instance()->GotoSubMenu(SubMenus::Alarm);
+  alarm->animatorClock->SetEnabled(true);
+  engine::Node* minuteHand = alarm->node().Find("Clock/HandMinute");
+  ASSERT_NE(minuteHand, nullptr);
+  const float before = minuteHand->rect().localEulerAngles.z;
+  for (double until = host->now() + 0.7; host->now() < until;) {
+    host->Step();
+    SDL_Delay(10);
+  }
+  EXPECT_NE(minuteHand->rect().localEulerAngles.z, before);
+  Save("desktop-alarm-on.png");
+  alarm->animatorClock->SetEnabled(false);
   // The debug screen's other panels.
   auto* debug = dynamic_cast<UIDebug*>(UIManager::instance()->GetSubMenu(SubMenus::Debug));
   ASSERT_NE(debug, nullptr);
+  UIManager::instance()->GotoSubMenu(SubMenus::Debug);
+  for (double until = host->now() + 0.5; host->now() < until;) {
+    host->Step();
+    SDL_Delay(10);
+  }
   for (auto [category, file] : {std::pair{UIDebug::DebugCats::Mode, "desktop-debug-mode.png"},
                                 std::pair{UIDebug::DebugCats::Lines, "desktop-debug-lines.png"}}) {
     SCOPED_TRACE(file);
@@ -343,6 +366,40 @@ TEST_F(DesktopScreensTest, TheMoreScreensAndTheDebugScreen) {
     Save(file);
     ExpectButtonsInPlace(file);
   }
+}
+
+// A mouse flick in the window flies the fling game's pie as a finger's would on a phone of the
+// canvas's width: a quarter of the phone's height in 0.2 s (480 canvas units) gives about 1320
+// (1100 to 1320 as real frames fall), whatever the window's scale.
+TEST_F(DesktopScreensTest, AMouseFlickFliesTheFlingItem) {
+  ASSERT_TRUE(host.RunUntil("Tx: 04 01 ", 40)) << "the app is up";
+  auto* game = dynamic_cast<UIMoreActivity*>(UIManager::instance()->GetSubMenu(SubMenus::Activites));
+  ASSERT_NE(game, nullptr);
+  UIManager::instance()->GotoSubMenu(SubMenus::Activites);
+  RunFor(0.5);
+  game->ChooseFling(0);
+  RunFor(0.8);
+  FlingItem& pie = *game->flingItems[0];
+  ASSERT_FALSE(pie.isFlinging());
+  const Vector2 from = host->WindowPointOf(pie.node());
+  // Window points per canvas unit, from the head at the top (577 units above the resting pie).
+  engine::Node* target = game->node().Find("Target");
+  ASSERT_NE(target, nullptr);
+  const float perUnit = (from.y - host->WindowPointOf(*target).y) / (440.0f - FlingItem::flingStart);
+  const float up = 480 * perUnit;
+  Mouse(SDL_MOUSEBUTTONDOWN, from);
+  RunFor(0.02);
+  for (int step = 1; step <= 10; ++step) {
+    Mouse(SDL_MOUSEMOTION, {from.x, from.y - up * static_cast<float>(step) / 10});
+    RunFor(0.02);
+  }
+  Mouse(SDL_MOUSEBUTTONUP, {from.x, from.y - up});
+  RunFor(0.03);
+  EXPECT_TRUE(pie.isFlinging());
+  // Real frames: the first sample may come a little after the press.
+  EXPECT_GT(pie.velocity(), 800.0f);
+  EXPECT_LT(pie.velocity(), 2000.0f);
+  Save("desktop-fling-flight.png");
 }
 
 }  // namespace

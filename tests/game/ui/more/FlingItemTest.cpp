@@ -84,7 +84,7 @@ class FlingGameTest : public MainSceneFixture {
 
 // Only the last 20 samples count: a fast push that then rests for 25 frames before the finger
 // lifts does not fly, and the item stays where the finger let go; the same push lifted at once
-// flies, and the item is back at rest after its flight and the next arrival.
+// flies, hits (the hit shows on the head for a moment) and a new one arrives and rests.
 TEST_F(FlingGameTest, OnlyTheLastTwentySamplesCount) {
   FlingItem& pie = Choose(0);
   EXPECT_FLOAT_EQ(Y(pie), FlingItem::flingStart);
@@ -96,10 +96,15 @@ TEST_F(FlingGameTest, OnlyTheLastTwentySamplesCount) {
   Flick(pie, 300, 5, 0);
   EXPECT_TRUE(pie.isFlinging());
   EXPECT_GT(pie.velocity(), 1000.0f);
-  engine->RunFor(FlingItem::FlightTime(pie.velocity()) + FlingItem::SPAWN_TIME + 0.1);
+  engine->RunFor(FlingItem::FlightTime(pie.velocity()) + 0.05);
+  EXPECT_EQ(pie.currentHitLine(), 1);
+  ASSERT_TRUE(pie.hitEffect);
+  EXPECT_TRUE(pie.hitEffect->activeSelf()) << "the hit shows on the head";
+  EXPECT_TRUE(pie.isFlinging()) << "a new pie arrives";
+  engine->RunFor(FlingItem::SPAWN_TIME + 0.1);
   EXPECT_FALSE(pie.isFlinging());
   EXPECT_FLOAT_EQ(Y(pie), FlingItem::flingStart);
-  EXPECT_EQ(pie.currentHitLine(), 1);
+  EXPECT_FALSE(pie.hitEffect->activeSelf());
 }
 
 // Choosing an item shows it alone, hides the header for the instruction and tucks the chooser
