@@ -12,6 +12,7 @@
 #include "hosts/desktop/DesktopPermissions.h"
 
 class AppComposition;
+class BluezCentral;
 class SimulatedBLECentral;
 namespace engine {
 class EventSystem;
@@ -49,6 +50,7 @@ class DesktopApp {
   devices::SqlitePreferenceStore prefs_;
   devices::LinuxDeviceInfo deviceInfo_;
   std::unique_ptr<SimulatedBLECentral> radio_;
+  std::unique_ptr<BluezCentral> bluez_;
   engine::SystemWallClock wallClock_;
   DesktopPermissions permissions_;
   std::unique_ptr<engine::Engine> engine_;
