@@ -22,6 +22,10 @@
 #include "game/ui/ble/BLEPairingComponents.h"
 #include "game/ui/bottombar/BottomBarComponents.h"
 #include "game/ui/do/MakeMeDoComponents.h"
+#include "game/ui/debug/DebugComponents.h"
+#include "game/ui/more/MoreComponents.h"
+#include "game/ui/settings/SettingsComponents.h"
+#include "game/ui/say/MakeMeSayComponents.h"
 #include "korvane/core/KorvaneComponents.h"
 #include "korvane/utils/ui/UtilsUIComponents.h"
 
@@ -72,7 +76,11 @@ void AppComposition::RegisterTypes() {
   RegisterPrankScreenComponents();
   RegisterBottomBarComponents();
   RegisterMakeMeDoComponents();
+  RegisterMoreComponents();
+  RegisterDebugComponents();
+  RegisterMakeMeSayComponents();
   RegisterBLEPairingComponents();
+  RegisterSettingsComponents();
   RegisterKorvaneGameComponents();
 }
 

@@ -13,19 +13,16 @@
 #include "game/comms/ByteOrder.h"
 #include "game/comms/HLSequences.h"
 #include "toy/ToyClips.h"
+#include "toy/ToyIdentity.h"
 
 namespace {
 
-constexpr std::string_view kGenericAccessService = "00001800-0000-1000-8000-00805f9b34fb";
-constexpr std::string_view kDeviceNameCharacteristic = "00002a00-0000-1000-8000-00805f9b34fb";
-constexpr std::string_view kAppearanceCharacteristic = "00002a01-0000-1000-8000-00805f9b34fb";
-
 // The GATT table in discovery order: the generic access service first.
 constexpr std::pair<std::string_view, std::string_view> kDiscovery[] = {
-    {kGenericAccessService, kDeviceNameCharacteristic},
-    {kGenericAccessService, kAppearanceCharacteristic},
-    {BLEConstants::SERVICE_UUID, BLEConstants::WRITE_CHARACTERISTIC},
-    {BLEConstants::SERVICE_UUID, BLEConstants::SUBSCRIBE_CHARACTERISTIC},
+    {ToyIdentity::kGenericAccessService, ToyIdentity::kDeviceNameCharacteristic},
+    {ToyIdentity::kGenericAccessService, ToyIdentity::kAppearanceCharacteristic},
+    {ToyIdentity::kService, ToyIdentity::kWriteCharacteristic},
+    {ToyIdentity::kService, ToyIdentity::kNotifyCharacteristic},
 };
 
 std::string Hex(std::span<const uint8_t> bytes) {
@@ -243,7 +240,7 @@ void VirtualToy::Notify(std::vector<uint8_t> bytes) {
     if (linkGen_ != gen || !subscribed_ || silent_) return;
     Log(fmt::format("sent {}", Hex(bytes)));
     ToyOutput output = Output(ToyOutput::Kind::Notification);
-    output.characteristic = BLEConstants::SUBSCRIBE_CHARACTERISTIC;
+    output.characteristic = ToyIdentity::kNotifyCharacteristic;
     output.data = bytes;
     Emit(std::move(output));
   });

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/RandomSource.h"
+#include "toy/ToyIdentity.h"
 #include "toy/ToyOutput.h"
 
 // The toy's firmware as seen over BLE: identity, GATT table, state, the answer to every command
@@ -27,8 +28,8 @@ class VirtualToy {
   enum class Link : uint8_t { None, Connecting, Connected };
 
   struct Settings {
-    std::string name = "TarrowBLE";
-    std::string address = "D0:0D:A0:00:00:01";
+    std::string name{ToyIdentity::kName};
+    std::string address{ToyIdentity::kAddress};
     uint32_t seed = 1;
     // The host's frame; discovery reports one characteristic per frame.
     double frameStep = 1.0 / 60.0;

@@ -9,6 +9,7 @@
 #include "devices/ble_sim/RemoteToyEndpoint.h"
 #include "engine/core/Engine.h"
 #include "game/comms/BLEConstants.h"
+#include "toy/ToyIdentity.h"
 
 namespace {
 
@@ -91,7 +92,8 @@ void SimulatedBLECentral::Pump(double now) {
 }
 
 void SimulatedBLECentral::Deliver(const ToyOutput& o) {
-  // Callbacks are copied before they run: a callback may end the link or the scan it came from.
+  // Callbacks and the link's address are copied before they run: a callback may end the link or
+  // the scan it came from.
   switch (o.kind) {
     case ToyOutput::Kind::Advertised:
       if (initialized_ && scanning_ && onDevice_) {
@@ -102,7 +104,8 @@ void SimulatedBLECentral::Deliver(const ToyOutput& o) {
     case ToyOutput::Kind::Connected:
       if (link_ && !link_->up) {
         link_->up = true;
-        if (auto cb = link_->onConnect) cb(link_->address);
+        const std::string address = link_->address;
+        if (auto cb = link_->onConnect) cb(address);
       }
       break;
     case ToyOutput::Kind::Characteristic:
@@ -122,7 +125,8 @@ void SimulatedBLECentral::Deliver(const ToyOutput& o) {
     case ToyOutput::Kind::Notification:
       if (link_ && link_->up && link_->subscribed && link_->onData) {
         auto cb = link_->onData;
-        cb(link_->address, o.characteristic, o.data);
+        const std::string address = link_->address;
+        cb(address, o.characteristic, o.data);
       }
       break;
     case ToyOutput::Kind::Disconnected:
@@ -220,10 +224,13 @@ void SimulatedBLECentral::ConnectToPeripheral(const std::string& address, TextCa
   });
 }
 
-void SimulatedBLECentral::SubscribeCharacteristicWithDeviceAddress(const std::string& address, const std::string&,
+void SimulatedBLECentral::SubscribeCharacteristicWithDeviceAddress(const std::string& address,
+                                                                   const std::string& service,
                                                                    const std::string& characteristic,
                                                                    TextCallback onState, DataCallback onData) {
-  if (!initialized_ || !LinkTo(address) || !SameId(characteristic, BLEConstants::SUBSCRIBE_CHARACTERISTIC)) {
+  // Only what the toy's GATT table offers can be subscribed to or written.
+  if (!initialized_ || !LinkTo(address) || !SameId(service, ToyIdentity::kService) ||
+      !SameId(characteristic, ToyIdentity::kNotifyCharacteristic)) {
     PostError(std::string(kSubscribeFailed));
     return;
   }
@@ -243,11 +250,11 @@ void SimulatedBLECentral::UnSubscribeCharacteristic(const std::string& address, 
   if (onDone) Post([onDone = std::move(onDone), characteristic] { onDone(characteristic); });
 }
 
-void SimulatedBLECentral::WriteCharacteristic(const std::string& address, const std::string&,
+void SimulatedBLECentral::WriteCharacteristic(const std::string& address, const std::string& service,
                                               const std::string& characteristic, std::span<const uint8_t> data, bool,
                                               TextCallback onWritten) {
-  if (!initialized_ || !bluetoothOn_ || !LinkTo(address) ||
-      !SameId(characteristic, BLEConstants::WRITE_CHARACTERISTIC)) {
+  if (!initialized_ || !bluetoothOn_ || !LinkTo(address) || !SameId(service, ToyIdentity::kService) ||
+      !SameId(characteristic, ToyIdentity::kWriteCharacteristic)) {
     PostError(std::string(kWriteFailed));
     return;
   }

@@ -1,9 +1,11 @@
 #include "engine/assets/Resources.h"
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 
 #include <fmt/format.h>
 
@@ -33,6 +35,8 @@ struct PrefabEntry {
 struct RecordEntry {
   std::unique_ptr<Record> record;
   std::vector<AssetError> errors;
+  // Faults skipped while loading: the record loaded without those parts.
+  std::vector<AssetError> warnings;
   bool loading = false;
 };
 
@@ -48,6 +52,7 @@ struct Store {
   std::map<std::string, RecordEntry, std::less<>> records;
   std::map<std::string, FileEntry<Sprite>, std::less<>> sprites;
   std::map<std::string, FileEntry<AudioClip>, std::less<>> clips;
+  std::map<std::string, FileEntry<TextAsset>, std::less<>> texts;
   bool quiet = false;
   int nested = 0;  // > 0 while a field of another asset looks an asset up
 };
@@ -62,6 +67,11 @@ void Report(const std::vector<AssetError>& errors) {
   // A missing asset named by another asset's field is that asset's error, reported with it.
   if (S().nested > 0 && errors.size() == 1 && errors[0].pointer.empty() && errors[0].message.starts_with("no ")) return;
   for (auto& e : errors) Debug::LogError(e.ToString());
+}
+
+void ReportWarnings(const std::vector<AssetError>& warnings) {
+  if (S().quiet) return;
+  for (auto& w : warnings) Debug::LogWarning(w.ToString());
 }
 
 std::string File(std::string_view folder, std::string_view name, std::string_view ext) {
@@ -211,6 +221,7 @@ void Resources::Clear() {
   s.records.clear();
   s.sprites.clear();
   s.clips.clear();
+  s.texts.clear();
 }
 
 AssetError Resources::WrongRecordType(std::string_view name, std::string_view found, std::string_view wanted) {
@@ -305,6 +316,33 @@ LoadResult<const AudioClip*> Resources::LoadAudioClip(std::string_view name) {
   return static_cast<const AudioClip*>(entry.asset.get());
 }
 
+LoadResult<const TextAsset*> Resources::LoadText(std::string_view name) {
+  auto& s = S();
+  auto it = s.texts.find(name);
+  bool created = false;
+  if (it == s.texts.end()) {
+    FileEntry<TextAsset> entry;
+    fs::path path = GoodName(name) ? FindFile("texts", name, {".html", ".txt"}) : fs::path();
+    if (!path.empty()) {
+      std::ifstream in(path, std::ios::binary);
+      std::ostringstream content;
+      content << in.rdbuf();
+      if (in.bad() || !in.is_open()) {
+        entry.errors.push_back({path.generic_string(), "", "cannot be read"});
+        Report(entry.errors);
+      } else {
+        entry.asset = std::make_unique<TextAsset>(TextAsset{std::string(name), content.str()});
+      }
+    }
+    it = s.texts.emplace(std::string(name), std::move(entry)).first;
+    created = true;
+  }
+  auto& entry = it->second;
+  if (!entry.errors.empty()) return entry.errors;
+  if (!entry.asset) return Missing("texts", "text", name, created);
+  return static_cast<const TextAsset*>(entry.asset.get());
+}
+
 LoadResult<const Record*> Resources::LoadRecord(std::string_view name) {
   auto& s = S();
   auto it = s.records.find(name);
@@ -325,9 +363,11 @@ LoadResult<const Record*> Resources::LoadRecord(std::string_view name) {
       if (record) record->SetAssetName(std::string(name));
       entry.record = std::move(record);
       entry.errors = context.TakeErrors();
+      entry.warnings = context.TakeWarnings();
       entry.loading = false;
     }
     Report(entry.errors);
+    ReportWarnings(entry.warnings);
   }
   if (!it->second.errors.empty()) return it->second.errors;
   return static_cast<const Record*>(it->second.record.get());
@@ -386,7 +426,10 @@ std::vector<AssetError> Resources::CheckAll(int* checked) {
   }
   for (auto& name : NamesIn("records", {".json"})) {
     LoadRecord(name);
-    add(s.records.find(name)->second.errors);
+    // Shipped assets are checked whole: what a load would skip is a fault here.
+    const RecordEntry& entry = s.records.find(name)->second;
+    add(entry.errors);
+    errors.insert(errors.end(), entry.warnings.begin(), entry.warnings.end());
   }
   for (auto& name : NamesIn("sprites", {".png", ".svg"})) {
     LoadSprite(name);
@@ -395,6 +438,10 @@ std::vector<AssetError> Resources::CheckAll(int* checked) {
   for (auto& name : NamesIn("sounds", {".wav", ".ogg", ".mp3"})) {
     LoadAudioClip(name);
     add(s.clips.find(name)->second.errors);
+  }
+  for (auto& name : NamesIn("texts", {".html", ".txt"})) {
+    LoadText(name);
+    add(s.texts.find(name)->second.errors);
   }
   s.quiet = wasQuiet;
   if (checked) *checked = count;

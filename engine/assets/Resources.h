@@ -8,6 +8,7 @@
 #include "engine/assets/AssetError.h"
 #include "engine/assets/LoadResult.h"
 #include "engine/assets/Sprite.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/serialization/Record.h"
 
@@ -24,6 +25,7 @@ class Scene;
 //   records/NAME.json   records, by Load<PremadePrankList>("PremadePrankList")
 //   sprites/NAME.png|svg sprites, by name ("Icons/Battery"), with their natural size
 //   sounds/NAME.wav|ogg|mp3 sounds, by name ("Sfx/ButtonClick")
+//   texts/NAME.html|txt  text resources (their whole text), by Load<TextAsset>("EULA")
 //   scenes/NAME.json    scenes, registered with the engine by RegisterScenes
 // A faulty asset fails at its first load: each error is logged (file, place, what was
 // expected) and the result carries them; later loads return the same result without logging.
@@ -34,7 +36,7 @@ class Resources {
   static void SetRoot(std::filesystem::path root);
   static const std::filesystem::path& root();
 
-  // A named asset: T is Node (a prefab), Sprite, AudioClip or a record type.
+  // A named asset: T is Node (a prefab), Sprite, AudioClip, TextAsset or a record type.
   template <class T>
   static LoadResult<const T*> Load(std::string_view name) {
     if constexpr (std::is_same_v<T, Node>) {
@@ -43,6 +45,8 @@ class Resources {
       return LoadSprite(name);
     } else if constexpr (std::is_same_v<T, AudioClip>) {
       return LoadAudioClip(name);
+    } else if constexpr (std::is_same_v<T, TextAsset>) {
+      return LoadText(name);
     } else {
       static_assert(std::is_base_of_v<Record, T>, "Resources::Load<T>: T is Node, Sprite, AudioClip or a record type");
       auto record = LoadRecord(name);
@@ -54,6 +58,7 @@ class Resources {
   static LoadResult<const Node*> LoadPrefab(std::string_view name);
   static LoadResult<const Sprite*> LoadSprite(std::string_view name);
   static LoadResult<const AudioClip*> LoadAudioClip(std::string_view name);
+  static LoadResult<const TextAsset*> LoadText(std::string_view name);
   static LoadResult<const Record*> LoadRecord(std::string_view name);
 
   // Copies a prefab into the current engine's active scene (under `parent` when given);

@@ -4,13 +4,22 @@ namespace engine {
 
 class IAudioOutput;
 class IBLECentral;
+class ICpuUsageCounter;
 class IKeepAwake;
+class IMailSender;
 class ILocationService;
 class IPermissions;
 class IWallClock;
 class IMoviePlayer;
 class IUrlOpener;
 class IVibration;
+class IWebViews;
+class ICamera;
+class IMicrophone;
+class IVideoRecorderFactory;
+class IGallery;
+class IFileChooser;
+class IShareSheet;
 
 // The device backends the host plugged in. Game code reaches devices only through here.
 // A missing BLE radio reads as nullptr and callers log and carry on; for the movie player, the
@@ -31,6 +40,10 @@ class Devices {
   static IVibration* vibration();
   // Plugs in the vibration (nullptr: the headless one).
   static void SetVibration(IVibration* vibration);
+  // Makes the in-app web views; HeadlessWebViews (which record and answer as a page would)
+  // until a host plugs in its own.
+  static IWebViews* webViews();
+  static void SetWebViews(IWebViews* webViews);
   // The sound output; until a host plugs in its own, a HeadlessAudioOutput records what the
   // audio sources play (so it is never nullptr).
   static IAudioOutput* audio();
@@ -51,6 +64,31 @@ class Devices {
   // Keeping the screen awake; HeadlessKeepAwake (logs the request) until a host plugs in its own.
   static IKeepAwake* keepAwake();
   static void SetKeepAwake(IKeepAwake* keepAwake);
+  // Outgoing mail; HeadlessMailSender (keeps the messages, reports them delivered) until a host
+  // plugs in its own.
+  static IMailSender* mail();
+  static void SetMail(IMailSender* mail);
+  // The machine's processor usage; HeadlessCpuUsageCounter (reads 0) until a host plugs in its own.
+  static ICpuUsageCounter* cpuUsage();
+  static void SetCpuUsage(ICpuUsageCounter* counter);
+
+  // The video recording devices; until a host plugs in its own, the headless twins stand in
+  // (HeadlessCamera: a test picture; HeadlessMicrophone: a tone; HeadlessVideoRecorderFactory:
+  // text files in the temporary folder; FolderGallery: albums in the temporary folder;
+  // HeadlessFileChooser: answers what it is told; HeadlessShareSheet: logs), so they are never
+  // nullptr.
+  static ICamera* camera();
+  static void SetCamera(ICamera* camera);
+  static IMicrophone* microphone();
+  static void SetMicrophone(IMicrophone* microphone);
+  static IVideoRecorderFactory* videoRecorder();
+  static void SetVideoRecorder(IVideoRecorderFactory* factory);
+  static IGallery* gallery();
+  static void SetGallery(IGallery* gallery);
+  static IFileChooser* fileChooser();
+  static void SetFileChooser(IFileChooser* chooser);
+  static IShareSheet* shareSheet();
+  static void SetShareSheet(IShareSheet* share);
 };
 
 }  // namespace engine

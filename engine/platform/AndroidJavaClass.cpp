@@ -28,4 +28,15 @@ AndroidJavaObject AndroidJavaClass::CallStaticObject(std::string_view method) co
   return {};
 }
 
+void AndroidJavaClass::CallStatic(std::string_view method, const AndroidJavaObject& argument) const {
+  // The maker's keyboard closer: this machine has no on-screen keyboard, so there is nothing to close.
+  if (className_ == "com.korvane.nativekeyboardlibrary.CloseNativeKeyboard" && method == "CloseKeyboard") {
+    Debug::Log(fmt::format("AndroidJavaClass: {}.{}({})", className_, method, argument.className()));
+    return;
+  }
+  Debug::LogWarning(fmt::format("AndroidJavaClass: no stand-in for {}.{}({})", className_, method, argument.className()));
+}
+
+AndroidJavaObject AndroidJavaClass::CurrentActivity() { return AndroidJavaObject("android.app.Activity"); }
+
 }  // namespace engine

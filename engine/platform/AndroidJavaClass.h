@@ -15,6 +15,11 @@ class AndroidJavaClass {
   // Calls a static method without arguments that returns an object; an empty object (and a
   // warning) for a call the stand-in does not know.
   AndroidJavaObject CallStaticObject(std::string_view method) const;
+  // Calls a static method taking one object and returning nothing; a warning for a call the
+  // stand-in does not know.
+  void CallStatic(std::string_view method, const AndroidJavaObject& argument) const;
+  // The app's current Android activity (the object platform calls take as their context).
+  static AndroidJavaObject CurrentActivity();
 
  private:
   std::string className_;

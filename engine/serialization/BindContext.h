@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,6 +32,21 @@ class BindContext {
   }
   const std::vector<AssetError>& errors() const { return errors_; }
   std::vector<AssetError> TakeErrors() { return std::move(errors_); }
+  // Notes a fault that was skipped: the asset still loads without that part.
+  void Warning(const JsonPath& at, std::string message) {
+    warnings_.push_back({file_, at.ToString(), std::move(message)});
+  }
+  // Turns the errors noted since there were `count` of them into warnings, each ending in what
+  // happened instead (", skipped").
+  void DemoteErrorsSince(std::size_t count, std::string_view outcome) {
+    for (std::size_t i = count; i < errors_.size(); ++i) {
+      errors_[i].message += outcome;
+      warnings_.push_back(std::move(errors_[i]));
+    }
+    errors_.resize(std::min(count, errors_.size()));
+  }
+  const std::vector<AssetError>& warnings() const { return warnings_; }
+  std::vector<AssetError> TakeWarnings() { return std::move(warnings_); }
 
   // Keeps a node or component reference by path until the tree is complete.
   void Defer(FieldRef field, std::string path, const JsonPath& at) {
@@ -50,6 +67,7 @@ class BindContext {
   AssetLookup* assets_;
   bool nodeReferences_;
   std::vector<AssetError> errors_;
+  std::vector<AssetError> warnings_;
   std::vector<PendingReference> pending_;
 };
 

@@ -242,13 +242,15 @@ struct FieldTraits<C> {
 };
 
 // The type of list C read as indexed by enumeration E (for containers whose type does not name
-// their index enumeration): its data may be an object keyed by E's value names.
-template <class C, class E>
+// their index enumeration): its data may be an object keyed by E's value names. With
+// skipBadEntries, an entry that does not bind is a warning and is left out.
+template <class C, class E, bool skipBadEntries = false>
 const FieldType& IndexedListType() {
   static_assert(detail::ListLike<C> && std::is_enum_v<E>, "IndexedBy<E> applies to list fields");
   static const FieldType type = [] {
     FieldType t = FieldTraits<C>::Type();
     t.indexEnum = &FieldTraits<E>::Type();
+    t.skipBadEntries = skipBadEntries;
     t.name = "array<" + t.indexEnum->name + ", " + t.element->name + ">";
     return t;
   }();

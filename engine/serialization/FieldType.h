@@ -70,6 +70,8 @@ struct FieldType {
   void* (*at)(void*, std::size_t) = nullptr;
   // Fixed-size lists indexed by an enumeration (enum arrays): the index enumeration.
   const FieldType* indexEnum = nullptr;
+  // Lists: an entry that does not bind is a warning of the file and is skipped, not an error.
+  bool skipBadEntries = false;
 };
 
 }  // namespace engine

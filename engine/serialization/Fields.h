@@ -9,6 +9,11 @@ namespace engine {
 template <class E>
 struct IndexedBy {};
 
+// Marks a field whose bad entries (an unknown key, a value of the wrong kind) are reported as
+// warnings and skipped, so that the rest of the asset still loads: for data where one bad entry
+// must not cost the whole file (a language's texts).
+struct SkipBadEntries {};
+
 // The visitor a component's (or record's) Describe calls once per serialisable field:
 //   void Describe(Fields& f) override { Base::Describe(f); f("buttonBack", buttonBack)("speed", speed); }
 // Scene loading (JsonFieldBinder), printing (FieldText), lookup by name (FieldFinder) and the
@@ -29,6 +34,13 @@ class Fields {
   template <class T, class E>
   Fields& operator()(std::string_view name, T& value, IndexedBy<E>) {
     Field(name, FieldRef(&value, &IndexedListType<T, E>()));
+    return *this;
+  }
+
+  // The same, with bad entries skipped (SkipBadEntries).
+  template <class T, class E>
+  Fields& operator()(std::string_view name, T& value, IndexedBy<E>, SkipBadEntries) {
+    Field(name, FieldRef(&value, &IndexedListType<T, E, true>()));
     return *this;
   }
 

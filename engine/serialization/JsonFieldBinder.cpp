@@ -125,17 +125,17 @@ void BindList(const json& value, const JsonPath& at, FieldRef field, BindContext
     std::size_t count = field.size();
     for (auto& [key, entry] : value.items()) {
       JsonPath here(at, key);
+      const std::size_t errorsBefore = context.errors().size();
       int64_t index = 0;
       if (!names.ValueOf(key, index)) {
         context.Error(here, fmt::format("unknown value '{}' of enumeration {}", key, names.name));
-        continue;
-      }
-      if (index < 0 || static_cast<std::size_t>(index) >= count) {
+      } else if (index < 0 || static_cast<std::size_t>(index) >= count) {
         context.Error(here, fmt::format("value '{}' of enumeration {} is outside the list of {} entries", key,
                                         names.name, count));
-        continue;
+      } else {
+        JsonFieldBinder::BindValue(entry, here, field[static_cast<std::size_t>(index)], context);
       }
-      JsonFieldBinder::BindValue(entry, here, field[static_cast<std::size_t>(index)], context);
+      if (type.skipBadEntries) context.DemoteErrorsSince(errorsBefore, "; skipped");
     }
     return;
   }

@@ -61,7 +61,7 @@ void BLEManager::Start() {
 }
 
 void BLEManager::Update() {
-  if (!_isConnected || !isStayingInAppMode || !disableBabbleBack) return;
+  if (!IsConnectedToToy() || !isStayingInAppMode || !disableBabbleBack || _keepAliveWaitsForMode) return;
   // Summing float frame times leaves a rounding residue (150 frames of 1/30 s do not reach 5 s
   // exactly); a residue below a tenth of a millisecond counts as due.
   if (keepaliveTimer <= 1e-4f) {
@@ -92,8 +92,13 @@ void BLEManager::OnCreate() {
 }
 
 void BLEManager::StartBLE() {
+  // A newer start supersedes the restart a loss left pending: that restart would wipe this one.
+  StopTask(_restartTask);
+  DropLiveLink();
+  ++_session;
   _deviceAddress.clear();
   _isConnected = false;
+  _linkDropped = false;
   _foundSubscribeID = false;
   _foundWriteID = false;
 
@@ -134,7 +139,7 @@ void BLEManager::BLE_InitializeErrorHandler(const std::string& error) {
 }
 
 void BLEManager::StartScanningForToy(bool useLastAsPreferred) {
-  if (_isConnected && !_isAuthenticated) {
+  if (IsConnectedToToy() && !_isAuthenticated) {
     // The pairing flow repeats its authentication check on the link it already has.
     if (BLEConnectionCompleteCallback) BLEConnectionCompleteCallback();
     return;
@@ -180,18 +185,21 @@ void BLEManager::DiscoverCharacteristics() {
   _foundSubscribeID = false;
   _foundWriteID = false;
   _isSubscribed = false;
+  // Each link is checked anew: a toy accepted on an earlier link has not answered on this one.
+  _isAuthenticated = false;
   Debug::Log("BLEManager/DiscoverCharacteristics " + _deviceAddress);
   auto* ble = Plugin("DiscoverCharacteristics");
   if (!ble) return;
   engine::Ref<BLEManager> self(this);
+  const int session = _session;
   ble->ConnectToPeripheral(
       _deviceAddress,
       [](const std::string& text) { Debug::Log("BLE: Connected callback for " + text); }, nullptr,
-      [self](const std::string& address, const std::string& service, const std::string& characteristic) {
-        if (self) self->OnCharacteristic(address, service, characteristic);
+      [self, session](const std::string& address, const std::string& service, const std::string& characteristic) {
+        if (self && self->_session == session) self->OnCharacteristic(address, service, characteristic);
       },
-      [self](const std::string& text) {
-        if (self) self->ShowToyDissconnect(text);
+      [self, session](const std::string& text) {
+        if (self && self->_session == session) self->ShowToyDissconnect(text);
       });
 }
 
@@ -222,16 +230,18 @@ engine::Task BLEManager::SubscribeCharacteristics() {
   co_await engine::Seconds(SubscribeDelay);
   if (auto* ble = Plugin("SubscribeCharacteristics")) {
     engine::Ref<BLEManager> self(this);
+    const int session = _session;
     ble->SubscribeCharacteristicWithDeviceAddress(
         _deviceAddress, std::string(BLEConstants::SERVICE_UUID), std::string(BLEConstants::SUBSCRIBE_CHARACTERISTIC),
-        nullptr, [self](const std::string&, const std::string&, std::span<const uint8_t> data) {
-          if (!self) return;
+        nullptr, [self, session](const std::string&, const std::string&, std::span<const uint8_t> data) {
+          if (!self || self->_session != session) return;
           Debug::Log("Received data: byte[]");
           self->DataReceived(data);
         });
   }
   // The subscription is not confirmed: the link counts as connected from the request on.
   _isConnected = true;
+  _linkDropped = false;
   IsManualDisconnect = false;
   Debug::Log(fmt::format("BLEManager/SubscribeCharacteristics _isConnected={}", TrueFalse(_isConnected)));
   if (BLEConnectionCompleteCallback) BLEConnectionCompleteCallback();
@@ -245,14 +255,40 @@ void BLEManager::ShowToyDissconnect(const std::string& name) {
   }
   Debug::Log("CONNECTION: ConnectionDisconnectedScanAgain " + name);
   LogOutString("CONNECTION: ConnectionDisconnectedScanAgain ");
-  if (_isConnected && onToyDisconnectedWhileConnected) onToyDisconnectedWhileConnected();
+  const bool wasConnected = IsConnectedToToy();
+  // Read before the pairing screen comes up: hiding the in-progress screen resets the flag.
+  if (wasConnected && !disableBabbleBack) {
+    _keepAliveWaitsForMode = true;
+    Debug::Log("BLEManager: lost while the toy runs something; the keep-alive waits for its mode");
+  }
+  if (wasConnected && onToyDisconnectedWhileConnected) onToyDisconnectedWhileConnected();
   ConnectionDisconnected(ReconnectDelay);
+  // The status bar shows the toy as lost (head off, no battery level).
+  if (wasConnected) EventManager::instance().SendEvent(GameEventIDs::BTLEDissconnect);
+}
+
+void BLEManager::DropLiveLink() {
+  StopTask(_subscribeTask);
+  if (_linkDropped || _deviceAddress.empty()) return;
+  Debug::Log("BLEManager/StartBLE() drops the link to " + _deviceAddress + " first");
+  const bool wasConnected = IsConnectedToToy();
+  _linkDropped = true;
+  _isAuthenticated = false;
+  if (wasConnected) EventManager::instance().SendEvent(GameEventIDs::BTLEDissconnect);
+  auto* ble = Plugin("DropLiveLink");
+  if (!ble) return;
+  if (_isSubscribed) {
+    ble->UnSubscribeCharacteristic(_deviceAddress, std::string(BLEConstants::SERVICE_UUID),
+                                   std::string(BLEConstants::SUBSCRIBE_CHARACTERISTIC), nullptr);
+  }
+  ble->DisconnectPeripheral(_deviceAddress, [](const std::string&) {});
 }
 
 void BLEManager::ConnectionDisconnected(double delay) {
   // A link lost while the subscription still waits must not come back as "connected" with no
   // toy behind it: the pending subscription ends with the link.
   StopTask(_subscribeTask);
+  _isAuthenticated = false;
   Debug::Log("CONNECTION: Unsubscribecharacteristic");
   auto* ble = Plugin("ConnectionDisconnected");
   if (ble && _isSubscribed) {
@@ -291,24 +327,29 @@ engine::Task BLEManager::DisconnectAfter(double delay) {
 void BLEManager::DisconnectDevice() {
   Debug::Log("CONNECTION: DisconnectDevice with address: " + _deviceAddress);
   LogOutString("Disconnect");
+  // From here on nothing is sent over the link; _isConnected still tells the branch below.
+  _linkDropped = true;
   auto* ble = Plugin("DisconnectDevice");
   if (!ble) return;
   engine::Ref<BLEManager> self(this);
+  // A start that comes before the shutdown completes owns the plugin by then: the shutdown
+  // must not de-initialise it under the new link.
+  const int session = _session;
   if (_isConnected) {
-    ble->DisconnectPeripheral(_deviceAddress, [self](const std::string&) {
-      if (!self) return;
+    ble->DisconnectPeripheral(_deviceAddress, [self, session](const std::string&) {
+      if (!self || self->_session != session) return;
       auto* plugin = self->Plugin("DeInitialize");
       if (!plugin) return;
-      plugin->DeInitialize([self] {
-        if (!self) return;
+      plugin->DeInitialize([self, session] {
+        if (!self || self->_session != session) return;
         self->_isConnected = false;
         Debug::Log(fmt::format("BLEManager/DisconnectDevice DeInitialize was connected, _isConnected={}",
                                TrueFalse(self->_isConnected)));
       });
     });
   } else {
-    ble->DeInitialize([self] {
-      if (!self) return;
+    ble->DeInitialize([self, session] {
+      if (!self || self->_session != session) return;
       self->_isConnected = false;
       Debug::Log(fmt::format("BLEManager/DisconnectDevice DeInitialize was not connected _isConnected={}",
                              TrueFalse(self->_isConnected)));
@@ -577,6 +618,8 @@ void BLEManager::DataReceived(std::span<const uint8_t> data) {
       if (full) {
         const auto mode = static_cast<BLEConstants::Modes>(data[1]);
         Debug::Log("RequestCurrentMode return " + ToString(mode));
+        // From here the keep-alive follows disableBabbleBack, which the listeners set by this report.
+        _keepAliveWaitsForMode = false;
         UpdateToyModeArgs args(mode);
         EventManager::instance().SendEvent(GameEventIDs::UpdateToyMode, &args);
       }

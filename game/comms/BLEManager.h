@@ -139,7 +139,9 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   void SendKeepalive();
 
   BLE_HW_STATE BLEIsOn() const { return _BLEHWIsOn; }
-  bool IsConnectedToToy() const { return _isConnected; }
+  // True from the subscription until the link is lost or dropped: sends go out only then.
+  bool IsConnectedToToy() const { return _isConnected && !_linkDropped; }
+  // The toy's last authentication answer on the current link was 1 (false on a new link until it answers).
   bool IsAuthenticated() const { return _isAuthenticated; }
   const std::string& GetFullMobileDeviceID() const { return fullMobileDeviceID; }
   const std::string& GetAuthenticationID() const { return authenticationID; }
@@ -235,6 +237,8 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
  private:
   void OnCharacteristic(const std::string& address, const std::string& service, const std::string& characteristic);
   void ConnectionDisconnected(double delay);
+  // A start over a link that is still up or connecting drops it first, without a restart.
+  void DropLiveLink();
   void StartPrankInternal(uint8_t code, int repeatCount, int minutes);
   void WriteToToy(std::span<const uint8_t> bytes);
   void PluginLog(const std::string& text);
@@ -245,7 +249,17 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   engine::Task ScanAfter(float delay);
 
   std::string _deviceAddress;
+  // What DisconnectDevice goes by: cleared only once the plugin has shut down after a drop.
   bool _isConnected = false;
+  // The link was lost or dropped: it counts as down for sending even while the plugin's
+  // shutdown (which clears _isConnected) is still under way.
+  bool _linkDropped = false;
+  // A link was lost while something ran on the toy: on the next link the keep-alive (which would
+  // put the toy back into app mode mid-prank) waits until the toy reports what it runs.
+  bool _keepAliveWaitsForMode = false;
+  // Counts the plugin's starts. Callbacks of an earlier start (a late disconnect, a shutdown
+  // that completes after a newer start) see another number and do nothing.
+  int _session = 0;
   bool _foundSubscribeID = false;
   bool _foundWriteID = false;
   bool _isSubscribed = false;

@@ -4,8 +4,13 @@
 #include "engine/core/Ref.h"
 #include "engine/serialization/Fields.h"
 #include "engine/tween/Tween.h"
+#include "game/sound/SoundManager.h"
 
 void UIBase::Describe(engine::Fields& f) { f("disableBabble", disableBabble); }
+
+void UIBase::PlayEffect(SoundEffects sound) {
+  if (SoundManager::HasInstance()) SoundManager::instance()->PlayAudioSFX(sound);
+}
 
 void UIBase::Show() { node().SetActive(true); }
 

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/RectTransform.h"
 #include "engine/tween/TweenHandle.h"
+#include "game/sound/SoundEffects.h"
 
 namespace engine {
 class Fields;
@@ -39,6 +40,9 @@ class UIBase : public engine::Component {
   void ShiftIn(bool left);
 
  protected:
+  // Plays an effect when the sound manager exists (screens run without one in some tests).
+  static void PlayEffect(SoundEffects sound);
+
   // The screen's layout rectangle, looked up on first use.
   engine::RectTransform& Rect();
 

@@ -131,6 +131,9 @@ void UIButtonRotation::Scroll(int dir) {
 void UIButtonRotation::EndSlide() {
   if (engine::Image* incoming = _scrollImage.get()) incoming->node().SetActive(false);
   if (engine::Image* background = imageBackground.get()) {
+    // The outgoing tween may still have its last step to take this frame (tweens step in the
+    // order of their pool slots): ended first, it cannot put the panel back off to the side.
+    if (engine::TweenManager* tweens = engine::TweenManager::current()) tweens->Cancel(background->node());
     background->node().rect().anchoredPosition = _posCenter;
     if (!panels.empty()) ShowPanel(*background, textLabel.get(), _currentPanel);
   }

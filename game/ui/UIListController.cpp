@@ -41,23 +41,28 @@ void UIListController::FindTemplate() {
 
 void UIListController::CreateMarkers(int numMarkers) {
   for (int i = 0; i < numMarkers; ++i) {
-    engine::Node* entry = nullptr;
-    if (!_pool.empty()) {
-      entry = _pool.front().get();
-      _pool.erase(_pool.begin());
-    }
-    if (!entry) {
-      if (!_markerTemplate) FindTemplate();
-      engine::Engine* eng = engine::Engine::current();
-      if (!_markerTemplate || !eng) return;
-      entry = eng->Instantiate(*_markerTemplate, &node());
-    }
-    // A pooled entry keeps its place among the children.
-    if (entry->parent() != &node()) entry->SetParent(&node());
-    entry->SetActive(true);
-    entry->rect().localScale = {1, 1, 1};
-    entry->SetName(fmt::format("{} {}", _markerTemplate ? _markerTemplate->name() : std::string("Entry"), i));
+    if (!TakeEntry(i)) return;
   }
+}
+
+engine::Node* UIListController::TakeEntry(int number) {
+  engine::Node* entry = nullptr;
+  if (!_pool.empty()) {
+    entry = _pool.front().get();
+    _pool.erase(_pool.begin());
+  }
+  if (!entry) {
+    if (!_markerTemplate) FindTemplate();
+    engine::Engine* eng = engine::Engine::current();
+    if (!_markerTemplate || !eng) return nullptr;
+    entry = eng->Instantiate(*_markerTemplate, &node());
+  }
+  // A pooled entry keeps its place among the children.
+  if (entry->parent() != &node()) entry->SetParent(&node());
+  entry->SetActive(true);
+  entry->rect().localScale = {1, 1, 1};
+  entry->SetName(fmt::format("{} {}", _markerTemplate ? _markerTemplate->name() : std::string("Entry"), number));
+  return entry;
 }
 
 void UIListController::Clear(int index) {

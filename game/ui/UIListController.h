@@ -31,11 +31,12 @@ class UIListController : public engine::Component {
 
   // Puts `numMarkers` entries in use, pooled ones first, named "<template> 0", "<template> 1", ...
   void CreateMarkers(int numMarkers);
-  // One new entry; its component T (nullptr when it has none).
+  // One new entry (the first pooled one, else a new copy); its component T (nullptr when it has none).
   template <class T>
   T* CreateMarker() {
-    CreateMarkers(1);
-    return GetMarker<T>(static_cast<int>(node().childCount()) - static_cast<int>(_pool.size()) - 2);
+    // The entry taken, wherever it sits among the children: a reused one need not be the last.
+    engine::Node* entry = TakeEntry(0);
+    return entry ? entry->template GetComponent<T>() : nullptr;
   }
   // The component T of entry `index` (child index + 1), or nullptr.
   template <class T>
@@ -73,6 +74,8 @@ class UIListController : public engine::Component {
 
  private:
   void FindTemplate();
+  // Puts one entry in use, named with `number`; nullptr when there is no template to copy.
+  engine::Node* TakeEntry(int number);
   int Rows() const;
 
   engine::Ref<engine::Node> _markerTemplate;

@@ -29,6 +29,8 @@
 #include "game/AppComposition.h"
 #include "hosts/desktop/DesktopApp.h"
 #include "hosts/desktop/DesktopConsole.h"
+#include "hosts/desktop/DesktopWebViews.h"
+#include "hosts/headless/HeadlessOptions.h"
 #include "hosts/desktop/MixerAudioOutput.h"
 #include "hosts/desktop/ShakeVibration.h"
 #include "hosts/desktop/ToyPanel.h"
@@ -178,6 +180,8 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
   engine::Devices::SetVibration(vibration_.get());
   engine::Devices::SetMovie(movie_.get());
   engine::Devices::SetUrlOpener(urlOpener_.get());
+  webViews_ = std::make_unique<DesktopWebViews>(
+      window_, (options.dataDir.empty() ? HeadlessOptions::DefaultDataDir() : options.dataDir) / "webview");
   if (mixer_) {
     audio_ = std::make_unique<MixerAudioOutput>([this] { return now(); });
     engine::Devices::SetAudio(audio_.get());
@@ -214,6 +218,7 @@ DesktopHost::~DesktopHost() {
   // The app goes before the devices it reaches.
   panel_.reset();
   app_.reset();
+  webViews_.reset();
   engine::Devices::SetVibration(nullptr);
   engine::Devices::SetMovie(nullptr);
   engine::Devices::SetUrlOpener(nullptr);
@@ -285,6 +290,7 @@ bool DesktopHost::Step() {
   while (SDL_PollEvent(&e)) HandleEvent(e);
   if (!running_) return false;
   UpdateLayout();
+  if (webViews_) webViews_->Update(layout_, DrawableToWindow({1, 1}));
   bool moviePlayed = movie_->isPlaying();
   movie_->Update();
   if (audio_) audio_->Update();

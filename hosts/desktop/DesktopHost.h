@@ -27,6 +27,7 @@ class TtfFontMetrics;
 class TtfFonts;
 class WidgetRenderer;
 class XdgUrlOpener;
+class DesktopWebViews;
 
 // `doda` with a display: the phone-shaped SDL2 window (540 × 960 logical pixels, resizable,
 // letterboxed, drawn at the drawable size so that it is sharp on high-density screens) with
@@ -121,6 +122,7 @@ class DesktopHost {
   std::unique_ptr<ShakeVibration> vibration_;
   std::unique_ptr<FfmpegMoviePlayer> movie_;
   std::unique_ptr<XdgUrlOpener> urlOpener_;
+  std::unique_ptr<DesktopWebViews> webViews_;
   std::unique_ptr<MixerAudioOutput> audio_;
   PhoneLayout layout_;
   bool running_ = true;

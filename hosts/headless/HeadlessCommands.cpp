@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -14,6 +15,7 @@
 #include "game/comms/BLEManagerCommands.h"
 #include "hosts/headless/HeadlessApp.h"
 #include "hosts/headless/HeadlessConsole.h"
+#include "hosts/headless/HeadlessMediaCommands.h"
 
 namespace {
 
@@ -81,6 +83,7 @@ void HeadlessCommands::Register(CommandTable& t) {
   t.Add("Environment", "device", "device os|model|id|language|locale TEXT",
         "what device information reports from now on", bind(&HeadlessCommands::Device));
   ui_.RegisterEnvironment(t);
+  RegisterMediaCommands(t, app_);
 
   t.Add("Toy", "toy", "toy on|off", "switch the virtual toy on or off", bind(&HeadlessCommands::Toy));
   t.AddHelpLine("Toy", "toy range in|out", "bring the toy into or out of radio range");
@@ -103,6 +106,8 @@ void HeadlessCommands::Register(CommandTable& t) {
   ui_.RegisterQueries(t);
   t.Add("Queries", "state", "state", "the link's and the toy's state", bind(&HeadlessCommands::State));
   t.Add("Queries", "prefs", "prefs", "every key of the preference store", bind(&HeadlessCommands::Prefs));
+  t.AddHelpLine("Queries", "prefs set KEY int|float|text VALUE", "store a value (float takes nan and inf)");
+  t.AddHelpLine("Queries", "prefs delete KEY", "remove a key from the preference store");
   t.Add("Queries", "help", "help", "this list", [this](const CommandLine&) -> Error {
     console_.Answer(table_->HelpText());
     return std::nullopt;
@@ -267,9 +272,13 @@ HeadlessCommands::Error HeadlessCommands::Toy(const CommandLine& line) {
 
 HeadlessCommands::Error HeadlessCommands::Link(const CommandLine& line) {
   if (line.size() < 2) {
-    std::string names;
-    for (const std::string& name : BLEManagerCommands::Names()) names += (names.empty() ? "" : " ") + name;
-    return fmt::format("usage: link METHOD ARG... (METHOD: {})", names);
+    // One operation a line, with its signatures.
+    for (const std::string& name : BLEManagerCommands::Names()) {
+      std::string signatures;
+      for (const std::string& s : BLEManagerCommands::Signatures(name)) signatures += (signatures.empty() ? "" : " | ") + s;
+      console_.Answer(signatures);
+    }
+    return std::nullopt;
   }
   // The link is called as a screen of the running app would: the app has had its first frame
   // (the link's creation and StartBLE) before the call.
@@ -309,7 +318,37 @@ HeadlessCommands::Error HeadlessCommands::State(const CommandLine& line) {
 }
 
 HeadlessCommands::Error HeadlessCommands::Prefs(const CommandLine& line) {
-  if (line.size() != 1) return Usage("prefs");
+  static constexpr std::string_view kUsage = "prefs, prefs set KEY int|float|text VALUE, prefs delete KEY";
+  if (line.size() >= 2) {
+    std::string key(line.word(2));
+    if (line.word(1) == "delete" && line.size() == 3) {
+      engine::PlayerPrefs::DeleteKey(key);
+      return std::nullopt;
+    }
+    if (line.word(1) != "set" || line.size() < 5) return Usage(kUsage);
+    std::string_view kind = line.word(3);
+    std::string_view value = line.word(4);
+    if (kind == "text") {
+      engine::PlayerPrefs::SetString(key, line.rest(4));
+    } else if (kind == "int") {
+      auto n = WholeNumber(value);
+      if (line.size() != 5 || !n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) {
+        return fmt::format("prefs set {} int {}: expected a 32-bit whole number", key, line.rest(4));
+      }
+      engine::PlayerPrefs::SetInt(key, static_cast<int>(*n));
+    } else if (kind == "float") {
+      // Any float, nan and inf included: for scenarios of damaged stored values.
+      float v = 0;
+      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+      if (line.size() != 5 || ec != std::errc() || end != value.data() + value.size()) {
+        return fmt::format("prefs set {} float {}: expected a number (nan and inf allowed)", key, line.rest(4));
+      }
+      engine::PlayerPrefs::SetFloat(key, v);
+    } else {
+      return Usage(kUsage);
+    }
+    return std::nullopt;
+  }
   for (const auto& entry : engine::PlayerPrefs::Keys()) console_.Answer(fmt::format("{} = {}", entry.key, entry.value));
   return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "hosts/headless/HeadlessUiCommands.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "hosts/headless/HeadlessApp.h"
 #include "hosts/headless/HeadlessConsole.h"
 #include "hosts/headless/HeadlessInput.h"
+#include "hosts/headless/KnownNames.h"
 #include "hosts/headless/TargetResolver.h"
 #include "hosts/headless/TargetText.h"
 
@@ -304,7 +306,10 @@ CommandTable::Error HeadlessUiCommands::Touches(const CommandLine& line) {
 
 CommandTable::Error HeadlessUiCommands::Key(const CommandLine& line) {
   if (line.size() != 2) return Usage("key NAME (F12, Left, Right, Escape, Return, Backspace, ...)");
-  std::string name(line.word(1));
+  std::string name(KnownNames::Key(line.word(1)));
+  if (name.empty()) {
+    return fmt::format("key {}: unknown key (keys: {})", line.word(1), KnownNames::Join(KnownNames::Keys()));
+  }
   app_.input().Add([name] {
     if (auto* es = engine::EventSystem::current()) {
       es->KeyDown(name);
@@ -405,6 +410,16 @@ CommandTable::Error HeadlessUiCommands::Perm(const CommandLine& line) {
     answer = Answer::Ask;
   } else {
     return Usage(kUsage);
+  }
+  // A name the app has asked for is taken as it is, whatever it looks like.
+  auto asked = permissions.known();
+  bool known = KnownNames::IsPermission(name) ||
+               std::any_of(asked.begin(), asked.end(), [&](const auto& entry) { return entry.first == name; });
+  if (!known) {
+    return fmt::format(
+        "perm {} {}: unknown permission '{}' (the app asks for {}; any Android runtime permission "
+        "android.permission.NAME is taken)",
+        what, name, name, KnownNames::Join(KnownNames::AppPermissions()));
   }
   permissions.Set(name, answer);
   return std::nullopt;

@@ -257,8 +257,16 @@ TargetResolver::Result TargetResolver::Head(std::string_view head) const {
   std::string why = engine::ComponentRegistry::Contains(head)
                         ? fmt::format("no component of type {} is in the loaded scenes", head)
                         : std::string("not a screen slot, a component type, a node path or a node name");
-  return fmt::format("unknown target '{}': {} (slots: {}; types: {}; top nodes: {})", head, why, List(slots),
-                     List({types.begin(), types.end()}), List(tops));
+  // Too early is the usual cause: say what makes the target exist.
+  std::string hint;
+  if (engine_.frameCount() == 0) {
+    hint = "; no frame has run yet and the scenes load with the first one: run 'frames 1' or 'wait S' first";
+  } else if (slots.empty() && engine::EnumTraits<SubMenus>::Info().ValueOf(head, slot)) {
+    hint = "; the screen manager is not loaded yet (the main scene follows the splash video): wait for it first, "
+           "e.g. 'until \"Korvane application Initilize\" 6'";
+  }
+  return fmt::format("unknown target '{}': {} (slots: {}; types: {}; top nodes: {}){}", head, why, List(slots),
+                     List({types.begin(), types.end()}), List(tops), hint);
 }
 
 TargetResolver::Result TargetResolver::Filtered(std::string_view type, std::string_view field,

@@ -2,9 +2,19 @@
 
 #include "engine/serialization/ComponentRegistry.h"
 #include "korvane/application/GameStartup.h"
+#include "korvane/eula/UIEULAWebView.h"
+#include "korvane/privacy/UIPrivacyWebView.h"
+#include "korvane/debug_menu/UIDebugFPSDisplay.h"
+#include "korvane/debug_menu/UIDebugMenu.h"
 
 namespace Korvane::Core {
 
-void RegisterKorvaneComponents() { engine::ComponentRegistry::Register<GameStartup>(); }
+void RegisterKorvaneComponents() {
+  engine::ComponentRegistry::Register<GameStartup>();
+  engine::ComponentRegistry::Register<EULA::UIEULAWebView>();
+  engine::ComponentRegistry::Register<Privacy::UIPrivacyWebView>();
+  engine::ComponentRegistry::Register<DebugMenu::UIDebugMenu>();
+  engine::ComponentRegistry::Register<DebugMenu::UIDebugFPSDisplay>();
+}
 
 }  // namespace Korvane::Core

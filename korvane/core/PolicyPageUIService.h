@@ -16,10 +16,10 @@ namespace Korvane::Core {
 
 // A legal page's screen service (the privacy policy, the licence agreement): shows the page on
 // a screen made from the service's prefab, and keeps the address of the external policy page
-// with whether opening it asks for the user's age first. Until the page's web-view screen
-// exists, the screen's root node is what is shown and hidden. `IService` is the page's
-// interface as the registry knows it.
-template <class IService>
+// with whether opening it asks for the user's age first. `IService` is the page's interface as
+// the registry knows it, `Screen` the web-view screen component found in the prefab; a prefab
+// without one has its root node shown and hidden instead.
+template <class IService, class Screen>
 class PolicyPageUIService : public BaseUIService, public IService {
  public:
   // The maker's app privacy notice for the United States: the external page by default.
@@ -27,13 +27,26 @@ class PolicyPageUIService : public BaseUIService, public IService {
 
   void ShowUI() override {
     if (!_canvas) Init(_uiResourcesName);
-    if (engine::Node* screen = canvas()) screen->SetActive(true);
+    if (Screen* screen = _screen.get()) {
+      screen->Show();
+    } else if (engine::Node* root = canvas()) {
+      root->SetActive(true);
+    }
   }
   void HideUI() override {
-    if (engine::Node* screen = canvas()) screen->SetActive(false);
+    if (Screen* screen = _screen.get()) {
+      screen->Hide();
+    } else if (engine::Node* root = canvas()) {
+      root->SetActive(false);
+    }
   }
   void Init(std::string_view uiResourceName = {}) override { BaseUIService::Init(uiResourceName); }
-  void Dismiss() override { BaseUIService::Dismiss(); }
+  void Dismiss() override {
+    BaseUIService::Dismiss();
+    _screen.reset();
+  }
+  // The page's screen component while the screen exists, else nullptr.
+  Screen* screen() const { return _screen.get(); }
   void OnDoneClick() override {
     HideUI();
     BaseUIService::OnDoneClick();
@@ -74,13 +87,21 @@ class PolicyPageUIService : public BaseUIService, public IService {
   bool GetConfirmAgeOnUrlClick() const { return _confirmAgeOnUrlClick; }
 
  protected:
-  // The base creation, then the new screen is hidden until ShowUI.
+  // The base creation, then the page's screen is found and hidden until ShowUI.
   void CreateUI() override {
     BaseUIService::CreateUI();
-    HideUI();
+    engine::Node* root = canvas();
+    _screen = root ? root->template GetComponentInChildren<Screen>(true) : nullptr;
+    // Hidden directly: the screen's own Hide waits for its web view, made on its first frame.
+    if (Screen* screen = _screen.get()) {
+      screen->node().SetActive(false);
+    } else if (root) {
+      root->SetActive(false);
+    }
   }
 
  private:
+  engine::Ref<Screen> _screen;
   bool _confirmAgeOnUrlClick = true;
   std::string _urlPolicy{DEFAULT_USA_URL};
 };

@@ -75,11 +75,21 @@ void UIBLESettings::Describe(engine::Fields& f) {
 }
 
 void UIBLESettings::OnEnable() {
-  if (!BLEManager::HasInstance() || _authListener != 0) return;
-  _authListener = BLEManager::instance()->OnAuthenticationStatusReceived.Add(
-      [self = engine::Ref<UIBLESettings>(this)](uint8_t status) {
-        if (self) self->OnAuthenticationStatusReceived(status);
-      });
+  if (!BLEManager::HasInstance()) return;
+  BLEManager* link = BLEManager::instance();
+  if (_authListener == 0) {
+    _authListener = link->OnAuthenticationStatusReceived.Add([self = engine::Ref<UIBLESettings>(this)](uint8_t status) {
+      if (self) self->OnAuthenticationStatusReceived(status);
+    });
+  }
+  // Hidden screens start no tasks and hiding ends them: a link that completed (or was being
+  // checked) meanwhile would wait for a check that never goes out.
+  const bool checkCutShort =
+      _pairingState == PairingState::EXITING_STATE || _pairingState == PairingState::AUTH_CHECK_STATE;
+  if (_bleInstance && checkCutShort && link->IsConnectedToToy() && !link->IsAuthenticated()) {
+    engine::Debug::Log("BLE pairing resumes the authentication check");
+    PairingSuccessfullyCompleted();
+  }
 }
 
 void UIBLESettings::OnDisable() {
@@ -193,6 +203,9 @@ void UIBLESettings::Update() {
     case PairingState::CONNECTING_STATE:
       if (engine::IBLECentral* ble = engine::Devices::ble()) ble->Log("Connection: Connecting timeout");
       SwitchPairingState(PairingState::NO_TOY_STATE);
+      break;
+    case PairingState::AUTH_CHECK_STATE:
+      OnAuthCheckTimeout();
       break;
     default:
       break;
@@ -337,11 +350,31 @@ void UIBLESettings::PairingSuccessfullyCompleted() {
 engine::Task UIBLESettings::PairingCompletedTask() {
   if (imageDBG) imageDBG->color = engine::Color{0, 1, 0, 1};
   SwitchPairingState(PairingState::AUTH_CHECK_STATE);
+  // The step timer covers the wait before the check and the wait for its answer.
+  _timeout = static_cast<float>(AUTH_CHECK_DELAY) + AUTH_CHECK_TIMEOUT;
+  _authCheckRetries = 0;
   co_await engine::Seconds(AUTH_CHECK_DELAY);
+  SendAuthCheck();
+}
+
+void UIBLESettings::SendAuthCheck() {
   if (BLEManager::HasInstance()) {
     BLEManager::instance()->SendAuthenticationRequest(
         static_cast<uint8_t>(BLECodes::AuthenticationRequestType::CHECK_IF_ALREADY_AUTHENTICATED));
   }
+}
+
+void UIBLESettings::OnAuthCheckTimeout() {
+  if (_authCheckRetries < AUTH_CHECK_RETRIES) {
+    ++_authCheckRetries;
+    engine::Debug::Log("Connection: no answer to the authentication check, asking again");
+    _timeout = AUTH_CHECK_TIMEOUT;
+    SendAuthCheck();
+    return;
+  }
+  // Every check went unanswered: the toy is given up as lost (teardown, restart, a new search).
+  engine::Debug::Log("Connection: no answer to the authentication check, the toy is lost");
+  if (BLEManager::HasInstance()) BLEManager::instance()->ShowToyDissconnect("Unknown");
 }
 
 void UIBLESettings::OnAuthenticationStatusReceived(uint8_t status) {

@@ -62,6 +62,10 @@ class UIBLESettings : public UIBase, public IUIBLESettings {
   static constexpr float BLE_PERM_POPUP_TIMEOUT = 10;
   // Seconds from the connection to the authentication check.
   static constexpr double AUTH_CHECK_DELAY = 1.0;
+  // Seconds the check waits for the toy's answer, and how often it is sent again before the
+  // toy counts as lost (the answer of a toy that went silent for a moment is lost with it).
+  static constexpr float AUTH_CHECK_TIMEOUT = 3;
+  static constexpr int AUTH_CHECK_RETRIES = 1;
   // Seconds the location re-check waits for the permission dialog's answer.
   static constexpr double LOCATION_RECHECK_DELAY = 0.1;
 
@@ -100,7 +104,8 @@ class UIBLESettings : public UIBase, public IUIBLESettings {
   bool skipNextAuthFail = false;
 
   void Describe(engine::Fields& f) override;
-  // Visible: listens to the toy's authentication answers.
+  // Visible: listens to the toy's authentication answers, and takes up a check that hiding the
+  // screen cut short (a toy connected while another screen was up).
   void OnEnable() override;
   // First frame: chooses the location permission, asks for the BLE permissions, takes over
   // the link's progress callbacks and starts the first search.
@@ -158,6 +163,10 @@ class UIBLESettings : public UIBase, public IUIBLESettings {
   bool LocationPermissionGranted() const;
   bool LocationServiceOn() const;
 
+  // The check's answer did not come in time: ask again, or give the toy up as lost.
+  void OnAuthCheckTimeout();
+  void SendAuthCheck();
+
   engine::Task PermissionTask();
   engine::Task PairingCompletedTask();
   engine::Task LocationRecheck();
@@ -170,6 +179,7 @@ class UIBLESettings : public UIBase, public IUIBLESettings {
   int bleOffCount = 0;
   float blePermPopupTimer = 0;
   int _authListener = 0;
+  int _authCheckRetries = 0;
 };
 
 // The state's name ("DEVICE_CONNECTED"), or its decimal number when it has none.

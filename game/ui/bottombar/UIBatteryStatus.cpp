@@ -18,8 +18,11 @@ void UIBatteryStatus::Init() {
   EventManager& events = EventManager::instance();
   events.AddListener(GameEventIDs::BTLEConnected,
                      GameEventCallback(this, "show", [this](const GameEventArgs*) { SetVisible(true); }));
-  events.AddListener(GameEventIDs::BTLEDissconnect,
-                     GameEventCallback(this, "hide", [this](const GameEventArgs*) { SetVisible(false); }));
+  // A lost toy's last level is not shown again on the next connection: the bar waits for a report.
+  events.AddListener(GameEventIDs::BTLEDissconnect, GameEventCallback(this, "hide", [this](const GameEventArgs*) {
+                       if (imageBar) imageBar->node().SetActive(false);
+                       SetVisible(false);
+                     }));
   events.AddListener(GameEventIDs::UpdateBatteryLevel,
                      GameEventCallback(this, &UIBatteryStatus::OnUpdateBatteryLevel));
   if (imageBar) imageBar->node().SetActive(false);

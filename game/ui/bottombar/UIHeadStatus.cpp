@@ -8,6 +8,9 @@ namespace {
 
 bool ToyConnected() { return BLEManager::HasInstance() && BLEManager::instance()->IsConnectedToToy(); }
 
+// Connected and accepted: a link that is up but not yet authenticated still needs the pairing flow.
+bool ToyPaired() { return ToyConnected() && BLEManager::instance()->IsAuthenticated(); }
+
 }  // namespace
 
 void UIHeadStatus::Init() {
@@ -21,6 +24,6 @@ void UIHeadStatus::Init() {
 }
 
 void UIHeadStatus::OnTapped() {
-  if (!ToyConnected() && UIManager::HasInstance()) UIManager::instance()->GotoSubMenu(SubMenus::BLESettings);
+  if (!ToyPaired() && UIManager::HasInstance()) UIManager::instance()->GotoSubMenu(SubMenus::BLESettings);
   PlayTapSound();
 }

@@ -78,7 +78,7 @@ void UIDialogEnterTime::OnNo() {
 
 void UIDialogEnterTime::OnYes() {
   if (_onYesCallback) {
-    // The entry on show: the wheels' position reading (GetSelected) runs one row ahead of it.
+    // The entries on show: each wheel reports the index after the entry it shows.
     _onYesCallback(FormatTime(wheelHour ? wheelHour->GetShownIndex() : 0, wheelMin ? wheelMin->GetShownIndex() : 0,
                               wheelAMPM ? wheelAMPM->GetShownIndex() : 0));
   }

@@ -1,5 +1,10 @@
 #include "game/ui/settings/SettingsManager.h"
 
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/Debug.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/sound/SoundManager.h"
 
@@ -11,12 +16,28 @@ void TellSoundManager() {
   if (SoundManager::HasInstance()) SoundManager::instance()->VolumeChanged();
 }
 
+// A stored volume, or the default when the stored one is not a volume (not a number, out of 0 to
+// 1, or stored as another kind): a damaged or foreign store must not reach the audio channels.
+float StoredVolume(const char* key, float defaultValue) {
+  if (!engine::PlayerPrefs::HasKey(key)) return defaultValue;
+  // A value of another kind reads as the NaN default, so it is caught with the rest.
+  const float stored = engine::PlayerPrefs::GetFloat(key, std::nanf(""));
+  if (std::isfinite(stored) && stored >= 0.0f && stored <= 1.0f) return stored;
+  std::string text;
+  for (const auto& entry : engine::PlayerPrefs::Keys()) {
+    if (entry.key == key) text = entry.value;
+  }
+  engine::Debug::LogWarning(
+      fmt::format("Settings: the stored {} ({}) is not a volume from 0 to 1; using {}", key, text, defaultValue));
+  return defaultValue;
+}
+
 }  // namespace
 
 void SettingsManager::Init() {
   mute = engine::PlayerPrefs::GetInt("mute", 0) != 0;
-  volumeMusic = engine::PlayerPrefs::GetFloat("volumeMusic", 1);
-  volumeSFX = engine::PlayerPrefs::GetFloat("volumeSFX", 1);
+  volumeMusic = StoredVolume("volumeMusic", 1);
+  volumeSFX = StoredVolume("volumeSFX", 1);
 }
 
 void SettingsManager::SetMuteOn(bool on) {

@@ -131,6 +131,8 @@ void UIParentalControlWheel::Init(const std::vector<std::string>& entries, bool 
     }
   }
   if (n > 0 && _selectedEntryIndex >= n) Select(n - 1);
+  // The entries changed under a resting content: read the same place anew.
+  else _selectedEntryIndex = ReadingOfRow(ShownRow());
   WheelStopped();
 }
 
@@ -168,16 +170,25 @@ void UIParentalControlWheel::Select(int index) {
   SetUp();
   ReadRowHeight();
   engine::Debug::Log("Select");
-  _selectedEntryIndex = index;
   SetContentLocalHeight(_prefabHeight * static_cast<float>(index));
-  ChangeValue(index, true);
+  // Reported as the position will read, so the next reading of the scroll position agrees.
+  _selectedEntryIndex = ReadingOfRow(index);
+  ChangeValue(_selectedEntryIndex, true);
   if (_fadeOutNonSelectedValuesOnWheelStop) ShowMarkerAtRow(index);
 }
 
 int UIParentalControlWheel::ShownRow() const {
   engine::Node* content = _rectContent.get();
   if (!content || _prefabHeight == 0) return 0;
-  return static_cast<int>(std::lround(RectTransform::GetLocalPosition(*content).y / _prefabHeight));
+  // Rounded half up, as UpdateContent's truncation of (height + 2.5 rows) rounds.
+  return static_cast<int>(std::floor(RectTransform::GetLocalPosition(*content).y / _prefabHeight + 0.5f));
+}
+
+int UIParentalControlWheel::ReadingOfRow(int row) const {
+  int n = NumEntries();
+  if (n == 0) return row + 1;
+  if (loopValues) return ((row + 1) % n + n) % n;
+  return std::clamp(row + 1, 0, n - 1);
 }
 
 int UIParentalControlWheel::GetShownIndex() const {
@@ -285,11 +296,14 @@ engine::Task UIParentalControlWheel::BrakeTask() {
   if (std::fabs(_scrollRect->velocity.y) >= MIN_BREAK_VELOCITY) {
     co_await engine::While([this] { return _scrollRect && std::fabs(_scrollRect->velocity.y) >= MIN_BREAK_VELOCITY; });
   }
-  engine::Debug::Log(fmt::format("Brake {}", _selectedEntryIndex));
   // The row on show, not the row read: in this wheel's layout the reading runs one row ahead
   // of the entry on show, and easing onto it would move the wheel on at every release.
   int targetRow = ShownRow();
   if (!loopValues) targetRow = std::clamp(targetRow, 0, std::max(0, NumEntries() - 1));
+  // The log and the callback both give the reading of the row the brake comes to rest on.
+  _selectedEntryIndex = ReadingOfRow(targetRow);
+  const int reading = _selectedEntryIndex;
+  engine::Debug::Log(fmt::format("Brake {}", reading));
   engine::Node* content = _rectContent.get();
   if (!content) {
     _coBreak = {};
@@ -309,9 +323,11 @@ engine::Task UIParentalControlWheel::BrakeTask() {
   }
   if (_scrollRect) _scrollRect->velocity = {};
   if (engine::Node* c = _rectContent.get()) RectTransform::SetLocalPosition(*c, target);
+  // Wraps a looping wheel that came to rest on its last entry; the reading stays the same.
   UpdateContent();
+  _selectedEntryIndex = reading;
   _coBreak = {};
-  ChangeValue(_selectedEntryIndex, true);
+  ChangeValue(reading, true);
   WheelStopped();
 }
 

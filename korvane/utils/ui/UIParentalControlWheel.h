@@ -34,24 +34,22 @@ class UIWheelEntryMarker;
 // brakes), can loop its values, can fade the rows that are not on show, and plays a dial sound
 // on each change.
 //
-// Layout (the offset between the content's anchored and local heights): the content is
-// anchored at its parent's pivot, so its anchored height equals its local height (offset 0
-// rows), and the parent's pivot is the middle of the rows on show. Entry p sits at content
-// height -p x row height, so Select(i), which puts the content at height i x row height, shows
-// entry i in the middle row. Reading the position back (UpdateContent, on every move) then
-// gives the selected index of the entry on show plus one: after Select(i) and one frame,
-// GetSelected() is i + 1, taken modulo the number of entries when the wheel loops (so a looping
-// hour wheel showing "12", list index 11, reports 0) and clamped to the last entry when it does
-// not. GetShownIndex() gives the list index of the entry on show itself.
-// Users follow that: the alarm screen reads GetSelected() (it counts on the "+ 1"), while the
-// age gate and the time-entry dialog, which want the entry on show, read GetShownIndex()
-// (or GetSelected() - 1 modulo the entry count, on looping wheels). The wheels' scroll views
-// use unrestricted movement; a wheel logs a warning on its first frame when the layout
-// does not hold.
+// Reading: for the entry of list index i in the middle row, every report of the wheel
+// (valueChangeCallback, GetSelected(), the "Brake N" log) gives i + 1, taken modulo the number
+// of entries when the wheel loops (the hour wheel showing "12", list index 11, reports 0) and
+// capped at the last index when it does not. Select(i) reports it at once, the brake when it
+// comes to rest, and every later reading of the scroll position agrees. The alarm screen
+// computes with the reported index as it is; the time-entry dialog and the age gate, which want
+// the entry itself, read GetShownIndex().
+//
+// Layout behind that reading: the content is anchored at its parent's pivot (anchored height =
+// local height), the parent's pivot is the middle row, and entry p sits at content height
+// -p x row height, so Select(i) puts entry i in the middle row. The wheels' scroll views use
+// unrestricted movement; a wheel logs a warning on its first frame when the layout does not
+// hold.
 //
 // The brake settles on the row on show (the one nearest the middle; on a wheel that does not
-// loop, the nearest entry), so letting go or tapping never moves the wheel on by a row; the
-// value it reports at rest is the reading of that position.
+// loop, the nearest entry), so letting go or tapping never moves the wheel on by a row.
 class UIParentalControlWheel : public engine::Component,
                                public engine::IDropHandler,
                                public engine::IPointerUpHandler,
@@ -86,9 +84,9 @@ class UIParentalControlWheel : public engine::Component,
   // Fills the wheel with `entries` (list index order), with or without fading of the rows not on show.
   void Init(const std::vector<std::string>& entries, bool fadeOutNonSelectedValuesOnWheelStop,
             float fadeOutNonSelectedValuesSpeed);
-  // Shows entry `index` (0 .. NumEntries() - 1) in the middle row.
+  // Shows entry `index` (0 .. NumEntries() - 1) in the middle row and reports its reading.
   void Select(int index);
-  // The selected index as last read from the position (see the layout note above).
+  // The reported index: the reading of the entry on show (see the note above).
   int GetSelected() const { return _selectedEntryIndex; }
   // The list index of the entry in the middle row.
   int GetShownIndex() const;
@@ -133,6 +131,8 @@ class UIParentalControlWheel : public engine::Component,
   void FadeNonSelected(bool fadeIn);
   void ShowMarkerAtRow(int row);
   int ShownRow() const;
+  // The reported index for the content resting on `row`.
+  int ReadingOfRow(int row) const;
   void SetContentLocalHeight(float height);
 
   int _numVisibleEntries = 5;

@@ -87,9 +87,9 @@ class DodaToyProcess {
   pid_t pid_ = -1;
 };
 
-const std::string kService(BLEConstants::SERVICE_UUID);
-const std::string kWrite(BLEConstants::WRITE_CHARACTERISTIC);
-const std::string kNotify(BLEConstants::SUBSCRIBE_CHARACTERISTIC);
+const std::string kRemoteService(BLEConstants::SERVICE_UUID);
+const std::string kRemoteWrite(BLEConstants::WRITE_CHARACTERISTIC);
+const std::string kRemoteNotify(BLEConstants::SUBSCRIBE_CHARACTERISTIC);
 
 }  // namespace
 
@@ -166,9 +166,9 @@ TEST_F(RemoteToyTest, KilledToyDropsTheLinkAndIsFoundAgainOnceRestarted) {
   sim->StopScan();
 
   Connect("D0:0D:A0:00:00:01");
-  ASSERT_TRUE(Until("char:" + kService + "," + kNotify, 3));
+  ASSERT_TRUE(Until("char:" + kRemoteService + "," + kRemoteNotify, 3));
   sim->SubscribeCharacteristicWithDeviceAddress(
-      "D0:0D:A0:00:00:01", kService, kNotify, nullptr,
+      "D0:0D:A0:00:00:01", kRemoteService, kRemoteNotify, nullptr,
       [this](const std::string&, const std::string&, std::span<const uint8_t> d) {
         std::string text = HexText::Dump("data:", d);
         text.pop_back();
@@ -176,7 +176,7 @@ TEST_F(RemoteToyTest, KilledToyDropsTheLinkAndIsFoundAgainOnceRestarted) {
       });
   ASSERT_TRUE(sim->ToyControl("battery 42").ok);
   const std::vector<uint8_t> battery = {0x22};
-  sim->WriteCharacteristic("D0:0D:A0:00:00:01", kService, kWrite, battery, false, nullptr);
+  sim->WriteCharacteristic("D0:0D:A0:00:00:01", kRemoteService, kRemoteWrite, battery, false, nullptr);
   EXPECT_TRUE(Until("data:22 2A", 3));
   EXPECT_TRUE(PumpUntil([&] { return sim->toyState() && sim->toyState()->battery == 42; }, 3));
   EXPECT_FALSE(sim->ToyControl("sensor sneeze").ok) << "a bad control fails at once";

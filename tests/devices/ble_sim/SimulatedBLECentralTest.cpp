@@ -270,6 +270,32 @@ TEST_F(SimulatedBLECentralTest, SubscribingToAnotherCharacteristicFails) {
   EXPECT_EQ(events, std::vector<std::string>{"error:Failed to set characteristic notification"});
 }
 
+// The radio takes only what the toy's own GATT table offers: an identifier the app got wrong
+// fails here as it would on a real toy.
+TEST_F(SimulatedBLECentralTest, WritesAndSubscriptionsOutsideTheToysTableFail) {
+  struct Case {
+    const char* what;
+    std::string service;
+    std::string characteristic;
+  };
+  const Case cases[] = {
+      {"a typo in the service", "7cd80aa0-b9ec-42cb-9ace-10389f7e2577", kWrite},
+      {"a typo in the characteristic", kService, "7cd801b1-b9ec-42cb-9ace-10389f7e2576"},
+      {"the generic access service", "00001800-0000-1000-8000-00805f9b34fb", "00002a00-0000-1000-8000-00805f9b34fb"},
+  };
+  Link();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    events.clear();
+    const std::vector<uint8_t> bytes = {0x1A};
+    sim->WriteCharacteristic(kToy, c.service, c.characteristic, bytes, false, nullptr);
+    sim->SubscribeCharacteristicWithDeviceAddress(kToy, c.service, c.characteristic, nullptr, nullptr);
+    Frame();
+    EXPECT_EQ(events, (std::vector<std::string>{"error:Failed to write characteristic",
+                                                "error:Failed to set characteristic notification"}));
+  }
+}
+
 TEST_F(SimulatedBLECentralTest, FromSpecPicksTheEndpoint) {
   std::string error;
   auto local = SimulatedBLECentral::FromSpec("sim", VirtualToy::Settings(), error);
@@ -280,4 +306,34 @@ TEST_F(SimulatedBLECentralTest, FromSpecPicksTheEndpoint) {
   EXPECT_EQ(remote->virtualToy(), nullptr);
   EXPECT_FALSE(SimulatedBLECentral::FromSpec("bluez", VirtualToy::Settings(), error));
   EXPECT_FALSE(error.empty());
+}
+
+// A callback that ends the link it came from still reads a whole address: the radio hands it a
+// copy, not a reference into the link it just dropped.
+TEST_F(SimulatedBLECentralTest, ACallbackThatEndsItsLinkKeepsItsAddress) {
+  Link();
+  sim->SubscribeCharacteristicWithDeviceAddress(
+      kToy, kService, kNotify, nullptr, [this](const std::string& address, const std::string&, std::span<const uint8_t>) {
+        sim->DisconnectPeripheral(kToy, nullptr);
+        Record("data from " + address);
+      });
+  Write("1A");
+  ASSERT_TRUE(Until("data from", 1));
+  EXPECT_EQ(events.back(), "data from " + kToy);
+  EXPECT_FALSE(sim->connected());
+
+  events.clear();
+  Scan();
+  ASSERT_TRUE(Until("device:"));
+  sim->StopScan();
+  sim->ConnectToPeripheral(
+      kToy,
+      [this](const std::string& address) {
+        sim->DeInitialize(nullptr);
+        Record("connect from " + address);
+      },
+      nullptr, nullptr, nullptr);
+  ASSERT_TRUE(Until("connect from", 1));
+  EXPECT_EQ(events.back(), "connect from " + kToy);
+  EXPECT_FALSE(sim->connected());
 }

@@ -153,7 +153,7 @@ TEST_F(ResourcesTest, CheckAllReportsEveryFaultOnceWithoutLogging) {
   assets_.Write("records/Bad.json", R"({"record": "ProbeRecord", "entries": [{"mode": "Disco"}]})");
   assets_.Write("sprites/Logo.png", "not a png");
   assets_.Write("sounds/Click.wav", "RIFF");
-  assets_.Write("texts/readme.txt", "not an asset kind the checker knows");
+  assets_.Write("notes/readme.txt", "not an asset kind the checker knows");
   int checked = 0;
   auto errors = Resources::CheckAll(&checked);
   EXPECT_EQ(checked, 6);
@@ -172,6 +172,27 @@ TEST_F(ResourcesTest, CheckAllReportsEveryFaultOnceWithoutLogging) {
     EXPECT_NE(lines[i].find(expected[i]), std::string::npos) << lines[i];
   }
   EXPECT_TRUE(logged_.empty()) << logged_.front();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResourcesTest, TextResourcesAreReadWholeFromHtmlOrTextFiles) {
+  const std::string page = "<html>\n<body>caf\xc3\xa9 \"quoted\"</body>\n</html>\n";
+  assets_.Write("texts/EULA.html", page);
+  assets_.Write("texts/Notes/Plain.txt", "line one\nline two");
+  auto html = Resources::Load<engine::TextAsset>("EULA");
+  ASSERT_TRUE(html.ok());
+  EXPECT_EQ(html.value()->text, page);
+  EXPECT_EQ(Resources::Load<engine::TextAsset>("Notes/Plain").value()->text, "line one\nline two");
+  auto missing = Resources::Load<engine::TextAsset>("Nowhere");
+  EXPECT_FALSE(missing.ok());
+  EXPECT_NE(missing.ErrorText().find("no text 'Nowhere'"), std::string::npos);
+  EXPECT_FALSE(Resources::Load<engine::TextAsset>("../EULA").ok());
+  int checked = 0;
+  EXPECT_TRUE(Resources::CheckAll(&checked).empty());
+  EXPECT_EQ(checked, 2);
 }
 
 }  // namespace

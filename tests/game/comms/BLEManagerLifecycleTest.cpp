@@ -397,3 +397,69 @@ TEST_F(BLEManagerLifecycleTest, LinkLostWhileSubscribingNeverCountsAsConnected) 
   EXPECT_EQ(ble.Count("Subscribe"), 0);
   EXPECT_FALSE(Logged("BLEManager/SubscribeCharacteristics _isConnected=True"));
 }
+
+// A start made in the very frame of a loss, before the radio has shut down: the old link's
+// shutdown and its late callbacks leave the new start alone, and the loss's restart never comes.
+TEST_F(BLEManagerLifecycleTest, AStartBeforeTheLostLinkHasShutDownKeepsTheRadio) {
+  Connect();
+  auto oldDisconnect = ble.onDisconnect;
+  auto oldCharacteristic = ble.onCharacteristic;
+  Deliver([this] { ble.onDisconnect("link lost"); });
+  EXPECT_FALSE(manager->IsConnectedToToy()) << "down for sending from the loss on";
+  ble.calls.clear();
+  manager->StartBLE();
+  RunFor(0.2);
+  EXPECT_EQ(ble.Count("DeInitialize"), 0) << "the old shutdown must not stop the new start";
+  Deliver([this] { ble.initSuccess(); });
+
+  std::size_t mark = console.size();
+  Deliver([&] {
+    oldDisconnect("late");
+    oldCharacteristic(ToyAddress, std::string(BLEConstants::SERVICE_UUID),
+                      std::string(BLEConstants::SUBSCRIBE_CHARACTERISTIC));
+  });
+  EXPECT_EQ(ConsoleSince(mark), std::vector<std::string>{}) << "callbacks of the old link do nothing";
+
+  Discover();
+  RunUntilConnected();
+  RunFor(4);
+  EXPECT_EQ(ble.Count("Initialize"), 1) << "no restart of the loss";
+  EXPECT_TRUE(manager->IsConnectedToToy());
+}
+
+// A link lost while something runs on the toy: on the next link the keep-alive waits for the
+// toy's mode report (a keep-alive would put the toy back into app mode mid-prank), then
+// follows disableBabbleBack as the report's listeners left it. A loss while nothing runs
+// changes nothing.
+TEST_F(BLEManagerLifecycleTest, AfterALossMidPrankTheKeepAliveWaitsForTheToysMode) {
+  const std::vector<uint8_t> keepAlive = {0x50, 0x8D};
+  for (bool running : {true, false}) {
+    SCOPED_TRACE(running ? "running" : "idle");
+    if (running) {
+      Connect();
+    } else {
+      manager->StartBLE();
+      Deliver([this] { ble.initSuccess(); });
+      Discover();
+      RunUntilConnected();
+    }
+    manager->disableBabbleBack = !running;
+    Deliver([this] { ble.onDisconnect("out of range"); });
+    manager->disableBabbleBack = true;  // the in-progress screen hidden by the pairing screen
+    RunFor(3.2);
+    Deliver([this] { ble.initSuccess(); });
+    Discover();
+    RunUntilConnected();
+    const std::size_t before = ble.WriteTimes(keepAlive).size();
+    RunFor(6);
+    if (!running) {
+      EXPECT_GE(ble.WriteTimes(keepAlive).size() - before, 1u);
+      continue;
+    }
+    EXPECT_EQ(ble.WriteTimes(keepAlive).size() - before, 0u);
+    const std::vector<uint8_t> idle = {0x1A, 0x00};
+    Deliver([&] { ble.onData(ToyAddress, std::string(BLEConstants::SUBSCRIBE_CHARACTERISTIC), idle); });
+    RunFor(0.1);
+    EXPECT_EQ(ble.WriteTimes(keepAlive).size() - before, 1u) << "the toy runs nothing: the keep-alive is due";
+  }
+}

@@ -110,6 +110,34 @@ TEST_F(RotationTest, SlidesWrapRoundAndDropRequestsWhileRunning) {
   EXPECT_EQ(label->text, "A") << "a panel without a label keeps the one shown";
 }
 
+// The two tweens of a slide step in the order of their pool slots, which depends on the
+// tweens that ran before. Either way the panel ends back in its place with the new picture
+// and label, and the incoming image is hidden.
+TEST_F(RotationTest, ASlideEndsWithThePanelInPlaceWhicheverTweenStepsLast) {
+  Open();
+  for (bool incomingFirst : {false, true}) {
+    SCOPED_TRACE(incomingFirst ? "the incoming tween in the earlier slot" : "the outgoing tween in the earlier slot");
+    // Freed slots are taken back last freed first: the slide's first tween (the outgoing one)
+    // gets the slot freed last. The slot is the low half of a tween's id.
+    engine::TweenHandle a = tweens.DelayedCall(*canvas, 60, [] {});
+    engine::TweenHandle b = tweens.DelayedCall(*canvas, 60, [] {});
+    auto slot = [](const engine::TweenHandle& h) { return h.id() & 0xFFFFFFFFu; };
+    engine::TweenHandle& low = slot(a) < slot(b) ? a : b;
+    engine::TweenHandle& high = slot(a) < slot(b) ? b : a;
+    (incomingFirst ? low : high).Cancel();
+    (incomingFirst ? high : low).Cancel();
+    const int next = (menu->currentPanel() + 1) % 4;
+    menu->Scroll(1);
+    engine.RunFor(0.6);
+    EXPECT_FALSE(menu->inScroll());
+    EXPECT_FLOAT_EQ(background->node().rect().anchoredPosition.x, 0) << "the panel is back in its place";
+    EXPECT_EQ(background->sprite, &sprites[next]);
+    EXPECT_EQ(label->text, menu->labels[static_cast<std::size_t>(next)]);
+    EXPECT_TRUE(label->node().activeInHierarchy());
+    EXPECT_FALSE(menu->scrollImage()->node().activeSelf());
+  }
+}
+
 TEST_F(RotationTest, TheTimerSlidesEveryAutoScrollTimeAndTheArrowKeysSlideAtOnce) {
   Open();
   EXPECT_NEAR(UntilSlide(5), 3, 0.05);

@@ -69,6 +69,32 @@ TEST_F(ListTest, EntriesAreCopiesOfTheHiddenTemplateAndClearedOnesAreReused) {
   EXPECT_EQ(list->Count(), 3);
 }
 
+// CreateMarker hands back the entry it put in use, wherever the reused one sits.
+TEST_F(ListTest, CreateMarkerReturnsTheEntryItTook) {
+  struct Case {
+    const char* name;
+    std::vector<int> cleared;  // entries pooled, in this order, after CreateMarkers(3)
+    std::size_t takenChild;    // the child CreateMarker must put in use and return
+  };
+  for (const Case& c : {Case{"nothing pooled: a new copy", {}, 4}, Case{"the first entry pooled", {0}, 1},
+                        Case{"the middle one", {1}, 2}, Case{"the last one", {2}, 3},
+                        Case{"two pooled: the first cleared", {2, 0}, 3}}) {
+    SCOPED_TRACE(c.name);
+    Node* node = Box("List", {0, 0}, {300, 10});
+    Box("Entry", {0, 0}, {100, 40}, node)->AddComponent<engine::Image>();
+    auto* l = node->AddComponent<UIListController>();
+    l->CreateMarkers(3);
+    for (int index : c.cleared) l->Clear(index);
+    auto* taken = l->CreateMarker<engine::Image>();
+    ASSERT_GT(node->childCount(), c.takenChild);
+    EXPECT_EQ(taken, node->child(c.takenChild)->GetComponent<engine::Image>());
+    EXPECT_TRUE(node->child(c.takenChild)->activeSelf());
+    EXPECT_EQ(l->NumVisible(), 4 - static_cast<int>(c.cleared.size()));
+    engine.Destroy(node);
+    engine.RunFrame();
+  }
+}
+
 TEST_F(ListTest, AListWithoutATemplateSaysWhichListItIs) {
   std::vector<std::string> errors;
   auto sub = engine::Debug::OnLogMessage([&](std::string_view m, std::string_view, engine::LogType type) {

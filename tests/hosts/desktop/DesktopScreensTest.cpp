@@ -8,6 +8,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/debug/UIDebug.h"
+#include "game/ui/more/FlingItem.h"
+#include "game/ui/more/UIAlarm.h"
+#include "game/ui/more/UIMoreActivity.h"
 #include "hosts/desktop/ToyPanel.h"
 #include "tests/hosts/desktop/DesktopTestHost.h"
 
@@ -111,6 +116,56 @@ class DesktopScreensTest : public ::testing::Test {
       SDL_PushEvent(&e);
     }
   }
+  // One mouse event at a window point (the left button held for a motion).
+  static void Mouse(Uint32 type, Vector2 w) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.state = SDL_BUTTON_LMASK;
+      e.motion.x = static_cast<int>(w.x);
+      e.motion.y = static_cast<int>(w.y);
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = static_cast<int>(w.x);
+      e.button.y = static_cast<int>(w.y);
+    }
+    SDL_PushEvent(&e);
+  }
+  // Runs frames on the real clock for this long.
+  void RunFor(double seconds) {
+    for (double until = host->now() + seconds; host->now() < until;) {
+      host->Step();
+      SDL_Delay(5);
+    }
+  }
+  // Pixels that change inside and outside the text's rectangle (its drawn lines may reach a
+  // little past it: 8 pixels of margin) when the text is hidden.
+  std::pair<int, int> TextChanges(engine::Text& text) {
+    SDL_Surface* shown = host->Capture();
+    engine::Color keep = text.color;
+    text.color.a = 0;
+    SDL_Surface* hidden = host->Capture();
+    text.color = keep;
+    engine::Vector3 c[4];
+    engine::RectTransform::GetWorldCorners(text.node(), c);
+    Vector2 a = host->layout().ScreenToDrawable({c[1].x, c[1].y});
+    Vector2 b = host->layout().ScreenToDrawable({c[3].x, c[3].y});
+    int inside = 0, outside = 0;
+    for (int y = 0; y < shown->h; ++y) {
+      for (int x = 0; x < shown->w; ++x) {
+        Vector2 p(static_cast<float>(x), static_cast<float>(y));
+        SDL_Color u = DesktopTestHost::PixelAt(shown, p), v = DesktopTestHost::PixelAt(hidden, p);
+        if (u.r == v.r && u.g == v.g && u.b == v.b) continue;
+        bool in = x >= a.x - 8 && x <= b.x + 8 && y >= a.y - 8 && y <= b.y + 8;
+        (in ? inside : outside) += 1;
+      }
+    }
+    SDL_FreeSurface(shown);
+    SDL_FreeSurface(hidden);
+    return {inside, outside};
+  }
+
   // The button shown now whose label reads text, or nullptr.
   engine::Node* ButtonLabelled(std::string_view text) {
     for (auto [node, image] : Buttons()) {
@@ -177,6 +232,169 @@ TEST_F(DesktopScreensTest, ThePairingScreenThenTheHomeScreen) {
                            "Canvas/Home/Main/ButtonMore", "Canvas/Home/Main/ButtonSettings"}) {
     EXPECT_TRUE(paths.count(want)) << want;
   }
+
+  Click(host->WindowPointOf(*host->engine().Find("Canvas/Home/Main/ButtonSettings")));
+  engine::Node* settings = host->engine().Find("Canvas/Settings");
+  ASSERT_NE(settings, nullptr);
+  for (double until = host->now() + 1.5; host->now() < until;) {
+    host->Step();
+    SDL_Delay(10);
+  }
+  ASSERT_TRUE(settings->activeInHierarchy()) << "the settings button leads to the settings screen";
+  EXPECT_GT(Colours(), 30u) << "settings screen";
+  Save("desktop-settings.png");
+  ExpectButtonsInPlace("settings screen");
+}
+
+// The Make Me Do carousel as the window shows it: after the automatic slide (3 s) and after a
+// swipe, the banner is drawn back in its place, whole, with the new panel's label under it,
+// and the incoming copy is gone.
+TEST_F(DesktopScreensTest, TheMakeMeDoCarouselComesBackInPlaceAfterEachSlide) {
+  ASSERT_TRUE(host.RunUntil("Tx: 04 01 ", 40)) << "the app asks the toy to pair";
+  auto accept = host->panel()->ButtonCenter("accept", host->layout());
+  ASSERT_TRUE(accept);
+  Click(host->DrawableToWindow(*accept));
+  ASSERT_TRUE(host.RunUntil("Rx: AUTHENTICATION_STATUS04 01", 5));
+  for (int i = 0; i < 60 && !ButtonLabelled("OK"); ++i) RunFor(0.01);
+  engine::Node* ok = ButtonLabelled("OK");
+  ASSERT_NE(ok, nullptr);
+  for (int i = 0; i < 30; ++i) host->Step();
+  Click(host->WindowPointOf(*ok));
+  engine::Node* home = host->engine().Find("Canvas/Home/Main");
+  ASSERT_NE(home, nullptr);
+  for (double end = host->now() + 10; !home->activeInHierarchy() && host->now() < end;) RunFor(0.01);
+  RunFor(2);
+  engine::Node* button = host->engine().Find("Canvas/Home/Main/ButtonMakeMeDo");
+  ASSERT_NE(button, nullptr);
+  Click(host->WindowPointOf(*button));
+
+  engine::Node* carousel = host->engine().Find("Canvas/MakeMeDo/PremadeRot");
+  engine::Node* banner = host->engine().Find("Canvas/MakeMeDo/PremadeRot/Banner");
+  ASSERT_NE(carousel, nullptr);
+  ASSERT_NE(banner, nullptr);
+  // Shown at once with the first panel; the automatic slide follows 3 s later.
+  RunFor(0.3);
+  ASSERT_TRUE(banner->activeInHierarchy());
+  auto* label = banner->GetComponentInChildren<engine::Text>();
+  ASSERT_NE(label, nullptr);
+  const Vector2 place = banner->rect().anchoredPosition;
+  const std::string first = label->plainText();
+
+  auto expectInPlace = [&](const char* when, const std::string& before) {
+    EXPECT_FLOAT_EQ(banner->rect().anchoredPosition.x, place.x) << when;
+    EXPECT_FLOAT_EQ(banner->rect().anchoredPosition.y, place.y) << when;
+    EXPECT_NE(label->plainText(), before) << when << ": the next panel's label";
+    EXPECT_FALSE(label->plainText().empty()) << when;
+    engine::Node* incoming = host->engine().Find("Canvas/MakeMeDo/PremadeRot/Image_Scroll");
+    ASSERT_NE(incoming, nullptr);
+    EXPECT_FALSE(incoming->activeSelf()) << when;
+    auto [inside, outside] = Changes(*banner, *banner->GetComponent<engine::Image>());
+    EXPECT_GT(inside, 5000) << when << ": the banner is drawn in its rectangle";
+    EXPECT_EQ(outside, 0) << when << ": and nowhere else";
+    auto [labelInside, labelOutside] = TextChanges(*label);
+    EXPECT_GT(labelInside, 50) << when << ": the label is drawn";
+    EXPECT_EQ(labelOutside, 0) << when;
+  };
+
+  RunFor(3.6);
+  Save("desktop-makemedo-slide.png");
+  expectInPlace("after the automatic slide", first);
+
+  // A swipe to the left across the banner: press, move 120 points, release.
+  const std::string second = label->plainText();
+  Vector2 from = host->WindowPointOf(*banner);
+  Mouse(SDL_MOUSEBUTTONDOWN, from);
+  RunFor(0.05);
+  for (int step = 1; step <= 4; ++step) {
+    Mouse(SDL_MOUSEMOTION, {from.x - 30.0f * static_cast<float>(step), from.y});
+    RunFor(0.03);
+  }
+  Mouse(SDL_MOUSEBUTTONUP, {from.x - 120, from.y});
+  RunFor(0.8);
+  Save("desktop-makemedo-swipe.png");
+  expectInPlace("after a swipe", second);
+}
+
+// The More screen and the screens it leads to, and the toy debug screen, each switched to
+// through the screen manager once the app is up: none is blank and their buttons are drawn
+// where their rectangles are.
+TEST_F(DesktopScreensTest, TheMoreScreensAndTheDebugScreen) {
+  ASSERT_TRUE(host.RunUntil("Tx: 04 01 ", 40)) << "the app is up";
+  const std::pair<SubMenus, const char*> screens[] = {
+      {SubMenus::More, "desktop-more.png"},         {SubMenus::DoNotPress, "desktop-donotpress.png"},
+      {SubMenus::Activites, "desktop-fling.png"},   {SubMenus::KissingTime, "desktop-kissingtime.png"},
+      {SubMenus::Alarm, "desktop-alarm.png"},       {SubMenus::Debug, "desktop-debug.png"}};
+  for (auto [slot, file] : screens) {
+    SCOPED_TRACE(file);
+    UIManager::instance()->GotoSubMenu(slot);
+    for (double until = host->now() + 1; host->now() < until;) {
+      host->Step();
+      SDL_Delay(10);
+    }
+    EXPECT_GT(Colours(), 30u);
+    Save(file);
+    ExpectButtonsInPlace(file);
+  }
+  // The alarm's clock while the alarm is on: it rocks and its hands turn.
+  auto* alarm = dynamic_cast<UIAlarm*>(UIManager::instance()->GetSubMenu(SubMenus::Alarm));
+  ASSERT_NE(alarm, nullptr);
+  UIManager::instance()->GotoSubMenu(SubMenus::Alarm);
+  alarm->animatorClock->SetEnabled(true);
+  engine::Node* minuteHand = alarm->node().Find("Clock/HandMinute");
+  ASSERT_NE(minuteHand, nullptr);
+  const float before = minuteHand->rect().localEulerAngles.z;
+  for (double until = host->now() + 0.7; host->now() < until;) {
+    host->Step();
+    SDL_Delay(10);
+  }
+  EXPECT_NE(minuteHand->rect().localEulerAngles.z, before);
+  Save("desktop-alarm-on.png");
+  alarm->animatorClock->SetEnabled(false);
+  // The debug screen's other panels.
+  auto* debug = dynamic_cast<UIDebug*>(UIManager::instance()->GetSubMenu(SubMenus::Debug));
+  ASSERT_NE(debug, nullptr);
+  for (auto [category, file] : {std::pair{UIDebug::DebugCats::Mode, "desktop-debug-mode.png"},
+                                std::pair{UIDebug::DebugCats::Lines, "desktop-debug-lines.png"}}) {
+    SCOPED_TRACE(file);
+    debug->OnToggleChange(category);
+    for (int i = 0; i < 5; ++i) host->Step();
+    Save(file);
+    ExpectButtonsInPlace(file);
+  }
+}
+
+// A mouse flick in the window flies the fling game's pie as a finger's would on a phone of the
+// canvas's width: a quarter of the phone's height in 0.2 s (480 canvas units) gives about 1320
+// (1100 to 1320 as real frames fall), whatever the window's scale.
+TEST_F(DesktopScreensTest, AMouseFlickFliesTheFlingItem) {
+  ASSERT_TRUE(host.RunUntil("Tx: 04 01 ", 40)) << "the app is up";
+  auto* game = dynamic_cast<UIMoreActivity*>(UIManager::instance()->GetSubMenu(SubMenus::Activites));
+  ASSERT_NE(game, nullptr);
+  UIManager::instance()->GotoSubMenu(SubMenus::Activites);
+  RunFor(0.5);
+  game->ChooseFling(0);
+  RunFor(0.8);
+  FlingItem& pie = *game->flingItems[0];
+  ASSERT_FALSE(pie.isFlinging());
+  const Vector2 from = host->WindowPointOf(pie.node());
+  // Window points per canvas unit, from the head at the top (577 units above the resting pie).
+  engine::Node* target = game->node().Find("Target");
+  ASSERT_NE(target, nullptr);
+  const float perUnit = (from.y - host->WindowPointOf(*target).y) / (440.0f - FlingItem::flingStart);
+  const float up = 480 * perUnit;
+  Mouse(SDL_MOUSEBUTTONDOWN, from);
+  RunFor(0.02);
+  for (int step = 1; step <= 10; ++step) {
+    Mouse(SDL_MOUSEMOTION, {from.x, from.y - up * static_cast<float>(step) / 10});
+    RunFor(0.02);
+  }
+  Mouse(SDL_MOUSEBUTTONUP, {from.x, from.y - up});
+  RunFor(0.03);
+  EXPECT_TRUE(pie.isFlinging());
+  // Real frames: the first sample may come a little after the press.
+  EXPECT_GT(pie.velocity(), 800.0f);
+  EXPECT_LT(pie.velocity(), 2000.0f);
+  Save("desktop-fling-flight.png");
 }
 
 }  // namespace

@@ -190,6 +190,38 @@ TEST_F(HeadlessHostTest, PrefsListsEveryKeyInTheDataDir) {
   EXPECT_NE(Output().find("Volume = 7\n"), std::string::npos);
 }
 
+TEST_F(HeadlessHostTest, PrefsSetAndDeleteStoreWhatTheyAreGiven) {
+  HeadlessOptions o;
+  o.toy = HeadlessOptions::ToyKind::None;
+  o.dataDir = dir_.path();
+  HeadlessHost host(o, out_);
+  struct Case {
+    const char* line;
+    const char* error;  // empty: succeeds
+  };
+  const Case cases[] = {
+      {"prefs set Name text two  words", ""},
+      {"prefs set Count int -12", ""},
+      {"prefs set Level float inf", ""},
+      {"prefs set Gone int 1", ""},
+      {"prefs delete Gone", ""},
+      {"prefs set Count int 3000000000", "prefs set Count int 3000000000: expected a 32-bit whole number"},
+      {"prefs set Level float loud", "prefs set Level float loud: expected a number (nan and inf allowed)"},
+      {"prefs set Level bool true", "usage: prefs, prefs set KEY int|float|text VALUE, prefs delete KEY"},
+      {"prefs set Level", "usage: prefs"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    EXPECT_EQ(host.Execute(c.line, ++n), *c.error == 0) << c.line;
+    if (*c.error) {
+      EXPECT_NE(Output().find(fmt::format("error: line {}: {}", n, c.error)), std::string::npos) << Output();
+    }
+  }
+  out_.str("");
+  EXPECT_TRUE(host.Execute("prefs", 99));
+  EXPECT_EQ(Output(), "Count = -12\nLevel = inf\nName = two  words\n");
+}
+
 TEST(HeadlessHostToy, ToyLinkAndBluetoothCommandsReportTheirErrors) {
   TempDir dir;
   std::ostringstream out;
@@ -210,7 +242,6 @@ TEST(HeadlessHostToy, ToyLinkAndBluetoothCommandsReportTheirErrors) {
       {"link Bogus", "link Bogus: unknown link operation 'Bogus'"},
       {"link PlaySequence x",
        "link PlaySequence: usage: PlaySequence(HLSequences hLSequence) | PlaySequence(byte sequenceType, short index)"},
-      {"link", "usage: link METHOD ARG... (METHOD: "},
   };
   {
     HeadlessHost host(o, out);
@@ -222,7 +253,12 @@ TEST(HeadlessHostToy, ToyLinkAndBluetoothCommandsReportTheirErrors) {
       }
     }
     ASSERT_TRUE(host.Execute("state", 99));
+    // 'link' alone lists the operations, one a line with their signatures.
+    ASSERT_TRUE(host.Execute("link", 100));
   }
+  EXPECT_NE(out.str().find("\nPlaySequence(HLSequences hLSequence) | PlaySequence(byte sequenceType, short index)\n"),
+            std::string::npos)
+      << out.str();
   EXPECT_NE(out.str().find("link: connected=false authenticated=false hw=BLE_HW_UNKNOWN address=none "
                            "disableBabbleBack=true isStayingInAppMode=true\n"
                            "toy: mode=Default battery=200 alarm=off accepted=0123456789AB"),
@@ -262,6 +298,30 @@ TEST(HeadlessHostMain, OptionErrorsHelpAndUnbuiltBackends) {
     EXPECT_EQ(out.str().substr(0, c.out.size()), c.out);
     EXPECT_EQ(err.str(), c.err);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessHostScenes, ATargetAskedForTooEarlySaysWhatMakesItExist) {
+  TempDir dir;
+  std::ostringstream out;
+  HeadlessOptions o;
+  o.dataDir = dir.path();
+  o.toy = HeadlessOptions::ToyKind::None;
+  HeadlessHost host(o, out);
+  EXPECT_FALSE(host.Execute("tap MakeMeDo.buttonPartyMode", 1));
+  EXPECT_NE(out.str().find("(slots: none; types: BLEManager; top nodes: BLEManager); no frame has run yet and the "
+                           "scenes load with the first one: run 'frames 1' or 'wait S' first\n"),
+            std::string::npos)
+      << out.str();
+  ASSERT_TRUE(host.Execute("frames 1", 2));
+  EXPECT_FALSE(host.Execute("show MakeMeDo", 3));
+  EXPECT_NE(out.str().find("; the screen manager is not loaded yet (the main scene follows the splash video): wait "
+                           "for it first, e.g. 'until \"Korvane application Initilize\" 6'\n"),
+            std::string::npos)
+      << out.str();
 }
 
 }  // namespace

@@ -18,7 +18,9 @@ TEST_F(PairingSubScreensTest, AuthenticationWaitRestartsOnEveryShowing) {
   ShowPairing();
   FindAndConnect();
   UIBLEAuth& auth = *pairing->uIBLEAuth;
-  auth.Show();
+  // The toy refused the check: the authentication wait shows (and the check's timeout is over).
+  pairing->SwitchPairingState(UIBLESettings::PairingState::AUTH_STATE);
+  ASSERT_TRUE(auth.node().activeInHierarchy());
   RunFor(4);
   auth.Hide();
   auth.Show();

@@ -66,12 +66,20 @@ TEST_F(UIBottomBarTest, ConnectionEventsSwitchTheHeadAndShowTheBattery) {
   Send(GameEventIDs::BTLEConnected);
   EXPECT_EQ(Icon(*head), "StatusBar/HeadOn");
   EXPECT_TRUE(Visible(*battery));
+  UpdateBatteryLevelArgs level(90);
+  Send(GameEventIDs::UpdateBatteryLevel, &level);
+  ASSERT_TRUE(Visible(*battery->imageBar));
   Send(GameEventIDs::BTLEDissconnect);
   EXPECT_EQ(Icon(*head), "StatusBar/HeadOff");
   EXPECT_FALSE(Visible(*battery));
+  Send(GameEventIDs::BTLEConnected);
+  EXPECT_TRUE(Visible(*battery));
+  EXPECT_FALSE(Visible(*battery->imageBar)) << "a lost toy's level is not shown again before a new report";
 }
 
-TEST_F(UIBottomBarTest, HeadTapOpensThePairingFlowOnlyWithoutAToy) {
+// A toy that is connected but has not accepted this phone on this link still needs the
+// pairing flow: only a connected, authenticated toy keeps the tap on the current screen.
+TEST_F(UIBottomBarTest, HeadTapOpensThePairingFlowUnlessTheToyIsConnectedAndAccepted) {
   Tap(*head);
   EXPECT_EQ(ui->currentMenu(), SubMenus::BLESettings);
   EXPECT_EQ(Effects(), std::vector<std::string>{"Sfx/MenuTap"});
@@ -80,8 +88,15 @@ TEST_F(UIBottomBarTest, HeadTapOpensThePairingFlowOnlyWithoutAToy) {
   Discover();
   RunUntilConnected();
   Tap(*head);
+  EXPECT_EQ(ui->currentMenu(), SubMenus::BLESettings) << "connected, not authenticated";
+
+  ui->GotoSubMenu(SubMenus::Home);
+  const std::vector<uint8_t> accepted = {0x04, 0x01};
+  Deliver([&] { ble.onData(ToyAddress, std::string(BLEConstants::SUBSCRIBE_CHARACTERISTIC), accepted); });
+  ASSERT_TRUE(manager->IsAuthenticated());
+  Tap(*head);
   EXPECT_EQ(ui->currentMenu(), SubMenus::Home);
-  EXPECT_EQ(Effects(), std::vector<std::string>{"Sfx/MenuTap"});
+  EXPECT_EQ(Effects(), (std::vector<std::string>{"Sfx/MenuTap", "Sfx/MenuTap"}));
 }
 
 TEST_F(UIBottomBarTest, AlarmTapOpensTheAlarmScreen) {

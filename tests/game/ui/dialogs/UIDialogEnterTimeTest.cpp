@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "engine/ui/PointerEventData.h"
 #include "tests/game/ui/MainSceneFixture.h"
 
 namespace {
@@ -70,6 +71,40 @@ TEST_F(UIDialogEnterTimeTest, TimesComeBackAsTheyWentInAndThePostWheelRepeats) {
     engine->RunFrame();
     dialog->buttonYes->Press();
     EXPECT_EQ(answer, expected);
+  }
+}
+
+// The user turns one wheel by some rows and lets go a little off the row: Yes hands back the
+// entries on show, across the wrap of each looping wheel, while every wheel reports the index
+// after the entry it shows.
+TEST_F(UIDialogEnterTimeTest, TurningAWheelHandsBackTheEntryItComesToRestOn) {
+  Open("1:00AM");
+  engine->RunFrames(2);
+  struct Case {
+    const char* time;
+    int wheel;  // 0 hour, 1 minute, 2 AM/PM
+    int rows;
+    const char* expected;
+  };
+  for (Case c : {Case{"12:00AM", 0, 1, "1:00AM"}, Case{"1:00AM", 0, -1, "12:00AM"}, Case{"7:05PM", 1, -6, "7:59PM"},
+                 Case{"7:59PM", 1, 1, "7:00PM"}, Case{"7:05AM", 2, 1, "7:05PM"}, Case{"7:05PM", 2, -2, "7:05PM"},
+                 Case{"3:30PM", 0, 0, "3:30PM"}}) {
+    SCOPED_TRACE(::testing::Message() << c.time << " wheel " << c.wheel << " by " << c.rows);
+    Open(c.time);
+    engine->RunFrame();
+    UIDialogEnterTime::Wheel* wheels[] = {dialog->wheelHour.get(), dialog->wheelMin.get(), dialog->wheelAMPM.get()};
+    UIDialogEnterTime::Wheel* wheel = wheels[c.wheel];
+    engine::Node* content = wheel->contentObject.get();
+    content->rect().anchoredPosition.y += wheel->prefabHeight() * (static_cast<float>(c.rows) + 0.3f);
+    engine->RunFrame();
+    engine::PointerEventData up;
+    wheel->OnPointerUp(up);
+    engine->RunFor(1);
+    for (UIDialogEnterTime::Wheel* w : wheels) {
+      EXPECT_EQ(w->GetSelected(), (w->GetShownIndex() + 1) % w->NumEntries());
+    }
+    dialog->buttonYes->Press();
+    EXPECT_EQ(answer, c.expected);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -112,23 +113,106 @@ class WheelTest : public engine::test::UiFixture {
   Node* content = nullptr;
 };
 
-TEST_F(WheelTest, SelectShowsTheEntryInTheMiddleRowAndTheReadingRunsOneAhead) {
+TEST_F(WheelTest, SelectShowsTheEntryInTheMiddleRowAndReportsTheIndexAfterIt) {
   MakeWheel(false);
   wheel->Init(Numbers(12), false, 3);
   ASSERT_EQ(wheel->NumEntries(), 12);
   EXPECT_FALSE(wheel->wheelEntryMarkerTemplate->node().activeSelf()) << "the template is hidden";
 
   wheel->Select(3);
-  EXPECT_EQ(wheel->GetSelected(), 3) << "before the position is read";
+  EXPECT_EQ(wheel->GetSelected(), 4) << "the alarm screen counts on i + 1";
   EXPECT_FLOAT_EQ(y(), 300);
   engine.RunFrame();
-  EXPECT_EQ(wheel->GetSelected(), 4) << "the alarm screen counts on i + 1";
+  EXPECT_EQ(wheel->GetSelected(), 4) << "reading the position back agrees";
   EXPECT_EQ(wheel->GetShownIndex(), 3);
   Vector2 middle = RectTransform::GetScreenCenter(wheel->node());
   Vector2 shown = RectTransform::GetScreenCenter(*Marker("3"));
   EXPECT_NEAR(shown.x, middle.x, 1e-3);
   EXPECT_NEAR(shown.y, middle.y, 1e-3) << "entry 3 sits in the middle row";
   EXPECT_EQ(Marker("3")->GetComponent<engine::Text>()->text, "3");
+}
+
+// Every path that lands the wheel on an entry reports the same index for it: i + 1 for list
+// index i on show, modulo the entry count on a looping wheel, capped at the last index when
+// it does not loop. Select reports it at once; the brake logs and calls back the same.
+TEST_F(WheelTest, EveryPathReportsTheSameIndexForTheEntryOnShow) {
+  enum class Path { Select, SelectThenTap, DragAndLetGo, Fling };
+  struct Case {
+    bool loop;
+    int entry;
+    Path path;
+  };
+  std::vector<Case> cases;
+  for (bool loop : {false, true}) {
+    for (int entry : {0, 3, 10, 11}) {
+      for (Path path : {Path::Select, Path::SelectThenTap, Path::DragAndLetGo, Path::Fling}) {
+        cases.push_back({loop, entry, path});
+      }
+    }
+  }
+  cases.push_back({true, -1, Path::Select});  // the alarm screen's hour "12" at noon and midnight
+  cases.push_back({true, -1, Path::SelectThenTap});
+
+  std::vector<int> reported;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "loop " << c.loop << ", entry " << c.entry << ", path "
+                                      << static_cast<int>(c.path));
+    MakeWheel(c.loop);
+    wheel->Init(Numbers(12), false, 3);
+    reported.clear();
+    wheel->valueChangeCallback.AddListener([&reported](int index) { reported.push_back(index); });
+    lines.clear();
+
+    switch (c.path) {
+      case Path::Select:
+        wheel->Select(c.entry);
+        break;
+      case Path::SelectThenTap:
+        wheel->Select(c.entry);
+        engine.RunFrame();
+        Touch();
+        Release();
+        break;
+      case Path::DragAndLetGo:
+        // Let go a little off the row, on either side of it.
+        SetY(100.0f * static_cast<float>(c.entry) + (c.entry % 2 == 0 ? 40.0f : -45.0f));
+        engine.RunFrame();
+        Release();
+        break;
+      case Path::Fling:
+        wheel->Select(c.entry);
+        engine.RunFrame();
+        scroll->velocity = {0, 400};
+        Release();
+        break;
+    }
+    engine.RunFor(c.path == Path::Fling ? 3 : 0.6);
+    ASSERT_FALSE(wheel->isBraking());
+
+    const int n = 12;
+    int shown = wheel->GetShownIndex();
+    if (c.path != Path::Fling) {
+      EXPECT_EQ(shown, ((c.entry % n) + n) % n);
+    }
+    const int expected = c.loop ? (shown + 1) % n : std::min(shown + 1, n - 1);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.back(), expected) << "the change callback";
+    EXPECT_EQ(wheel->GetSelected(), expected);
+    std::vector<std::string> brakes;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(brakes),
+                 [](const std::string& l) { return l.rfind("Brake ", 0) == 0; });
+    if (c.path == Path::Select) {
+      EXPECT_TRUE(brakes.empty());
+      EXPECT_EQ(reported.size(), 1u) << "one report for one Select";
+    } else {
+      EXPECT_EQ(brakes, std::vector<std::string>{"Brake " + std::to_string(expected)});
+    }
+    if (c.path == Path::Select || c.path == Path::SelectThenTap) {
+      for (int r : reported) EXPECT_EQ(r, expected) << "Select and the brake agree";
+    }
+    engine.Destroy(&wheel->node());
+    engine.RunFrame();
+  }
 }
 
 TEST_F(WheelTest, AnEvenRowCountShowsOneRowMore) {

@@ -1,0 +1,61 @@
+#include "game/ui/settings/UISettings.h"
+
+#include "engine/serialization/Fields.h"
+#include "engine/serialization/FieldTraits.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/settings/SettingsManager.h"
+
+void UISettings::Describe(engine::Fields& f) {
+  UIBase::Describe(f);
+  f("buttonHome", buttonHome)("buttonPrivacy", buttonPrivacy)("buttonUserAgreement", buttonUserAgreement);
+  f("dropdownLang", dropdownLang)("toggleMutoOn", toggleMutoOn)("textOn", textOn);
+  f("toggleMutoOff", toggleMutoOff)("textOff", textOff)("sliderSFX", sliderSFX)("sliderMusic", sliderMusic);
+  f("colorToggleOn", colorToggleOn);
+}
+
+void UISettings::Start() {
+  engine::Ref<UISettings> self(this);
+  if (buttonHome) buttonHome->onClick.AddListener([] {
+    if (UIManager::HasInstance()) UIManager::instance()->GotoSubMenu(SubMenus::Home);
+    PlayEffect(SoundEffects::MainMenuTap);
+  });
+
+  SettingsManager& settings = SettingsManager::instance();
+  settings.Init();
+  // The stored values are shown before the handlers exist, so showing them changes nothing.
+  if (sliderSFX) sliderSFX->SetValue(settings.volumeSFX);
+  if (sliderMusic) sliderMusic->SetValue(settings.volumeMusic);
+  if (sliderSFX) sliderSFX->onValueChanged.AddListener([](float value) {
+    SettingsManager::instance().SetVolumeSFX(value);
+    // The tap is played at the new level, so the user hears it at once.
+    PlayEffect(SoundEffects::SBTap);
+  });
+  if (sliderMusic) sliderMusic->onValueChanged.AddListener([](float value) {
+    SettingsManager::instance().SetVolumeMusic(value);
+  });
+
+  if (settings.mute) {
+    if (toggleMutoOn) toggleMutoOn->SetIsOn(true);
+  } else {
+    if (toggleMutoOff) toggleMutoOff->SetIsOn(true);
+  }
+  UpdateMuteDisplay();
+
+  for (auto* button : {&buttonPrivacy, &buttonUserAgreement}) {
+    if (*button) (*button)->onClick.AddListener([] { PlayEffect(SoundEffects::SBTap); });
+  }
+
+  if (dropdownLang) dropdownLang->ClearOptions();
+
+  for (auto* toggle : {&toggleMutoOn, &toggleMutoOff}) {
+    if (*toggle) (*toggle)->onValueChanged.AddListener([self](bool on) {
+      if (self && on) self->UpdateMuteDisplay();
+    });
+  }
+}
+
+void UISettings::UpdateMuteDisplay() {
+  if (textOff) textOff->color = toggleMutoOff && toggleMutoOff->isOn() ? colorToggleOn : engine::Color::black();
+  if (textOn) textOn->color = toggleMutoOn && toggleMutoOn->isOn() ? colorToggleOn : engine::Color::black();
+  SettingsManager::instance().SetMuteOn(toggleMutoOn && toggleMutoOn->isOn());
+}

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/RectTransform.h"
+#include "engine/devices/Devices.h"
+#include "engine/devices/HeadlessUrlOpener.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/settings/UISettings.h"
+#include "korvane/core/ServiceRegistry.h"
+#include "korvane/privacy/PrivacyUIService.h"
+#include "tests/hosts/desktop/DesktopTestHost.h"
+// Last: Xlib (also through SDL_syswm.h) defines macros (None, Status) that the app's headers use as names.
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// A real X server with WebKitGTK (ctest runs this under xvfb-run as desktop.xvfb-webview): the
+// privacy notice opens from the settings screen in the page helper's window, laid into the
+// app's window below the page's header; its script bridge reports the engine's user agent, the
+// page's text is drawn, the view follows a resized window and a link leaves for the browser.
+class DesktopWebViewXvfb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "x11" || !std::getenv("DISPLAY")) {
+      GTEST_SKIP() << "needs an X server (run by the desktop.xvfb-webview test under xvfb-run)";
+    }
+    DesktopOptions o = DesktopTestHost::Options();
+    o.assetsDir = DesktopTestHost::SourceDir() / "assets";
+    host = std::make_unique<DesktopTestHost>(o);
+    ASSERT_EQ((*host)->error(), "");
+    engine::Devices::SetUrlOpener(&browser);
+    display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo((*host)->window(), &wm));
+    window = wm.info.x11.window;
+  }
+  void TearDown() override {
+    if (host) host.reset();
+    engine::Devices::SetUrlOpener(nullptr);
+    if (display) XCloseDisplay(display);
+  }
+
+  // Runs frames in real time for a while.
+  void Run(double seconds) {
+    double end = (*host)->now() + seconds;
+    while ((*host)->now() < end) {
+      (*host)->Step();
+      SDL_Delay(10);
+    }
+  }
+
+  // The page helper's window: the one child window of the app's window, with its place.
+  bool Child(XWindowAttributes& at) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return false;
+    bool found = false;
+    for (unsigned i = 0; i < count && !found; ++i) {
+      found = XGetWindowAttributes(display, children[i], &at) && at.map_state == IsViewable;
+    }
+    if (children) XFree(children);
+    return found;
+  }
+
+  // Where the view belongs: the phone's screen in window coordinates, less the page's top margin.
+  SDL_Rect Expected() {
+    engine::Vector2 perDrawable = (*host)->DrawableToWindow({1, 1});
+    const engine::Rect& p = (*host)->layout().phone();
+    int top = static_cast<int>(660 * (p.width / 1080.0f) / 3);
+    return {static_cast<int>(std::lround(p.x * perDrawable.x)),
+            static_cast<int>(std::lround((p.y + top) * perDrawable.y)),
+            static_cast<int>(std::lround(p.width * perDrawable.x)),
+            static_cast<int>(std::lround((p.height - top) * perDrawable.y))};
+  }
+
+  std::unique_ptr<DesktopTestHost> host;
+  engine::HeadlessUrlOpener browser;
+  Display* display = nullptr;
+  Window window = 0;
+};
+
+TEST_F(DesktopWebViewXvfb, PrivacyNoticeShowsInWebKitInsideThePhone) {
+  ASSERT_TRUE(host->RunUntil("PAIR STATE:", 40)) << "the app reached its pairing screen";
+  UIManager::instance()->GotoSubMenu(SubMenus::Settings);
+  Run(0.6);
+  auto* settings = UIManager::instance()->GetSubMenu(SubMenus::Settings)->node().GetComponent<UISettings>();
+  ASSERT_NE(settings, nullptr);
+  settings->buttonPrivacy->onClick.Invoke();
+  ASSERT_TRUE(host->RunUntil("CallFromJS[ua=", 30)) << "the page's bridge sends the user agent back";
+  EXPECT_TRUE(host->Printed("CallOnLoaded[about:blank]"));
+  std::string agent;
+  for (const auto& line : host->lines()) {
+    if (line.rfind("CallFromJS[ua=", 0) == 0) agent = line;
+  }
+  EXPECT_NE(agent.find("AppleWebKit"), std::string::npos) << agent << ": the real engine's user agent";
+  Run(1.0);  // the page paints
+
+  XWindowAttributes at{};
+  ASSERT_TRUE(Child(at)) << "the page's window sits inside the app's window";
+  SDL_Rect want = Expected();
+  EXPECT_NEAR(at.x, want.x, 1);
+  EXPECT_NEAR(at.y, want.y, 1);
+  EXPECT_NEAR(at.width, want.w, 1);
+  EXPECT_NEAR(at.height, want.h, 1);
+
+  // The screen as the X server shows it: the page's cream paper with its ink text in the view.
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize((*host)->window(), &ww, &wh);
+  XImage* shot = XGetImage(display, window, 0, 0, static_cast<unsigned>(ww), static_cast<unsigned>(wh), AllPlanes, ZPixmap);
+  ASSERT_NE(shot, nullptr);
+  int paper = 0, ink = 0, total = 0;
+  for (int y = want.y; y < want.y + want.h && y < wh; ++y) {
+    for (int x = want.x; x < want.x + want.w && x < ww; ++x) {
+      unsigned long px = XGetPixel(shot, x, y);
+      SDL_Color c{static_cast<Uint8>((px >> 16) & 0xFF), static_cast<Uint8>((px >> 8) & 0xFF),
+                  static_cast<Uint8>(px & 0xFF), 255};
+      paper += Near(c, {0xFF, 0xF4, 0xDC, 255}, 6) ? 1 : 0;
+      ink += Near(c, {0x2B, 0x1B, 0x3D, 255}, 40) ? 1 : 0;
+      ++total;
+    }
+  }
+  SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, ww, wh, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; png && y < wh; ++y) {
+    for (int x = 0; x < ww; ++x) {
+      static_cast<Uint32*>(png->pixels)[y * png->pitch / 4 + x] = 0xFF000000u | (XGetPixel(shot, x, y) & 0xFFFFFFu);
+    }
+  }
+  std::string file = ::testing::TempDir() + "doda-webview-privacy.png";
+  if (png) IMG_SavePNG(png, file.c_str());
+  SDL_FreeSurface(png);
+  XDestroyImage(shot);
+  EXPECT_GT(paper, total / 2) << "the page's background fills the view (screenshot: " << file << ")";
+  EXPECT_GT(ink, total / 200) << "the page's text is drawn (screenshot: " << file << ")";
+
+  // A bigger window: the phone grows and the page follows it.
+  SDL_SetWindowSize((*host)->window(), ww * 3 / 2, wh * 3 / 2);
+  Run(0.8);
+  ASSERT_TRUE(Child(at));
+  want = Expected();
+  EXPECT_NEAR(at.x, want.x, 1);
+  EXPECT_NEAR(at.y, want.y, 1);
+  EXPECT_NEAR(at.width, want.w, 1);
+  EXPECT_NEAR(at.height, want.h, 1);
+
+  // A link followed in the page opens in the browser, and the page stays.
+  auto* privacy = dynamic_cast<Korvane::Core::Privacy::PrivacyUIService*>(
+      Korvane::Core::ServiceRegistry::instance().GetService<Korvane::Core::Privacy::IPrivacyUIService>());
+  ASSERT_TRUE(privacy && privacy->screen() && privacy->screen()->webView());
+  privacy->screen()->webView()->EvaluateJS(
+      "var a = document.createElement('a'); a.href = 'https://example.org/elsewhere'; "
+      "document.body.appendChild(a); a.click();");
+  ASSERT_TRUE(host->RunUntil("Open URL: https://example.org/elsewhere", 10) ||
+              !browser.opened().empty());
+  EXPECT_EQ(browser.opened(), std::vector<std::string>{"https://example.org/elsewhere"});
+  Run(0.5);
+  EXPECT_FALSE(host->Printed("CallOnLoaded[https://example.org/elsewhere]")) << "the view did not go there";
+
+  // Closing the page ends its helper: the window is gone.
+  privacy->screen()->buttonExit->onClick.Invoke();
+  Run(0.5);
+  EXPECT_FALSE(Child(at));
+}
+
+}  // namespace
