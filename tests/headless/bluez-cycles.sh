@@ -22,9 +22,11 @@ script=$work/bluez-cycles.doda
   done
   echo "wait 0.3"
   echo 'toy bluez state'
-  echo 'until "notify=1 held=0" 0'
   echo "link RequestBatteryLevel"
   echo 'until "Rx: INDICATE BATTERY LEVEL 200" 1'
   echo 'never "Rx: INDICATE BATTERY LEVEL" 1'
 } >"$script"
+# The stand-in's state line, checked whole (command answers are not searched by until).
+echo "adapter=hci0 powered=on discovering=off device=cached connected=on resolved=on notify=1 held=0" \
+  >"${script%.doda}.expected"
 exec "$here/bluez-run.sh" "$1" "$2" "$script"

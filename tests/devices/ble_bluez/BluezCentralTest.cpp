@@ -16,7 +16,8 @@
 #include "tests/devices/ble_bluez/PrivateBus.h"
 #include "toy/VirtualToy.h"
 
-namespace {
+// Named, not anonymous: the test sources are compiled together in one unit.
+namespace bluez_central_test {
 
 const std::string kToy = "D0:0D:A0:00:00:01";
 const std::string kWrite(BLEConstants::WRITE_CHARACTERISTIC);
@@ -176,6 +177,29 @@ TEST_F(BluezFixture, NoBusIsAClearErrorNotAHang) {
   EXPECT_NE(error.find("systemctl"), std::string::npos) << error;
 }
 
+// BlueZ's own policy lets only root and the bluetooth group call it; a refusal names the fix.
+TEST(BluezPolicy, ARefusedCallNamesTheBluetoothGroup) {
+  PrivateBus bus("<deny send_destination=\"org.bluez\" send_interface=\"org.freedesktop.DBus.ObjectManager\"/>");
+  if (!bus.ok()) GTEST_SKIP() << "dbus-daemon is not available";
+  auto serverBus = sdbus::createSessionBusConnectionWithAddress(bus.address());
+  VirtualToy toy;
+  BluezToyServer server(toy, *serverBus, {});
+  BluezCentral::Settings settings;
+  settings.busAddress = bus.address();
+  BluezCentral central(settings);
+  std::string error;
+  central.Initialize(true, false, nullptr, [&](const std::string& e) { error = e; });
+  for (int i = 0; i < 2000 && error.empty(); ++i) {
+    while (serverBus->processPendingRequest()) {
+    }
+    central.Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_NE(error.find("BlueZ refused"), std::string::npos) << error;
+  EXPECT_NE(error.find("sudo adduser $USER bluetooth"), std::string::npos) << error;
+  EXPECT_FALSE(central.initialized());
+}
+
 TEST_F(BluezFixture, FindsConnectsSubscribesWritesAndLeavesNothingBehind) {
   StartServer();
   MakeCentral();
@@ -311,4 +335,4 @@ TEST_F(BluezFixture, ManyDropsAndReconnectsEndWithOneSubscription) {
   EXPECT_EQ(central_->signalMatches(), 2);
 }
 
-}  // namespace
+}  // namespace bluez_central_test

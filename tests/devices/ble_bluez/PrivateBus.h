@@ -16,7 +16,8 @@
 // lets every client own any name: never the machine's system bus.
 class PrivateBus {
  public:
-  PrivateBus() {
+  // extraPolicy: rules added after the ones that allow everything (a <deny .../>).
+  explicit PrivateBus(const std::string& extraPolicy = {}) {
     char pattern[] = "/tmp/doda-bus-XXXXXX";
     if (!::mkdtemp(pattern)) return;
     dir_ = pattern;
@@ -26,7 +27,7 @@ class PrivateBus {
     std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
                              " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                              "<busconfig><type>session</type><listen>" << address_ << "</listen><auth>EXTERNAL</auth>\n"
-                             "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow receive_sender=\"*\"/><allow own=\"*\"/></policy>\n"
+                             "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow receive_sender=\"*\"/><allow own=\"*\"/>" << extraPolicy << "</policy>\n"
                              "</busconfig>\n";
     pid_ = ::fork();
     if (pid_ == 0) {
