@@ -71,7 +71,29 @@ BluezCentral::~BluezCentral() {
   connection_.reset();
 }
 
+void BluezCentral::BusLost(const std::string& why) {
+  // The connection object stays (slots of others still point into it) but is never read again.
+  busLost_ = true;
+  connectionError_ = fmt::format(
+      "BlueZ unreachable: the D-Bus connection is gone ({}): is D-Bus running (systemctl status dbus)?", why);
+  Note(connectionError_);
+  if (link_) LoseLink("the bus is gone");
+  scanning_ = false;
+  onDevice_ = nullptr;
+  for (auto& [id, call] : calls_) call->handle.cancel();
+  calls_.clear();
+  DropMatches();
+  const bool wasUp = initialized_ || initializing_;
+  initialized_ = false;
+  initializing_ = false;
+  if (wasUp) PostError(connectionError_);
+}
+
 sdbus::IConnection* BluezCentral::connection(std::string* error) {
+  if (busLost_) {
+    if (error) *error = connectionError_;
+    return nullptr;
+  }
   if (!connection_ && connectionError_.empty()) {
     try {
       connection_ = settings_.busAddress.empty() ? sdbus::createSystemBusConnection()
@@ -128,13 +150,14 @@ void BluezCentral::Log(const std::string& text) { Note(text); }
 void BluezCentral::Pump() {
   retiredProxies_.clear();
   retiredSlots_.clear();
-  if (connection_) {
+  if (connection_ && !busLost_) {
     // Bounded, so that a flood of signals cannot hold the frame forever.
     for (int i = 0; i < 256; ++i) {
       try {
         if (!connection_->processPendingRequest()) break;
       } catch (const sdbus::Error& e) {
-        Note(fmt::format("D-Bus: {}: {}", e.getName(), e.getMessage()));
+        BusLost(e.getMessage());
+        break;
       } catch (const std::exception& e) {
         Note(fmt::format("D-Bus: {}", e.what()));
       }

@@ -156,11 +156,13 @@ class BluezCentral : public engine::IBLECentral {
   void EndLinkQuietly();
   const Characteristic* Find(const std::string& address, const std::string& characteristic) const;
   void RadioOff(std::string text);
+  void BusLost(const std::string& why);
 
   Settings settings_;
   std::function<void(std::string_view)> log_;
   std::unique_ptr<sdbus::IConnection> connection_;
   std::string connectionError_;
+  bool busLost_ = false;
   std::map<std::string, std::unique_ptr<sdbus::IProxy>> proxies_;
   // Proxies and slots let go while the bus is being read: freed at the start of the next Pump.
   std::vector<std::unique_ptr<sdbus::IProxy>> retiredProxies_;

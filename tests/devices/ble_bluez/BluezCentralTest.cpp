@@ -37,7 +37,9 @@ class BluezFixture : public ::testing::Test {
     serverBus_ = sdbus::createSessionBusConnectionWithAddress(bus_.address());
     toy_ = std::make_unique<VirtualToy>();
     server_ = std::make_unique<BluezToyServer>(*toy_, *serverBus_, options);
-    toy_->SetOutputSink([this](const ToyOutput& o) { server_->OnToyOutput(o); });
+    toy_->SetOutputSink([this](const ToyOutput& o) {
+      if (server_) server_->OnToyOutput(o);
+    });
   }
 
   void MakeCentral(BluezCentral::Settings settings = {}) {
@@ -52,7 +54,13 @@ class BluezFixture : public ::testing::Test {
     const double end = Now() + seconds;
     while (Now() < end) {
       if (serverBus_) {
-        while (serverBus_->processPendingRequest()) {
+        try {
+          while (serverBus_->processPendingRequest()) {
+          }
+        } catch (const sdbus::Error&) {
+          // The bus is gone (a test ended it).
+          server_.reset();
+          serverBus_.reset();
         }
       }
       if (toy_) toy_->Advance(Now());
@@ -265,6 +273,8 @@ TEST_F(BluezFixture, LinkFaultsAreReportedOnceAsALostLink) {
       {"adapter unplugged", true, [](BluezFixture& f) { f.server_->Control("bluez adapter gone"); }, "adapter"},
       {"toy switched off mid-connect", false, [](BluezFixture& f) { ToyControls::Run(*f.toy_, "off"); }, "Device1.Connect"},
       {"Connect never answers", false, [](BluezFixture& f) { f.server_->Control("bluez hang Connect"); }, "did not answer within 0.5 s"},
+      // Last: the bus does not come back.
+      {"the bus goes away", true, [](BluezFixture& f) { f.bus_.Kill(); }, "the D-Bus connection is gone"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
