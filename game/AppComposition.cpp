@@ -23,6 +23,7 @@
 #include "game/ui/bottombar/BottomBarComponents.h"
 #include "game/ui/do/MakeMeDoComponents.h"
 #include "game/ui/settings/SettingsComponents.h"
+#include "game/ui/shop/ShopComponents.h"
 #include "korvane/core/KorvaneComponents.h"
 #include "korvane/utils/ui/UtilsUIComponents.h"
 
@@ -75,6 +76,7 @@ void AppComposition::RegisterTypes() {
   RegisterMakeMeDoComponents();
   RegisterBLEPairingComponents();
   RegisterSettingsComponents();
+  RegisterShopComponents();
   RegisterKorvaneGameComponents();
 }
 
