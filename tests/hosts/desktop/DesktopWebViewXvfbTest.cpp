@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/devices/HeadlessUrlOpener.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/settings/UISettings.h"
+#include "korvane/age_verification/AgeVerifcationUIService.h"
 #include "korvane/core/ServiceRegistry.h"
 #include "korvane/privacy/PrivacyUIService.h"
 #include "tests/hosts/desktop/DesktopTestHost.h"
@@ -166,6 +168,27 @@ TEST_F(DesktopWebViewXvfb, PrivacyNoticeShowsInWebKitInsideThePhone) {
   EXPECT_EQ(browser.opened(), std::vector<std::string>{"https://example.org/elsewhere"});
   Run(0.5);
   EXPECT_FALSE(host->Printed("CallOnLoaded[https://example.org/elsewhere]")) << "the view did not go there";
+
+  // "Read it online": the page's own link asks the age gate, which the page makes way for.
+  privacy->screen()->webView()->EvaluateJS("document.querySelector('a[onclick]').click();");
+  ASSERT_TRUE(host->RunUntil("CallFromJS[openPolicyUrl]", 10));
+  auto* gate = dynamic_cast<Korvane::Core::AgeVerification::AgeVerifcationUIService*>(
+      Korvane::Core::ServiceRegistry::instance().GetService<Korvane::Core::AgeVerification::IAgeVerificationUIService>());
+  ASSERT_TRUE(gate && gate->screen());
+  Run(0.5);
+  EXPECT_TRUE(gate->screen()->node().activeInHierarchy());
+  EXPECT_FALSE(Child(at)) << "the page's window is out of the gate's way";
+  gate->screen()->SetDate(*Korvane::Utils::DateTime::FromParts(1990, 5, 5));
+  gate->OnDoneClick();
+  Run(0.5);
+  EXPECT_EQ(browser.opened().back(), privacy->policyUrl());
+  auto loads = [&] { return std::count(host->lines().begin(), host->lines().end(), "CallOnLoaded[about:blank]"); };
+  const auto before = loads();
+  double end = (*host)->now() + 20;
+  while (loads() == before && (*host)->now() < end) Run(0.1);
+  EXPECT_EQ(loads(), before + 1) << "the page is back, loaded in a new helper";
+  Run(0.5);
+  EXPECT_TRUE(Child(at));
 
   // Closing the page ends its helper: the window is gone.
   privacy->screen()->buttonExit->onClick.Invoke();
