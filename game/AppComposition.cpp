@@ -22,8 +22,11 @@
 #include "game/ui/ble/BLEPairingComponents.h"
 #include "game/ui/bottombar/BottomBarComponents.h"
 #include "game/ui/do/MakeMeDoComponents.h"
+#include "game/ui/debug/DebugComponents.h"
+#include "game/ui/more/MoreComponents.h"
 #include "game/ui/settings/SettingsComponents.h"
 #include "game/ui/shop/ShopComponents.h"
+#include "game/ui/say/MakeMeSayComponents.h"
 #include "korvane/core/KorvaneComponents.h"
 #include "korvane/utils/ui/UtilsUIComponents.h"
 
@@ -74,6 +77,9 @@ void AppComposition::RegisterTypes() {
   RegisterPrankScreenComponents();
   RegisterBottomBarComponents();
   RegisterMakeMeDoComponents();
+  RegisterMoreComponents();
+  RegisterDebugComponents();
+  RegisterMakeMeSayComponents();
   RegisterBLEPairingComponents();
   RegisterSettingsComponents();
   RegisterShopComponents();

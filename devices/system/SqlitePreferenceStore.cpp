@@ -1,8 +1,11 @@
 #include "devices/system/SqlitePreferenceStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -50,14 +53,53 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// Failures that say nothing about the file itself: it must not be set aside for them.
-bool IsTransient(int code) {
+// Only these say that the file itself is damaged; every other failure (busy, read-only, full,
+// I/O, cannot open) leaves an intact file where it is.
+bool IsDamage(int code) {
   switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_INTERRUPT: return true;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return true;
     default: return false;
+  }
+}
+
+constexpr ::mode_t kPrivateFolder = 0700;
+constexpr ::mode_t kPrivateFile = 0600;
+
+// Makes dir and its missing parents, each folder made here 0700 whatever the umask. An existing
+// folder is left as it is: it may be one the user named (--data-dir) and shares.
+bool MakePrivateFolder(const fs::path& dir, std::string& error) {
+  std::error_code ec;
+  if (dir.empty() || fs::is_directory(dir, ec)) return true;
+  if (dir.has_parent_path() && dir.parent_path() != dir && !MakePrivateFolder(dir.parent_path(), error)) return false;
+  if (::mkdir(dir.c_str(), kPrivateFolder) != 0) {
+    if (errno == EEXIST && fs::is_directory(dir, ec)) return true;
+    error = std::strerror(errno);
+    return false;
+  }
+  // The umask may have taken bits away (even the owner's): set exactly what is meant.
+  ::chmod(dir.c_str(), kPrivateFolder);
+  return true;
+}
+
+// Creates an empty file 0600 whatever the umask, not following a symlink, so that SQLite (which
+// gives its journal files the main file's mode) never makes them readable by others.
+bool CreatePrivateFile(const fs::path& file, std::string& error) {
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateFile);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  ::fchmod(fd, kPrivateFile);
+  ::close(fd);
+  return true;
+}
+
+// Takes group and other access away from the store's files an earlier version made.
+void TightenFile(const fs::path& file) {
+  struct ::stat st {};
+  if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0 && st.st_uid == ::geteuid()) {
+    ::chmod(file.c_str(), st.st_mode & 0700);
   }
 }
 
@@ -72,6 +114,19 @@ fs::path WithSuffix(const fs::path& p, std::string_view suffix) {
   return r;
 }
 
+// The file as an SQLite URI with a query ("file:/data/prefs.sqlite?mode=ro").
+std::string Uri(const fs::path& file, std::string_view query) {
+  std::string out = "file:";
+  for (char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      out += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    } else {
+      out += c;
+    }
+  }
+  return out + "?" + std::string(query);
+}
+
 // Renames from to to, failing with EEXIST rather than replacing an existing to.
 int RenameNoReplace(const fs::path& from, const fs::path& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
@@ -82,8 +137,10 @@ int RenameNoReplace(const fs::path& from, const fs::path& to) {
 }
 
 // Reads every stored row into loaded. Rows whose value does not fit their type are skipped with a
-// warning (and left in the file). False when the rows cannot be read.
-bool LoadRows(sqlite3* db, const fs::path& file, engine::MemoryPreferenceStore& loaded) {
+// warning (and left in the file); in a file of a newer version, rows of a kind this version does
+// not know are expected and only counted in `unknownKinds`. False when the rows cannot be read.
+bool LoadRows(sqlite3* db, const fs::path& file, bool newer, engine::MemoryPreferenceStore& loaded,
+              int& unknownKinds) {
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &raw, nullptr) != SQLITE_OK) {
     sqlite3_finalize(raw);
@@ -95,8 +152,10 @@ bool LoadRows(sqlite3* db, const fs::path& file, engine::MemoryPreferenceStore& 
     sqlite3_stmt* s = all.get();
     const std::string key = ColumnText(s, 0);
     const int valueType = sqlite3_column_type(s, 2);
-    bool fits = sqlite3_column_type(s, 1) == SQLITE_INTEGER;
-    switch (fits ? sqlite3_column_int64(s, 1) : -1) {
+    const bool typed = sqlite3_column_type(s, 1) == SQLITE_INTEGER;
+    bool fits = false;
+    bool knownKind = true;
+    switch (typed ? sqlite3_column_int64(s, 1) : -1) {
       case static_cast<int>(PreferenceType::Int): {
         const sqlite3_int64 v = sqlite3_column_int64(s, 2);
         fits = valueType == SQLITE_INTEGER && v >= std::numeric_limits<int>::min() &&
@@ -116,9 +175,11 @@ bool LoadRows(sqlite3* db, const fs::path& file, engine::MemoryPreferenceStore& 
         fits = valueType == SQLITE_TEXT;
         if (fits) loaded.SetString(key, ColumnText(s, 2));
         break;
-      default: fits = false;
+      default: knownKind = !typed;
     }
-    if (!fits) {
+    if (!fits && newer && !knownKind) {
+      ++unknownKinds;
+    } else if (!fits) {
       Debug::LogWarning(
           fmt::format("Preferences: ignoring the stored key \"{}\" in {}: its value does not fit its type", key,
                       file.string()));
@@ -132,13 +193,23 @@ bool LoadRows(sqlite3* db, const fs::path& file, engine::MemoryPreferenceStore& 
 struct SqlitePreferenceStore::Attempt {
   bool ok = false;
   // The file itself is at fault (not a database, corrupt, wrong schema): set it aside.
-  bool unusable = false;
+  bool damaged = false;
   std::string reason;
+};
+
+// What Inspect found out about an intact file.
+struct SqlitePreferenceStore::Schema {
+  // No table at all (an empty file): a store not yet written.
+  bool empty = false;
+  int version = 0;
+  bool newer = false;
 };
 
 SqlitePreferenceStore::SqlitePreferenceStore() = default;
 
-SqlitePreferenceStore::SqlitePreferenceStore(const fs::path& dataDir) { Open(dataDir); }
+SqlitePreferenceStore::SqlitePreferenceStore(const fs::path& dataDir, std::string vfs) : vfs_(std::move(vfs)) {
+  Open(dataDir);
+}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() { Close(); }
 
@@ -158,11 +229,10 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& da
   result_.file = dataDir / kFileName;
   const fs::path& file = result_.file;
 
-  std::error_code ec;
-  fs::create_directories(dataDir, ec);
-  if (ec) {
+  std::string folderError;
+  if (!MakePrivateFolder(dataDir, folderError)) {
     Debug::LogError(fmt::format("Preferences: cannot create the folder {} ({}); keeping preferences in memory only",
-                                dataDir.string(), ec.message()));
+                                dataDir.string(), folderError));
     return result_;
   }
 
@@ -176,16 +246,33 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& da
     }
     return result_;
   }
+  for (std::string_view suffix : {"", "-wal", "-shm"}) TightenFile(WithSuffix(file, suffix));
 
   Attempt existing = OpenExisting(file);
   if (existing.ok) {
     result_.status = OpenStatus::Opened;
     return result_;
   }
-  if (!existing.unusable) {
-    Debug::LogError(fmt::format("Preferences: cannot open {} ({}); keeping preferences in memory only this run",
-                                file.string(), existing.reason));
-    return result_;
+  if (!existing.damaged) {
+    // Nothing says the file is damaged, we just cannot write it now: read it and keep changes in
+    // memory. It stays as it is for the next start.
+    Attempt read = ReadOnly(file);
+    if (read.ok) {
+      Debug::LogWarning(fmt::format(
+          "Preferences: {} cannot be written ({}); its values are read and changes are kept in memory for this run",
+          file.string(), existing.reason));
+      result_.status = OpenStatus::ReadOnly;
+      return result_;
+    }
+    if (!read.damaged) {
+      const std::string why =
+          read.reason == existing.reason ? existing.reason : existing.reason + "; reading it: " + read.reason;
+      Debug::LogError(fmt::format(
+          "Preferences: cannot open {} ({}); keeping preferences in memory only this run, the file is left as it is",
+          file.string(), why));
+      return result_;
+    }
+    existing = std::move(read);
   }
 
   fs::path target;
@@ -197,6 +284,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& da
     return result_;
   }
   result_.setAsidePath = target;
+  result_.schemaVersion = 0;
   Attempt fresh = CreateFresh(file);
   if (!fresh.ok) {
     Debug::LogError(fmt::format(
@@ -211,84 +299,141 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& da
   return result_;
 }
 
-SqlitePreferenceStore::Attempt SqlitePreferenceStore::OpenExisting(const fs::path& file) {
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  if (rc != SQLITE_OK) {
-    Attempt a{false, !IsTransient(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
-    sqlite3_close_v2(db);
-    return a;
-  }
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  auto fail = [&](bool unusable, std::string reason) {
-    sqlite3_close_v2(db);
-    return Attempt{false, unusable, std::move(reason)};
-  };
-  auto failWithDbError = [&] { return fail(!IsTransient(sqlite3_errcode(db)), sqlite3_errmsg(db)); };
-
-  const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
+SqlitePreferenceStore::Attempt SqlitePreferenceStore::Inspect(sqlite3* db, Schema& schema) {
+  auto fail = [&](bool damaged, std::string reason) { return Attempt{false, damaged, std::move(reason)}; };
+  auto failWithDbError = [&] { return fail(IsDamage(sqlite3_errcode(db)), sqlite3_errmsg(db)); };
 
   {
     Statement check = PrepareStatement(db, "PRAGMA integrity_check");
     if (!check) return failWithDbError();
-    rc = sqlite3_step(check.get());
-    if (rc != SQLITE_ROW) return failWithDbError();
+    if (sqlite3_step(check.get()) != SQLITE_ROW) return failWithDbError();
     std::string verdict = ColumnText(check.get(), 0);
     if (verdict != "ok") return fail(true, "integrity check failed: " + verdict);
   }
-
-  bool empty = false;
   {
-    Statement tables = PrepareStatement(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'");
-    if (!tables || sqlite3_step(tables.get()) != SQLITE_ROW) return failWithDbError();
-    empty = sqlite3_column_int(tables.get(), 0) == 0;
-    // A database with no tables at all (an empty file, say) is simply a store not yet written.
-    if (!empty) {
-      Statement info = PrepareStatement(db, "PRAGMA table_info(prefs)");
-      if (!info) return failWithDbError();
-      // Each column as "name TYPE [PRIMARY KEY]", to compare with the one schema we write.
-      std::vector<std::string> columns;
-      while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
-        std::string column = ColumnText(info.get(), 1);
-        const std::string type = ColumnText(info.get(), 2);
-        if (!type.empty()) column += " " + type;
-        if (sqlite3_column_int(info.get(), 5) != 0) column += " PRIMARY KEY";
-        columns.push_back(Lower(std::move(column)));
-      }
-      if (rc != SQLITE_DONE) return failWithDbError();
-      if (columns.empty()) return fail(true, "wrong schema: no table prefs");
-      const std::vector<std::string> expected = {"key text primary key", "type integer", "value"};
-      if (columns != expected) {
-        return fail(true, fmt::format("wrong schema: table prefs is ({}), not ({})", fmt::join(columns, ", "),
-                                      fmt::join(expected, ", ")));
+    Statement version = PrepareStatement(db, "PRAGMA user_version");
+    if (!version || sqlite3_step(version.get()) != SQLITE_ROW) return failWithDbError();
+    schema.version = sqlite3_column_int(version.get(), 0);
+    schema.newer = schema.version > kSchemaVersion;
+    result_.schemaVersion = schema.version;
+  }
+  Statement tables = PrepareStatement(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'");
+  if (!tables || sqlite3_step(tables.get()) != SQLITE_ROW) return failWithDbError();
+  // A database with no tables at all (an empty file, say) is simply a store not yet written.
+  schema.empty = sqlite3_column_int(tables.get(), 0) == 0;
+  if (schema.empty) return Attempt{true, false, {}};
+
+  Statement info = PrepareStatement(db, "PRAGMA table_info(prefs)");
+  if (!info) return failWithDbError();
+  // Each column as "name TYPE [PRIMARY KEY]", to compare with the one schema we write.
+  std::vector<std::string> columns;
+  std::vector<std::string> names;
+  int rc;
+  while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
+    std::string name = Lower(ColumnText(info.get(), 1));
+    std::string column = name;
+    const std::string type = ColumnText(info.get(), 2);
+    if (!type.empty()) column += " " + type;
+    if (sqlite3_column_int(info.get(), 5) != 0) column += " PRIMARY KEY";
+    columns.push_back(Lower(std::move(column)));
+    names.push_back(std::move(name));
+  }
+  if (rc != SQLITE_DONE) return failWithDbError();
+  if (schema.newer) {
+    // A newer version may add columns and kinds; it only has to keep the three this one reads.
+    for (std::string_view needed : {"key", "type", "value"}) {
+      if (std::find(names.begin(), names.end(), needed) == names.end()) {
+        return fail(false, fmt::format("written by a newer version (schema {}) without the column \"{}\" this "
+                                       "version reads",
+                                       schema.version, needed));
       }
     }
+    return Attempt{true, false, {}};
   }
-  if (readOnly) {
-    // Nothing is wrong with the file, we just may not change it: keep its values for this run.
-    engine::MemoryPreferenceStore loaded;
-    if (!empty && !LoadRows(db, file, loaded)) return failWithDbError();
-    values_ = std::move(loaded);
-    return fail(false, "the file is read-only");
+  if (columns.empty()) return fail(true, "wrong schema: no table prefs");
+  const std::vector<std::string> expected = {"key text primary key", "type integer", "value"};
+  if (columns != expected) {
+    return fail(true, fmt::format("wrong schema: table prefs is ({}), not ({})", fmt::join(columns, ", "),
+                                  fmt::join(expected, ", ")));
   }
-  return Prepare(db, file);
+  return Attempt{true, false, {}};
+}
+
+SqlitePreferenceStore::Attempt SqlitePreferenceStore::OpenExisting(const fs::path& file) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, vfs_.empty() ? nullptr : vfs_.c_str());
+  if (rc != SQLITE_OK) {
+    Attempt a{false, IsDamage(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+    sqlite3_close_v2(db);
+    return a;
+  }
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    sqlite3_close_v2(db);
+    return Attempt{false, false, "the file is read-only"};
+  }
+  Schema schema;
+  Attempt inspected = Inspect(db, schema);
+  if (!inspected.ok) {
+    sqlite3_close_v2(db);
+    return inspected;
+  }
+  return Prepare(db, file, schema);
+}
+
+SqlitePreferenceStore::Attempt SqlitePreferenceStore::ReadOnly(const fs::path& file) {
+  Attempt read = ReadOnlyWith(file, false);
+  if (read.ok || read.damaged) return read;
+  // A WAL file needs its index (prefs.sqlite-shm) even to be read; where none can be made (a
+  // read-only folder, a full disk), the file is read as it is, without taking locks.
+  Attempt still = ReadOnlyWith(file, true);
+  if (!still.ok && still.reason != read.reason) still.reason = read.reason + "; " + still.reason;
+  return still;
+}
+
+SqlitePreferenceStore::Attempt SqlitePreferenceStore::ReadOnlyWith(const fs::path& file, bool immutable) {
+  sqlite3* db = nullptr;
+  const std::string uri = Uri(file, immutable ? "immutable=1" : "mode=ro");
+  int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                           vfs_.empty() ? nullptr : vfs_.c_str());
+  auto finish = [&](Attempt a) {
+    sqlite3_close_v2(db);
+    return a;
+  };
+  if (rc != SQLITE_OK) return finish(Attempt{false, IsDamage(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)});
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  Schema schema;
+  Attempt inspected = Inspect(db, schema);
+  if (!inspected.ok) return finish(inspected);
+  engine::MemoryPreferenceStore loaded;
+  int unknownKinds = 0;
+  if (!schema.empty && !LoadRows(db, file, schema.newer, loaded, unknownKinds)) {
+    return finish(Attempt{false, IsDamage(sqlite3_errcode(db)), sqlite3_errmsg(db)});
+  }
+  values_ = std::move(loaded);
+  return finish(Attempt{true, false, {}});
 }
 
 SqlitePreferenceStore::Attempt SqlitePreferenceStore::CreateFresh(const fs::path& file) {
+  std::string error;
+  if (!CreatePrivateFile(file, error)) return Attempt{false, false, error};
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, vfs_.empty() ? nullptr : vfs_.c_str());
   if (rc != SQLITE_OK) {
     Attempt a{false, false, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
     sqlite3_close_v2(db);
     return a;
   }
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  return Prepare(db, file);
+  Schema schema;
+  schema.empty = true;
+  return Prepare(db, file, schema);
 }
 
-SqlitePreferenceStore::Attempt SqlitePreferenceStore::Prepare(sqlite3* db, const fs::path& file) {
+SqlitePreferenceStore::Attempt SqlitePreferenceStore::Prepare(sqlite3* db, const fs::path& file,
+                                                              const Schema& schema) {
   auto fail = [&] {
-    Attempt a{false, !IsTransient(sqlite3_errcode(db)), sqlite3_errmsg(db)};
+    Attempt a{false, IsDamage(sqlite3_errcode(db)), sqlite3_errmsg(db)};
     sqlite3_close_v2(db);
     return a;
   };
@@ -308,20 +453,37 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::Prepare(sqlite3* db, const
                    nullptr, nullptr, nullptr) != SQLITE_OK) {
     return fail();
   }
+  // A file of this version's schema (or of the first one, which had no number) gets this number;
+  // a newer file keeps its own.
+  if (schema.version < kSchemaVersion) {
+    const std::string stamp = fmt::format("PRAGMA user_version = {}", kSchemaVersion);
+    if (sqlite3_exec(db, stamp.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
+  }
 
-  Statement set = PrepareStatement(db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
+  // An upsert, not a replace: a newer version's extra columns keep their values.
+  Statement set = PrepareStatement(db,
+                                   "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO "
+                                   "UPDATE SET type = excluded.type, value = excluded.value");
   Statement del = PrepareStatement(db, "DELETE FROM prefs WHERE key = ?1");
   Statement delAll = PrepareStatement(db, "DELETE FROM prefs");
   if (!set || !del || !delAll) return fail();
 
   engine::MemoryPreferenceStore loaded;
-  if (!LoadRows(db, file, loaded)) return fail();
+  int unknownKinds = 0;
+  if (!LoadRows(db, file, schema.newer, loaded, unknownKinds)) return fail();
+  if (schema.newer) {
+    Debug::Log(fmt::format(
+        "Preferences: {} comes from a newer version of the app (schema {}, this one writes {}); reading what this "
+        "version knows and keeping the rest as it is (values of kinds it does not know: {})",
+        file.string(), schema.version, kSchemaVersion, unknownKinds));
+  }
 
   db_ = db;
   set_ = set.release();
   delete_ = del.release();
   deleteAll_ = delAll.release();
   values_ = std::move(loaded);
+  result_.schemaVersion = std::max(schema.version, kSchemaVersion);
   return Attempt{true, false, {}};
 }
 

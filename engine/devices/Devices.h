@@ -4,7 +4,9 @@ namespace engine {
 
 class IAudioOutput;
 class IBLECentral;
+class ICpuUsageCounter;
 class IKeepAwake;
+class IMailSender;
 class ILocationService;
 class IPermissions;
 class IWallClock;
@@ -12,6 +14,12 @@ class IMoviePlayer;
 class IUrlOpener;
 class IVibration;
 class IWebViews;
+class ICamera;
+class IMicrophone;
+class IVideoRecorderFactory;
+class IGallery;
+class IFileChooser;
+class IShareSheet;
 
 // The device backends the host plugged in. Game code reaches devices only through here.
 // A missing BLE radio reads as nullptr and callers log and carry on; for the movie player, the
@@ -56,6 +64,31 @@ class Devices {
   // Keeping the screen awake; HeadlessKeepAwake (logs the request) until a host plugs in its own.
   static IKeepAwake* keepAwake();
   static void SetKeepAwake(IKeepAwake* keepAwake);
+  // Outgoing mail; HeadlessMailSender (keeps the messages, reports them delivered) until a host
+  // plugs in its own.
+  static IMailSender* mail();
+  static void SetMail(IMailSender* mail);
+  // The machine's processor usage; HeadlessCpuUsageCounter (reads 0) until a host plugs in its own.
+  static ICpuUsageCounter* cpuUsage();
+  static void SetCpuUsage(ICpuUsageCounter* counter);
+
+  // The video recording devices; until a host plugs in its own, the headless twins stand in
+  // (HeadlessCamera: a test picture; HeadlessMicrophone: a tone; HeadlessVideoRecorderFactory:
+  // text files in the temporary folder; FolderGallery: albums in the temporary folder;
+  // HeadlessFileChooser: answers what it is told; HeadlessShareSheet: logs), so they are never
+  // nullptr.
+  static ICamera* camera();
+  static void SetCamera(ICamera* camera);
+  static IMicrophone* microphone();
+  static void SetMicrophone(IMicrophone* microphone);
+  static IVideoRecorderFactory* videoRecorder();
+  static void SetVideoRecorder(IVideoRecorderFactory* factory);
+  static IGallery* gallery();
+  static void SetGallery(IGallery* gallery);
+  static IFileChooser* fileChooser();
+  static void SetFileChooser(IFileChooser* chooser);
+  static IShareSheet* shareSheet();
+  static void SetShareSheet(IShareSheet* share);
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/ParticleSystem.h"
@@ -31,6 +32,7 @@ void RegisterEngineComponents() {
   ComponentRegistry::Register<EventTrigger>();
   ComponentRegistry::Register<HorizontalLayoutGroup>();
   ComponentRegistry::Register<Image>();
+  ComponentRegistry::Register<RawImage>();
   ComponentRegistry::Register<InputField>();
   ComponentRegistry::Register<LayoutElement>();
   ComponentRegistry::Register<ParticleSystem>();

@@ -61,7 +61,7 @@ void BLEManager::Start() {
 }
 
 void BLEManager::Update() {
-  if (!IsConnectedToToy() || !isStayingInAppMode || !disableBabbleBack) return;
+  if (!IsConnectedToToy() || !isStayingInAppMode || !disableBabbleBack || _keepAliveWaitsForMode) return;
   // Summing float frame times leaves a rounding residue (150 frames of 1/30 s do not reach 5 s
   // exactly); a residue below a tenth of a millisecond counts as due.
   if (keepaliveTimer <= 1e-4f) {
@@ -256,6 +256,11 @@ void BLEManager::ShowToyDissconnect(const std::string& name) {
   Debug::Log("CONNECTION: ConnectionDisconnectedScanAgain " + name);
   LogOutString("CONNECTION: ConnectionDisconnectedScanAgain ");
   const bool wasConnected = IsConnectedToToy();
+  // Read before the pairing screen comes up: hiding the in-progress screen resets the flag.
+  if (wasConnected && !disableBabbleBack) {
+    _keepAliveWaitsForMode = true;
+    Debug::Log("BLEManager: lost while the toy runs something; the keep-alive waits for its mode");
+  }
   if (wasConnected && onToyDisconnectedWhileConnected) onToyDisconnectedWhileConnected();
   ConnectionDisconnected(ReconnectDelay);
   // The status bar shows the toy as lost (head off, no battery level).
@@ -268,6 +273,7 @@ void BLEManager::DropLiveLink() {
   Debug::Log("BLEManager/StartBLE() drops the link to " + _deviceAddress + " first");
   const bool wasConnected = IsConnectedToToy();
   _linkDropped = true;
+  _isAuthenticated = false;
   if (wasConnected) EventManager::instance().SendEvent(GameEventIDs::BTLEDissconnect);
   auto* ble = Plugin("DropLiveLink");
   if (!ble) return;
@@ -275,7 +281,7 @@ void BLEManager::DropLiveLink() {
     ble->UnSubscribeCharacteristic(_deviceAddress, std::string(BLEConstants::SERVICE_UUID),
                                    std::string(BLEConstants::SUBSCRIBE_CHARACTERISTIC), nullptr);
   }
-  ble->DisconnectPeripheral(_deviceAddress, nullptr);
+  ble->DisconnectPeripheral(_deviceAddress, [](const std::string&) {});
 }
 
 void BLEManager::ConnectionDisconnected(double delay) {
@@ -612,6 +618,8 @@ void BLEManager::DataReceived(std::span<const uint8_t> data) {
       if (full) {
         const auto mode = static_cast<BLEConstants::Modes>(data[1]);
         Debug::Log("RequestCurrentMode return " + ToString(mode));
+        // From here the keep-alive follows disableBabbleBack, which the listeners set by this report.
+        _keepAliveWaitsForMode = false;
         UpdateToyModeArgs args(mode);
         EventManager::instance().SendEvent(GameEventIDs::UpdateToyMode, &args);
       }

@@ -254,6 +254,9 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   // The link was lost or dropped: it counts as down for sending even while the plugin's
   // shutdown (which clears _isConnected) is still under way.
   bool _linkDropped = false;
+  // A link was lost while something ran on the toy: on the next link the keep-alive (which would
+  // put the toy back into app mode mid-prank) waits until the toy reports what it runs.
+  bool _keepAliveWaitsForMode = false;
   // Counts the plugin's starts. Callbacks of an earlier start (a late disconnect, a shutdown
   // that completes after a newer start) see another number and do nothing.
   int _session = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
 // Registers the game's platform-side scene components (AnalyticsManager) with the
-// ComponentRegistry (call once at start, with the other layers' registrations).
+// ComponentRegistry and gives the debug menu the build stamp (call once at start, with the
+// other layers' registrations).
 void RegisterKorvaneGameComponents();

@@ -131,7 +131,9 @@
   X(ID_EndNight) \
   X(ID_EndParty) \
   X(ID_ActivitiesDesc) \
-  X(ID_WorstAlarm)
+  X(ID_WorstAlarm) \
+  X(ID_DoNotPressWarning) \
+  X(ID_FlingInstruct)
 
 // The keys of the display texts; each language record holds one text per key.
 enum class LocalizationKeys : int32_t {

@@ -242,6 +242,8 @@ void UIManager::CheckMode(bool check) {
   _coBLECheckRunning = StartTask(std::move(_coBLECheck));
 }
 
+void UIManager::StartToyStart(engine::Task task) { _toyStart = StartTask(std::move(task)); }
+
 void UIManager::ResetModeWatch() {
   StopTask(_coBLECheckRunning);
   _coBLECheckRunning = {};

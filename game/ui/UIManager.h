@@ -92,6 +92,13 @@ class UIManager : public Korvane::Utils::SingletonComponent<UIManager> {
   // Starts (true, when a toy is connected) or stops (false) the mode watch.
   void CheckMode(bool check);
 
+  // Runs a task that starts a prank or mode on the toy (the 5 s prank and mode starts) on this
+  // manager, so that it outlives the screen that armed it; StopAllTasks cancels it.
+  void StartToyStart(engine::Task task);
+  // True from StartToyStart until the task has sent its start: a mode report the toy gives
+  // meanwhile tells of the time before the start and must not end it.
+  bool ToyStartPending() const { return IsTaskRunning(_toyStart); }
+
   // The full screen last switched to.
   SubMenus currentMenu() const { return _currentMenu; }
   // The dialog last opened through a Show... operation; null when none.
@@ -122,6 +129,7 @@ class UIManager : public Korvane::Utils::SingletonComponent<UIManager> {
   // The mode watch, prepared but not necessarily running (running while _coBLECheckRunning is).
   engine::Task _coBLECheck;
   engine::TaskHandle _coBLECheckRunning;
+  engine::TaskHandle _toyStart;
   bool _checkingCustomMode = false;
   engine::TaskHandle _coCheckCustom;
 };

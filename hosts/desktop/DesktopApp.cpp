@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "devices/ble_sim/SimulatedBLECentral.h"
+#include "devices/mail_curl/CurlMailSender.h"
 #include "engine/core/Random.h"
 #include "engine/core/RealClock.h"
 #include "engine/devices/Devices.h"
@@ -10,6 +11,8 @@
 #include "engine/platform/SystemInfo.h"
 #include "game/AppComposition.h"
 #include "game/comms/BLEManager.h"
+#include "hosts/headless/ExceptionMailOption.h"
+#include "hosts/desktop/DesktopMedia.h"
 #include "hosts/headless/HeadlessOptions.h"
 #include "korvane/analytics/AppCenterAnalytics.h"
 
@@ -30,6 +33,8 @@ DesktopApp::DesktopApp(const DesktopOptions& options, const std::filesystem::pat
   engine::Devices::SetWallClock(&wallClock_);
   engine::Devices::SetPermissions(&permissions_);
   AppCenterAnalytics::SetBackend(&analytics_);
+  engine::Devices::SetCpuUsage(&cpuUsage_);
+  media_ = std::make_unique<DesktopMedia>(*engine_, DataDir(options), options.camera);
   if (options.toy == DesktopOptions::ToyKind::Sim || options.toy == DesktopOptions::ToyKind::SimSocket) {
     radio_ = ToyOption::MakeRadio(options.toy, options.toySocket, options.seed, options.fps, sideLog, error);
     if (!radio_) return;
@@ -39,6 +44,7 @@ DesktopApp::DesktopApp(const DesktopOptions& options, const std::filesystem::pat
     error = "--toy bluez: the Linux BLE backend is not built yet";
     return;
   }
+  mail_ = ExceptionMailOption::Setup(DataDir(options), *engine_);
   composition_ = std::make_unique<AppComposition>(*engine_, assets);
 }
 
@@ -46,12 +52,18 @@ DesktopApp::~DesktopApp() {
   // The tween manager and event system go before the engine; the scenes go before the device
   // backends: their components may still reach them on their way out.
   composition_.reset();
+  // Recordings still finishing report to the engine: they end before it.
+  media_->Shutdown();
   engine_.reset();
+  media_.reset();
   AppComposition::Reset();
   engine::Devices::SetWallClock(nullptr);
   engine::Devices::SetPermissions(nullptr);
   engine::Devices::SetBLE(nullptr);
   radio_.reset();
+  engine::Devices::SetMail(nullptr);
+  mail_.reset();
+  engine::Devices::SetCpuUsage(nullptr);
   engine::SystemInfo::SetBackend(nullptr);
   engine::SystemInfo::ClearOverrides();
   engine::PlayerPrefs::SetBackend(nullptr);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "devices/system/LinuxDeviceInfo.h"
+#include "devices/system/ProcStatCpuUsage.h"
 #include "devices/system/SqlitePreferenceStore.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/SystemWallClock.h"
@@ -13,7 +14,11 @@
 #include "korvane/analytics/HeadlessAnalytics.h"
 
 class AppComposition;
+class DesktopMedia;
 class SimulatedBLECentral;
+namespace devices {
+class CurlMailSender;
+}
 namespace engine {
 class EventSystem;
 }
@@ -22,7 +27,8 @@ class EventSystem;
 // the data folder, this machine's device information, the simulated radio with the virtual
 // toy (`--toy sim`, in this process, or `sim:PATH`, a doda-toy process; none with `--toy
 // none`), the machine's wall clock, permissions that are all granted (a desktop has no
-// per-app ones), and the app itself as every host composes it
+// per-app ones), the camera, microphone, recorder, gallery and sharing (DesktopMedia), and the
+// app itself as every host composes it
 // (AppComposition: event system, tweens, types, assets, scenes, the toy link). Making one plugs
 // the backends into the engine's service points; destroying it unplugs them.
 class DesktopApp {
@@ -54,6 +60,11 @@ class DesktopApp {
   std::unique_ptr<SimulatedBLECentral> radio_;
   engine::SystemWallClock wallClock_;
   DesktopPermissions permissions_;
+  // The machine's processor usage for the debug menu.
+  devices::ProcStatCpuUsage cpuUsage_;
   std::unique_ptr<engine::Engine> engine_;
+  // The error mailer's SMTP sender, when its settings turn it on.
+  std::unique_ptr<devices::CurlMailSender> mail_;
+  std::unique_ptr<DesktopMedia> media_;
   std::unique_ptr<AppComposition> composition_;
 };

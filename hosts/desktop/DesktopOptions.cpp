@@ -64,6 +64,9 @@ std::optional<DesktopOptions> DesktopOptions::Parse(std::span<const std::string_
     } else if (a == "--assets") {
       if (!value() || v.empty()) return fail("--assets needs a value");
       o.assetsDir = std::filesystem::path(v);
+    } else if (a == "--camera") {
+      if (!value() || v.empty()) return fail("--camera needs a device (/dev/videoN)");
+      o.camera = std::string(v);
     } else if (a == "--screenshot") {
       if (!value() || v.empty()) return fail("--screenshot needs a file");
       o.screenshot = std::string(v);
@@ -81,11 +84,12 @@ std::optional<DesktopOptions> DesktopOptions::Parse(std::span<const std::string_
 
 std::string DesktopOptions::Usage() {
   return "doda [--toy sim|sim:PATH|none] [--seed N] [--fps N] [--data-dir DIR] [--assets DIR]\n"
-         "     [--screenshot FILE [--after S]]\n"
+         "     [--camera /dev/videoN] [--screenshot FILE [--after S]]\n"
          "  Opens the phone window with the virtual toy's panel beside it (needs a display;\n"
          "  SDL_VIDEODRIVER=offscreen works for screenshots).\n"
          "  --toy sim        the virtual toy in this process (default)\n"
          "  --toy sim:PATH   the doda-toy process listening at PATH\n"
          "  --toy none       no toy (and no panel)\n"
+         "  --camera DEV     the V4L2 camera to record with (default: the first; none: a test picture)\n"
          "  --screenshot F   saves the window as PNG to F after --after seconds (default 1), then exits\n";
 }

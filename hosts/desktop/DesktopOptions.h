@@ -23,6 +23,8 @@ struct DesktopOptions {
   // Set: save the window as PNG to this file after `after` seconds, then exit.
   std::string screenshot;
   double after = 1.0;
+  // The V4L2 camera (--camera /dev/videoN); empty: the first one.
+  std::string camera;
   // Frames per second the loop is paced to (vsync permitting).
   int fps = 60;
   bool help = false;

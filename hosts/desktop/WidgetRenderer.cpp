@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -55,6 +56,10 @@ WidgetRenderer::WidgetRenderer(SDL_Renderer* renderer, TtfFonts& fonts, const en
   clips_.reserve(8);
   vertices_.reserve(256);
   indices_.reserve(512);
+}
+
+WidgetRenderer::~WidgetRenderer() {
+  if (rawTexture_) SDL_DestroyTexture(rawTexture_);
 }
 
 void WidgetRenderer::Draw(engine::Engine& engine, const PhoneLayout& layout, double now) {
@@ -145,6 +150,8 @@ void WidgetRenderer::DrawNode(Node& node, const Matrix4x4& parentWorld, const Re
     if (!c->isActiveAndEnabled()) continue;
     if (auto* image = dynamic_cast<Image*>(c)) {
       DrawImage(*image, world, rect);
+    } else if (auto* raw = dynamic_cast<engine::RawImage*>(c)) {
+      DrawRawImage(*raw, world, rect);
     } else if (auto* text = dynamic_cast<engine::Text*>(c)) {
       DrawText(*text, world, rect, text == caretText_);
     } else if (auto* scroll = dynamic_cast<engine::ScrollRect*>(c)) {
@@ -177,6 +184,30 @@ void WidgetRenderer::DrawQuad(SDL_Texture* texture, const Matrix4x4& world, cons
   };
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
   Geometry(texture, v, 4, kIndices, 6);
+}
+
+void WidgetRenderer::DrawRawImage(engine::RawImage& image, const Matrix4x4& world, const Rect& rect) {
+  Color c = image.drawnColor();
+  if (!image.camera || c.a <= 0.002f || rect.width <= 0 || rect.height <= 0) return;
+  engine::CameraFrame frame = image.camera->frame();
+  if (!frame.rgba) return;
+  if (hashOnly_) {
+    // A new camera picture is a change on screen.
+    Mix(&frame.serial, sizeof frame.serial);
+  } else if (frame.serial != rawSerial_ || !rawTexture_) {
+    if (!rawTexture_ || rawWidth_ != frame.width || rawHeight_ != frame.height) {
+      if (rawTexture_) SDL_DestroyTexture(rawTexture_);
+      rawTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.width,
+                                      frame.height);
+      rawWidth_ = frame.width;
+      rawHeight_ = frame.height;
+    }
+    if (!rawTexture_) return;
+    SDL_UpdateTexture(rawTexture_, nullptr, frame.rgba, frame.width * 4);
+    rawSerial_ = frame.serial;
+  }
+  auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  DrawQuad(rawTexture_, world, rect, Rect(0, 0, 1, 1), SDL_Color{byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
 }
 
 void WidgetRenderer::DrawImage(const Image& image, const Matrix4x4& world, const Rect& rect) {

@@ -16,6 +16,7 @@ class Engine;
 class IFontMetrics;
 class Image;
 class Node;
+class RawImage;
 class Text;
 }  // namespace engine
 class TtfFonts;
@@ -31,6 +32,9 @@ class TtfFonts;
 class WidgetRenderer {
  public:
   WidgetRenderer(SDL_Renderer* renderer, TtfFonts& fonts, const engine::IFontMetrics& metrics);
+  ~WidgetRenderer();
+  WidgetRenderer(const WidgetRenderer&) = delete;
+  WidgetRenderer& operator=(const WidgetRenderer&) = delete;
 
   // Draws the scenes of engine into layout's phone rectangle; now (seconds) times the caret.
   void Draw(engine::Engine& engine, const PhoneLayout& layout, double now);
@@ -52,6 +56,8 @@ class WidgetRenderer {
 
   void DrawNode(engine::Node& node, const engine::Matrix4x4& parentWorld, const engine::Rect& parentRect);
   void DrawImage(const engine::Image& image, const engine::Matrix4x4& world, const engine::Rect& rect);
+  // A camera's live picture, streamed into a texture of its own when a new one has come.
+  void DrawRawImage(engine::RawImage& image, const engine::Matrix4x4& world, const engine::Rect& rect);
   void DrawText(const engine::Text& text, const engine::Matrix4x4& world, const engine::Rect& rect, bool caret);
   // Local points to drawable vertices.
   SDL_Vertex Vertex(const engine::Matrix4x4& world, engine::Vector2 local, SDL_Color color, float u, float v) const;
@@ -84,4 +90,8 @@ class WidgetRenderer {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<float> stops_;
+  SDL_Texture* rawTexture_ = nullptr;
+  int rawWidth_ = 0;
+  int rawHeight_ = 0;
+  uint64_t rawSerial_ = 0;
 };

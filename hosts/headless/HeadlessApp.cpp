@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 
 #include "devices/ble_sim/SimulatedBLECentral.h"
+#include "devices/mail_curl/CurlMailSender.h"
+#include "devices/media_ffmpeg/FfmpegVideoRecorder.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/devices/Devices.h"
@@ -15,13 +17,15 @@
 #include "game/AppComposition.h"
 #include "game/comms/BLEConstants.h"
 #include "game/comms/BLEManager.h"
+#include "hosts/headless/ExceptionMailOption.h"
 #include "hosts/headless/HeadlessInput.h"
 #include "korvane/analytics/AppCenterAnalytics.h"
 
 HeadlessApp::HeadlessApp(const HeadlessOptions& options, SideLog sideLog, std::string& error)
     : prefs_(options.dataDir),
       engine_(std::make_unique<engine::Engine>(std::make_unique<engine::FixedStepClock>(1.0 / options.fps))),
-      wallClock_([this] { return engine_ ? engine_->unscaledTime() : 0.0; }) {
+      wallClock_([this] { return engine_ ? engine_->unscaledTime() : 0.0; }),
+      gallery_(options.dataDir / "Videos", options.dataDir / "tmp") {
   engine::Random::InitState(options.seed);
   engine::PlayerPrefs::SetBackend(&prefs_);
   engine::SystemInfo::SetBackend(&deviceInfo_);
@@ -29,6 +33,13 @@ HeadlessApp::HeadlessApp(const HeadlessOptions& options, SideLog sideLog, std::s
   engine::Devices::SetLocation(&location_);
   engine::Devices::SetWallClock(&wallClock_);
   AppCenterAnalytics::SetBackend(&analytics_);
+  recorder_ = std::make_unique<devices::FfmpegVideoRecorderFactory>(
+      options.dataDir / "recordings", [this](std::function<void()> fn) { engine_->mainThread().Post(std::move(fn)); },
+      /*waitForFile=*/true);
+  engine::Devices::SetCamera(&camera_);
+  engine::Devices::SetFileChooser(&fileChooser_);
+  engine::Devices::SetGallery(&gallery_);
+  engine::Devices::SetVideoRecorder(recorder_.get());
   assets_ = options.assets;
   if (assets_.empty() && !options.noAssets) {
     const char* variable = std::getenv(AppComposition::kAssetsVariable);
@@ -58,6 +69,7 @@ HeadlessApp::HeadlessApp(const HeadlessOptions& options, SideLog sideLog, std::s
   // Made before the composition's event system, so that the steps of a frame come before the
   // event system applies them.
   input_ = std::make_unique<HeadlessInput>(*engine_);
+  mail_ = ExceptionMailOption::Setup(options.dataDir, *engine_);
   composition_ = std::make_unique<AppComposition>(*engine_, assets_);
 }
 
@@ -66,13 +78,21 @@ HeadlessApp::~HeadlessApp() {
   // backends: their components may still reach them on their way out.
   composition_.reset();
   input_.reset();
+  // Recordings still finishing report to the engine's queue: they end first.
+  recorder_->Shutdown();
   engine_.reset();
+  engine::Devices::SetCamera(nullptr);
+  engine::Devices::SetFileChooser(nullptr);
+  engine::Devices::SetGallery(nullptr);
+  engine::Devices::SetVideoRecorder(nullptr);
   AppComposition::Reset();
   engine::Devices::SetPermissions(nullptr);
   engine::Devices::SetLocation(nullptr);
   engine::Devices::SetWallClock(nullptr);
   engine::Devices::SetBLE(nullptr);
   radio_.reset();
+  engine::Devices::SetMail(nullptr);
+  mail_.reset();
   engine::SystemInfo::SetBackend(nullptr);
   engine::SystemInfo::ClearOverrides();
   engine::PlayerPrefs::SetBackend(nullptr);

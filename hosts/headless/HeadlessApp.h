@@ -8,13 +8,22 @@
 #include "devices/system/SqlitePreferenceStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FixedStepClock.h"
+#include "engine/devices/FolderGallery.h"
+#include "engine/devices/HeadlessCamera.h"
+#include "engine/devices/HeadlessFileChooser.h"
 #include "engine/platform/HeadlessLocationService.h"
 #include "engine/platform/HeadlessPermissions.h"
 #include "engine/platform/HeadlessWallClock.h"
 #include "hosts/headless/HeadlessOptions.h"
 #include "korvane/analytics/HeadlessAnalytics.h"
 
+namespace devices {
+class FfmpegVideoRecorderFactory;
+}
 class AppComposition;
+namespace devices {
+class CurlMailSender;
+}
 class BLEManager;
 class HeadlessInput;
 class SimulatedBLECentral;
@@ -25,7 +34,8 @@ class SimulatedBLECentral;
 // process or in a doda-toy process; none), and the game's top nodes (AppComposition). With the
 // toy in another process, which keeps real time, each frame waits for its real time. Making
 // one plugs the backends into the engine's service points (with the headless permissions,
-// location service and wall clock the Environment commands set); destroying it unplugs them.
+// location service and wall clock the Environment commands set, and the analytics back end that
+// logs every event); destroying it unplugs them.
 // The input of the Input commands goes through `input()` into the composition's event system.
 class HeadlessApp {
  public:
@@ -59,6 +69,11 @@ class HeadlessApp {
   engine::HeadlessWallClock& wallClock() { return wallClock_; }
   // The analytics back end: it keeps and logs every event the app sends.
   Korvane::Core::Analytics::HeadlessAnalytics& analytics() { return analytics_; }
+  // The phone's camera (the test picture), its file chooser and its gallery: the album folders
+  // live in DATA/Videos, recordings in DATA/recordings (MP4 through FFmpeg).
+  engine::HeadlessCamera& camera() { return camera_; }
+  engine::HeadlessFileChooser& fileChooser() { return fileChooser_; }
+  engine::FolderGallery& gallery() { return gallery_; }
   // The assets folder the app runs with (empty when none was found).
   const std::filesystem::path& assets() const { return assets_; }
 
@@ -79,6 +94,12 @@ class HeadlessApp {
   engine::HeadlessPermissions permissions_;
   engine::HeadlessLocationService location_;
   engine::HeadlessWallClock wallClock_;
+  engine::HeadlessCamera camera_;
+  engine::HeadlessFileChooser fileChooser_;
+  engine::FolderGallery gallery_;
+  std::unique_ptr<devices::FfmpegVideoRecorderFactory> recorder_;
   std::unique_ptr<HeadlessInput> input_;
+  // The error mailer's SMTP sender, when its settings turn it on.
+  std::unique_ptr<devices::CurlMailSender> mail_;
   std::unique_ptr<AppComposition> composition_;
 };

@@ -13,6 +13,7 @@
 #include "game/comms/BLEManagerCommands.h"
 #include "hosts/headless/HeadlessApp.h"
 #include "hosts/headless/HeadlessConsole.h"
+#include "hosts/headless/HeadlessMediaCommands.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ void HeadlessCommands::Register(CommandTable& t) {
   t.Add("Environment", "device", "device os|model|id|language|locale TEXT",
         "what device information reports from now on", bind(&HeadlessCommands::Device));
   ui_.RegisterEnvironment(t);
+  RegisterMediaCommands(t, app_);
 
   t.Add("Toy", "toy", "toy on|off", "switch the virtual toy on or off", bind(&HeadlessCommands::Toy));
   t.AddHelpLine("Toy", "toy range in|out", "bring the toy into or out of radio range");

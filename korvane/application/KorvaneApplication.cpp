@@ -8,6 +8,8 @@
 #include "korvane/age_verification/AgeVerifcationUIService.h"
 #include "korvane/analytics/AppCenterAnalytics.h"
 #include "korvane/core/ServiceRegistry.h"
+#include "korvane/debug_menu/DebugMenuService.h"
+#include "korvane/exception_handling/ExceptionHandlingService.h"
 #include "korvane/eula/EULAUIService.h"
 #include "korvane/privacy/PrivacyUIService.h"
 #include "korvane/utils/WallClock.h"
@@ -40,6 +42,26 @@ void KorvaneApplication::Initialize() {
                                        AgeVerification::AgeVerifcationUIService>(
           AgeVerification::AgeVerifcationUIService::ServiceId())))
     return;
+  // A developer aid that costs the user nothing: its screen waits hidden for its gesture.
+  if (refused(registry.RegisterService<DebugMenu::IDebugMenuService, DebugMenu::DebugMenuService>(
+          DebugMenu::DebugMenuService::ServiceId())))
+    return;
+  if (auto* debugMenu = registry.GetService<DebugMenu::IDebugMenuService>()) debugMenu->Init();
+  if (_exceptionMail && _exceptionMail->enabled) {
+    using ExceptionHandling::ExceptionHandlingService;
+    if (refused(registry.RegisterService<ExceptionHandling::IExceptionHandlingService, ExceptionHandlingService>(
+            ExceptionHandlingService::ServiceId())))
+      return;
+    auto* mailer = dynamic_cast<ExceptionHandlingService*>(
+        registry.GetService<ExceptionHandling::IExceptionHandlingService>());
+    if (mailer) {
+      const auto& s = *_exceptionMail;
+      mailer->SetupEmail(s.sender, s.receiver, s.host, s.password, s.port);
+      mailer->SetCaFile(s.caFile);
+      mailer->Init(true);
+      engine::Debug::Log("Exception mail " + s.Describe());
+    }
+  }
 
   _data = std::make_unique<KorvaneApplicationData>();
   _hasInitilized = true;

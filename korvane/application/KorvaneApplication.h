@@ -1,7 +1,10 @@
 #pragma once
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "korvane/application/KorvaneApplicationData.h"
+#include "korvane/exception_handling/ExceptionMailSettings.h"
 #include "korvane/utils/DateTime.h"
 #include "korvane/utils/Singleton.h"
 
@@ -16,10 +19,17 @@ class KorvaneApplication : public Utils::Singleton<KorvaneApplication> {
 
   KorvaneApplication() = default;
 
-  // Starts the layer: registers the analytics, privacy and licence services and loads the
-  // stored birthday. Only the first call does the work. A refused registration is logged as an
-  // exception and leaves the layer unstarted.
+  // Starts the layer: registers the analytics, privacy and licence services, then the
+  // developers' debug menu (its screen made at once, so that four fingers or F12 open it) and,
+  // when the mail settings turn it on, the error mailer; then loads the stored birthday. Only
+  // the first call does the work. A refused registration is logged as an exception and leaves
+  // the layer unstarted.
   void Initialize();
+  // The error mailer's settings, given by the host before Initialize; without them, or with
+  // them off, no mailer is registered.
+  void SetExceptionMailSettings(std::optional<ExceptionHandling::ExceptionMailSettings> settings) {
+    _exceptionMail = std::move(settings);
+  }
   // True once Initialize has done its work.
   bool IsInitilized() const { return _hasInitilized; }
 
@@ -38,6 +48,7 @@ class KorvaneApplication : public Utils::Singleton<KorvaneApplication> {
  private:
   std::unique_ptr<KorvaneApplicationData> _data;
   bool _hasInitilized = false;
+  std::optional<ExceptionHandling::ExceptionMailSettings> _exceptionMail;
 };
 
 }  // namespace Korvane::Core

@@ -5,6 +5,8 @@
 #include "korvane/application/GameStartup.h"
 #include "korvane/eula/UIEULAWebView.h"
 #include "korvane/privacy/UIPrivacyWebView.h"
+#include "korvane/debug_menu/UIDebugFPSDisplay.h"
+#include "korvane/debug_menu/UIDebugMenu.h"
 
 namespace Korvane::Core {
 
@@ -13,6 +15,8 @@ void RegisterKorvaneComponents() {
   engine::ComponentRegistry::Register<EULA::UIEULAWebView>();
   engine::ComponentRegistry::Register<Privacy::UIPrivacyWebView>();
   engine::ComponentRegistry::Register<AgeVerification::UIAgeVerification>();
+  engine::ComponentRegistry::Register<DebugMenu::UIDebugMenu>();
+  engine::ComponentRegistry::Register<DebugMenu::UIDebugFPSDisplay>();
 }
 
 }  // namespace Korvane::Core

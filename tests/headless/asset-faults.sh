@@ -47,4 +47,18 @@ expect_line "$english: /strings/ID_Bakc: unknown value 'ID_Bakc' of enumeration 
 expect_line "$english: /strings/ID_Home: expected a text, found 7; skipped"
 expect_line "screen: Home"
 
+# scenes/main.json nested 100,000 deep (a node, its child, its child's child, ...).
+fresh_assets
+main="$work/assets/scenes/main.json"
+awk 'BEGIN {
+  printf "{\"nodes\": ["
+  for (i = 0; i < 100000; i++) printf "{\"name\": \"n\", \"children\": ["
+  for (i = 0; i < 100000; i++) printf "]}"
+  print "]}"
+}' >"$main"
+run 'wait 6
+screen' || fail "exit status $? with a deep scenes/main.json"
+expect_line "$main: /nodes/0/children/0/children/0/children/0/.../children/0/children/0: nested deeper than 128 levels of objects and lists"
+expect_line "screen: none"
+
 exit 0

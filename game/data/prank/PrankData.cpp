@@ -27,6 +27,15 @@ void PrankData::Copy(const PrankData& sourcePrank) {
   prankType = sourcePrank.prankType;
 }
 
+void PrankData::KeepArmedSettings(const PrankData& armed) {
+  prankCopy = armed.prankCopy;
+  sequence = armed.sequence;
+  prankCustomSequence = armed.prankCustomSequence;
+  sayKey = armed.sayKey;
+  blePrankMode = armed.blePrankMode;
+  copiedFrom = armed.StartsAs();
+}
+
 PrankData& PrankData::CreateCustom(int newIndex) {
   prankType = PrankType::Custom;
   index = newIndex;

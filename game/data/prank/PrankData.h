@@ -42,12 +42,19 @@ class PrankData : public engine::Record {
   int32_t index = 0;
   BLEConstants::Modes blePrankMode = BLEConstants::Modes::Default;
   bool active = false;
+  // A recent copy: the kind of record it was copied from (Premade or Custom).
+  PrankType copiedFrom = PrankType::Premade;
 
   // The repeat option as a count (1 for a value without a count).
   int RepeatCount() const;
   // Takes over name, repeat option, triggers, pictures and kind from another record; the
   // triggers and the preview list become shared with it, every other field stays.
   void Copy(const PrankData& sourcePrank);
+  // For a recent copy made with Copy: keeps what it needs to be shown and started again as
+  // `armed` was armed (description, say settings, taste, toy mode and the kind it starts as).
+  void KeepArmedSettings(const PrankData& armed);
+  // The kind this record starts as on the toy: its own, or for a recent copy its source's.
+  PrankType StartsAs() const { return prankType == PrankType::Past ? copiedFrom : prankType; }
   // Turns this new record into custom prank number `index` (0 to 2) with the custom defaults.
   PrankData& CreateCustom(int index);
   // Restores the editable defaults: a custom record gets its numbered default name, the

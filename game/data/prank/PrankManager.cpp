@@ -40,14 +40,19 @@ void PrankManager::LoadPrankData() {
                                           _premadePrankList->GetNumberOfNonNullPranks(), PREMADE_PRANK_COUNT));
   }
 
+  // Recent pranks are not stored, so a "Past<i>" key (left by another version) holds nothing
+  // to load: its slot stays empty rather than showing a nameless recent prank, and the keys
+  // are reported once.
   _recentPrankList = std::make_shared<PranksList>();
   const std::string past = ToString(PrankType::Past);
+  std::string skipped;
   for (int i = 0; i < RECENT_PRANK_COUNT; ++i) {
-    if (engine::PlayerPrefs::HasKey(past + std::to_string(i))) {
-      _recentPrankList->pranks.push_back(std::make_shared<PrankData>());
-    } else {
-      _recentPrankList->pranks.push_back(nullptr);
-    }
+    const std::string key = past + std::to_string(i);
+    if (engine::PlayerPrefs::HasKey(key)) skipped += (skipped.empty() ? "" : ", ") + key;
+    _recentPrankList->pranks.push_back(nullptr);
+  }
+  if (!skipped.empty()) {
+    engine::Debug::LogWarning(fmt::format("Recent pranks: stored keys {} hold no prank record; skipped", skipped));
   }
 
   _loaded = true;
@@ -106,6 +111,9 @@ void PrankManager::ActivatePrank(PrankData& prankData) {
     }
     auto copy = std::make_shared<PrankData>();
     copy->Copy(*prank);
+    // Copy leaves out what a replay needs to start the prank as it was armed (a premade one
+    // with its own start, not as a custom prank) and what the detail screen shows of it.
+    copy->KeepArmedSettings(*prank);
     copy->prankType = PrankType::Past;
     copy->active = false;
     copy->index = 0;
@@ -114,7 +122,7 @@ void PrankManager::ActivatePrank(PrankData& prankData) {
 
   EventManager::instance().SendEvent(GameEventIDs::RecentPranksUpdated);
 
-  if (UIManager* host = UIManager::instance()) host->StartTask(StartPrankIn(PRANK_START_DELAY, prank));
+  if (UIManager* host = UIManager::instance()) host->StartToyStart(StartPrankIn(PRANK_START_DELAY, prank));
 
   _activeMode = prank->blePrankMode;
   AlarmManager::instance().ToggleAlarm(false, 0);
@@ -130,7 +138,7 @@ engine::Task PrankManager::StartPrankIn(double time, std::shared_ptr<PrankData> 
   co_await engine::Seconds(LEAVE_APP_MODE_DELAY);
   link = BLEManager::instance();
   if (!link) co_return;
-  if (prank->prankType == PrankType::Premade) {
+  if (prank->StartsAs() == PrankType::Premade) {
     link->StartPrank(*prank);
   } else {
     link->StartCustomPrank(*prank);

@@ -372,7 +372,7 @@ void UIBLESettings::OnAuthCheckTimeout() {
     SendAuthCheck();
     return;
   }
-  // Nothing more happens here: the toy is given up as lost (teardown, restart, a new search).
+  // Every check went unanswered: the toy is given up as lost (teardown, restart, a new search).
   engine::Debug::Log("Connection: no answer to the authentication check, the toy is lost");
   if (BLEManager::HasInstance()) BLEManager::instance()->ShowToyDissconnect("Unknown");
 }

@@ -158,8 +158,10 @@ void UIMakeMeDo::UpdateRecentList() {
   recentList->ClearAll();
   PranksList* recent = PrankManager::instance().recentPranks();
   const int count = recent ? recent->GetNumberOfNonNullPranks() : 0;
+  // All at once, so that the rows are entries 0 .. count - 1 and named by their place.
+  recentList->CreateMarkers(count);
   for (int i = 0; i < count; ++i) {
-    auto* entry = recentList->CreateMarker<UIRecentPrankButton>();
+    auto* entry = recentList->GetMarker<UIRecentPrankButton>(i);
     if (!entry) {
       engine::Debug::LogError("UIMakeMeDo: the recent list's entries have no UIRecentPrankButton");
       break;

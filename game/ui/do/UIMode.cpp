@@ -105,10 +105,11 @@ void UIMode::SetMode(Mode mode) {
   if (textTitle) textTitle->text = Localized(night ? LocalizationKeys::ID_NightModeTitle : LocalizationKeys::ID_PartyModeTitle);
   if (textDesc) textDesc->text = Localized(night ? LocalizationKeys::ID_NightModeDesc : LocalizationKeys::ID_PartyModeDesc);
   if (imageMode) imageMode->sprite = night ? spriteNightMode : spritePartyMode;
-  // Setting a toggle runs its handler when its state changes: Off turning on disarms everything.
-  if (toggleOff) toggleOff->SetIsOn(true);
+  // The toggles only show the state here: their handlers command the toy, and this is also how
+  // the screen mirrors a mode the toy reports (which Off's handler would stop).
+  if (toggleOff) toggleOff->SetIsOnWithoutNotify(true);
   ColorLabel(toggleOff, textOff);
-  if (toggleOn) toggleOn->SetIsOn(false);
+  if (toggleOn) toggleOn->SetIsOnWithoutNotify(false);
   ColorLabel(toggleOn, textOn);
   _mode = mode;
 }
@@ -125,7 +126,7 @@ void UIMode::ActivateMode() {
     if (link) link->PlaySequence(_currentParty);
     _currentParty = NextIntro(_currentParty, partyIntroStart, partyIntroEnd);
   }
-  if (manager) manager->StartTask(StartModeIn(MODE_START_DELAY, _mode));
+  if (manager) manager->StartToyStart(StartModeIn(MODE_START_DELAY, _mode));
   PlaySfx(_mode == Mode::Night ? SoundEffects::NightModeActivate : SoundEffects::PartyModeActivate);
   if (manager) manager->ShowPrankModeInProgress(ToyMode(_mode));
   AnalyticsManager::SendMode(ToyMode(_mode));

@@ -61,7 +61,7 @@ class UIMode : public UIBase, public IUIMode {
   void Start() override;
 
   // Prepares the screen for a mode: cancels a pending mode or prank start, shows the mode's
-  // texts and picture and selects Off (which disarms everything when Off was not selected).
+  // texts and picture and shows Off selected. It sends nothing to the toy.
   void SetMode(Mode mode) override;
 
   // The mode on show.

@@ -173,6 +173,15 @@ void UIPrankDetail::RefreshUI() {
       header = Replace(std::move(header), "$MAX", std::to_string(max));
       if (textHeader) textHeader->text = header;
       SetNodeActive(buttonReset, false);
+      // The copy's own texts, read-only (only the repeat count is chosen again): nothing of the
+      // prank shown before may stay on the screen.
+      SetNodeActive(dropdownSay, false);
+      SetNodeActive(dropdownWhen, false);
+      SetNodeActive(textSay, true);
+      SetNodeActive(textWhen, true);
+      if (textWhen) textWhen->text = GetWhenText();
+      if (textSay) textSay->text = GetSayText();
+      if (textCopy) textCopy->text = prank.prankCopy;
       break;
     }
     case PrankType::Custom: {
@@ -197,7 +206,7 @@ void UIPrankDetail::RefreshUI() {
       SetNodeActive(textSay, true);
       SetNodeActive(textWhen, true);
       if (textWhen) textWhen->text = GetWhenText();
-      if (textSay) textSay->text = Localized(prank.sayKey);
+      if (textSay) textSay->text = GetSayText();
       if (textCopy) textCopy->text = prank.prankCopy;
       break;
     }
@@ -209,6 +218,15 @@ void UIPrankDetail::RefreshUI() {
     toggleActive->SetIsOn(false);
   }
   WireToggle();
+}
+
+std::string UIPrankDetail::GetSayText() const {
+  if (!_prankData) return std::string();
+  if (_prankData->StartsAs() != PrankType::Custom) return Localized(_prankData->sayKey);
+  // A custom prank says what its say category's option reads.
+  LocalizationManager* localization = LocalizationManager::instance();
+  const std::string key = "ID_PrankCustomSequenceTypes_" + ToString(_prankData->prankCustomSequence);
+  return localization ? localization->GetLocalized(key) : key;
 }
 
 std::string UIPrankDetail::GetWhenText() const {

@@ -75,8 +75,10 @@ class UIPrankDetail : public UIBase {
   void RefreshUI();
   // Restarts the preview: picture 0, flipping when there are several.
   void OnShow();
-  // The trigger text of a premade prank.
+  // The trigger text of a premade prank or a recent copy.
   std::string GetWhenText() const;
+  // What the prank says: a premade prank's say text, or a custom one's say category.
+  std::string GetSayText() const;
   // The toggle changed: on asks for confirmation, off disarms.
   void OnActivate(bool value);
   // Confirmed: the prank-timer dialog arms the prank.

@@ -8,6 +8,7 @@
 #include "game/comms/BLEManager.h"
 #include "game/data/prank/PrankManager.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/sound/SoundManager.h"
 #include "game/ui/IUIMode.h"
 #include "game/ui/UIManager.h"
 #include "game/utils/EventManager.h"
@@ -61,6 +62,8 @@ void UIPrankInProgress::OnEnable() {
   engine::Debug::Log("Check modes PIP");
 }
 
+void UIPrankInProgress::LateUpdate() { EventManager::instance().SendEvent(GameEventIDs::HideBottomBar); }
+
 void UIPrankInProgress::OnDisable() {
   SetBabbleBack(true);
   EventManager::instance().SendEvent(GameEventIDs::ShowBottomBar);
@@ -94,6 +97,11 @@ void UIPrankInProgress::OnUpdateToyMode(const GameEventArgs* args) {
   auto* report = dynamic_cast<const UpdateToyModeArgs*>(args);
   if (!report) return;
   if (report->mode != BLEConstants::Modes::Default || _mode == BLEConstants::Modes::Default) return;
+  if (UIManager::HasInstance() && UIManager::instance()->ToyStartPending()) {
+    // The toy answered before the prank or mode reached it (a focus check in the 5 s wait).
+    engine::Debug::Log("PIP OnUpdateToyMode: Default before the start, ignored");
+    return;
+  }
   engine::Debug::Log("PIP OnUpdateToyMode: " + ToString(report->mode));
   OnCancel(false);
 }
@@ -114,6 +122,11 @@ void UIPrankInProgress::OnCancel(bool setToDefault) {
       pranks.DisableAllPranks(setToDefault);
       if (visible && manager) {
         const bool party = _mode == BLEConstants::Modes::Party;
+        // The mode screen only shows Off selected (it sends nothing); the end is heard here.
+        if (SoundManager::HasInstance()) {
+          SoundManager::instance()->PlayAudioSFX(party ? SoundEffects::PartyModeDeactivate
+                                                       : SoundEffects::NightModeDeactivate);
+        }
         if (auto* modeScreen = dynamic_cast<IUIMode*>(manager->GetSubMenu(SubMenus::Mode))) {
           modeScreen->SetMode(party ? IUIMode::Mode::Party : IUIMode::Mode::Night);
         } else {

@@ -37,9 +37,12 @@ class UIPrankInProgress : public UIBase, public IUIPrankInProgress {
   void Describe(engine::Fields& f) override;
   // First frame: wires the end button and starts listening to the toy's mode reports.
   void Start() override;
-  // Shown: the keep-alive may run, the status bar hides, the mode polling starts.
+  // Shown: the keep-alive pauses, the status bar hides, the mode polling starts.
   void OnEnable() override;
-  // Hidden: the keep-alive pauses, the status bar comes back, the polling stops.
+  // Keeps the status bar hidden while the screen is up (a screen sliding out, the pairing
+  // screen after a reconnect, gives the bar back when it is hidden).
+  void LateUpdate() override;
+  // Hidden: the keep-alive may run again, the status bar comes back, the polling stops.
   void OnDisable() override;
 
   // Prepares the texts for the prank or mode that runs.

@@ -270,6 +270,32 @@ TEST_F(SimulatedBLECentralTest, SubscribingToAnotherCharacteristicFails) {
   EXPECT_EQ(events, std::vector<std::string>{"error:Failed to set characteristic notification"});
 }
 
+// The radio takes only what the toy's own GATT table offers: an identifier the app got wrong
+// fails here as it would on a real toy.
+TEST_F(SimulatedBLECentralTest, WritesAndSubscriptionsOutsideTheToysTableFail) {
+  struct Case {
+    const char* what;
+    std::string service;
+    std::string characteristic;
+  };
+  const Case cases[] = {
+      {"a typo in the service", "7cd80aa0-b9ec-42cb-9ace-10389f7e2577", kWrite},
+      {"a typo in the characteristic", kService, "7cd801b1-b9ec-42cb-9ace-10389f7e2576"},
+      {"the generic access service", "00001800-0000-1000-8000-00805f9b34fb", "00002a00-0000-1000-8000-00805f9b34fb"},
+  };
+  Link();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    events.clear();
+    const std::vector<uint8_t> bytes = {0x1A};
+    sim->WriteCharacteristic(kToy, c.service, c.characteristic, bytes, false, nullptr);
+    sim->SubscribeCharacteristicWithDeviceAddress(kToy, c.service, c.characteristic, nullptr, nullptr);
+    Frame();
+    EXPECT_EQ(events, (std::vector<std::string>{"error:Failed to write characteristic",
+                                                "error:Failed to set characteristic notification"}));
+  }
+}
+
 TEST_F(SimulatedBLECentralTest, FromSpecPicksTheEndpoint) {
   std::string error;
   auto local = SimulatedBLECentral::FromSpec("sim", VirtualToy::Settings(), error);

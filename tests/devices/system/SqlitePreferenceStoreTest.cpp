@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "engine/core/Debug.h"
+#include "tests/devices/system/FaultVfs.h"
 #include "tests/devices/system/TempDir.h"
 #include "tests/engine/platform/PreferenceStoreContract.h"
 
@@ -282,6 +284,202 @@ TEST_F(SqlitePreferenceStoreTest, StoredRowsThatDoNotFitTheirTypeAreSkippedButKe
   }
   EXPECT_EQ(warnings, 5);
   EXPECT_EQ(Connection(File()).Query("SELECT count(*) FROM prefs"), "6");
+}
+
+// The lines logged so far of one type.
+std::vector<std::string> LinesOf(const std::vector<std::pair<engine::LogType, std::string>>& lines, engine::LogType type) {
+  std::vector<std::string> out;
+  for (const auto& [t, message] : lines) {
+    if (t == type) out.push_back(message);
+  }
+  return out;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Listing(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The values a user has after a few runs: language, birthday, paired toy.
+void StoreUsersValues(const fs::path& dir) {
+  SqlitePreferenceStore store(dir);
+  store.SetString("Language", "GER");
+  store.SetString("APP_DATA_BDAY", "3/14/2012 12:00:00 AM");
+  store.SetString("PreferredDeviceId", "D0:0D:A0:00:00:01");
+  store.SetFloat("volumeMusic", 0.5f);
+}
+
+class FaultyDiskTest : public SqlitePreferenceStoreTest {
+ protected:
+  ~FaultyDiskTest() override { FaultVfs::Set(FaultVfs::Fault::None); }
+};
+
+// The folder cannot be written (simulated through the VFS, as root writes into a chmod'ed folder
+// anyway) or the disk is full: the intact file is read, changes live in memory with one warning,
+// nothing is set aside and nothing of the file changes.
+TEST_F(FaultyDiskTest, AnIntactFileThatCannotBeWrittenIsReadAndChangesStayInMemory) {
+  for (FaultVfs::Fault fault : {FaultVfs::Fault::ReadOnlyFolder, FaultVfs::Fault::DiskFull}) {
+    SCOPED_TRACE(fault == FaultVfs::Fault::DiskFull ? "full disk" : "read-only folder");
+    TempDir data;
+    StoreUsersValues(data.path());
+    const std::string bytes = TempDir::Read(data / "prefs.sqlite");
+    const auto before = Listing(data.path());
+    lines.clear();
+
+    FaultVfs::Set(fault);
+    {
+      SqlitePreferenceStore store(data.path(), FaultVfs::kName);
+      EXPECT_EQ(store.openResult().status, Status::ReadOnly);
+      EXPECT_EQ(store.GetString("Language", ""), "GER");
+      EXPECT_EQ(store.GetString("APP_DATA_BDAY", ""), "3/14/2012 12:00:00 AM");
+      EXPECT_EQ(store.GetString("PreferredDeviceId", ""), "D0:0D:A0:00:00:01");
+      EXPECT_EQ(store.GetFloat("volumeMusic", 1), 0.5f);
+      EXPECT_TRUE(store.openResult().setAsidePath.empty());
+      store.SetString("Language", "English");
+      store.SetInt("mute", 1);
+      EXPECT_EQ(store.GetString("Language", ""), "English");
+      EXPECT_EQ(store.GetInt("mute", 0), 1);
+    }
+    FaultVfs::Set(FaultVfs::Fault::None);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+    const auto warnings = LinesOf(lines, engine::LogType::Warning);
+    ASSERT_EQ(warnings.size(), 1u) << "one warning, not one per change";
+    EXPECT_THAT(warnings[0], HasSubstr((data / "prefs.sqlite").string() + " cannot be written"));
+    EXPECT_THAT(warnings[0], HasSubstr("changes are kept in memory for this run"));
+    EXPECT_EQ(Listing(data.path()), before) << "nothing set aside, nothing left behind";
+    EXPECT_TRUE(TempDir::Read(data / "prefs.sqlite") == bytes) << "the file changed";
+
+    SqlitePreferenceStore next(data.path());
+    EXPECT_EQ(next.openResult().status, Status::Opened);
+    EXPECT_EQ(next.GetString("Language", ""), "GER");
+    EXPECT_FALSE(next.HasKey("mute"));
+  }
+}
+
+TEST_F(FaultyDiskTest, AFileThatCannotBeReadAtStartIsLeftForTheNextStart) {
+  StoreUsersValues(dir.path());
+  const std::string bytes = TempDir::Read(File());
+  FaultVfs::Set(FaultVfs::Fault::ReadError);
+  {
+    SqlitePreferenceStore store(dir.path(), FaultVfs::kName);
+    EXPECT_EQ(store.openResult().status, Status::InMemory);
+    store.SetString("Language", "English");
+    EXPECT_EQ(store.GetString("Language", ""), "English");
+  }
+  FaultVfs::Set(FaultVfs::Fault::None);
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_THAT(Errors()[0], HasSubstr("the file is left as it is"));
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"prefs.sqlite"}));
+  EXPECT_TRUE(TempDir::Read(File()) == bytes);
+
+  SqlitePreferenceStore next(dir.path());
+  EXPECT_EQ(next.openResult().status, Status::Opened);
+  EXPECT_EQ(next.GetString("PreferredDeviceId", ""), "D0:0D:A0:00:00:01");
+}
+
+TEST_F(SqlitePreferenceStoreTest, AFileFromANewerVersionIsReadAndWhatItAddsIsKept) {
+  {
+    Connection newer(File());
+    newer.Exec("PRAGMA journal_mode = WAL; PRAGMA user_version = 3;"
+               "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value, synced INTEGER);"
+               "INSERT INTO prefs VALUES ('Language', 2, 'GER', 1), ('PreferredDeviceId', 2, 'D0:0D:A0:00:00:01', 0),"
+               " ('theme', 5, x'0102', 1);"
+               "CREATE TABLE history (at, what)");
+  }
+  {
+    SqlitePreferenceStore store(dir.path());
+    EXPECT_EQ(store.openResult().status, Status::Opened);
+    EXPECT_EQ(store.openResult().schemaVersion, 3);
+    EXPECT_TRUE(store.openResult().setAsidePath.empty());
+    EXPECT_EQ(store.GetString("Language", ""), "GER");
+    EXPECT_EQ(store.GetString("PreferredDeviceId", ""), "D0:0D:A0:00:00:01");
+    EXPECT_FALSE(store.HasKey("theme")) << "a kind this version does not know is ignored";
+    store.SetString("Language", "English");
+    store.SetInt("mute", 1);
+  }
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+  EXPECT_TRUE(LinesOf(lines, engine::LogType::Warning).empty());
+  Connection after(File());
+  EXPECT_EQ(after.Query("PRAGMA user_version"), "3") << "the newer number stays";
+  EXPECT_EQ(after.Query("SELECT value || ':' || synced FROM prefs WHERE key = 'Language'"), "English:1")
+      << "a change keeps the newer version's own columns";
+  EXPECT_EQ(after.Query("SELECT hex(value) FROM prefs WHERE key = 'theme'"), "0102");
+  EXPECT_EQ(after.Query("SELECT count(*) FROM sqlite_master WHERE name = 'history'"), "1");
+}
+
+TEST_F(SqlitePreferenceStoreTest, ANewerFileThisVersionCannotReadIsNeverSetAside) {
+  {
+    Connection newer(File());
+    newer.Exec("PRAGMA user_version = 4; CREATE TABLE prefs (name TEXT PRIMARY KEY, payload BLOB);"
+               "INSERT INTO prefs VALUES ('Language', x'00')");
+  }
+  const std::string bytes = TempDir::Read(File());
+  SqlitePreferenceStore store(dir.path());
+  EXPECT_EQ(store.openResult().status, Status::InMemory);
+  EXPECT_TRUE(store.openResult().setAsidePath.empty());
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_THAT(Errors()[0], HasSubstr("written by a newer version (schema 4) without the column \"key\""));
+  store.SetString("Language", "English");
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"prefs.sqlite"}));
+  EXPECT_TRUE(TempDir::Read(File()) == bytes);
+}
+
+TEST_F(SqlitePreferenceStoreTest, TheSchemaVersionIsStampedOnNewAndFirstVersionFiles) {
+  {
+    SqlitePreferenceStore fresh(dir.path());
+    EXPECT_EQ(fresh.openResult().schemaVersion, SqlitePreferenceStore::kSchemaVersion);
+  }
+  EXPECT_EQ(Connection(File()).Query("PRAGMA user_version"), "1");
+
+  TempDir old;
+  {
+    Connection first(old / "prefs.sqlite");
+    first.Exec("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+               "INSERT INTO prefs VALUES ('Language', 2, 'GER')");
+  }
+  {
+    SqlitePreferenceStore store(old.path());
+    EXPECT_EQ(store.openResult().status, Status::Opened);
+    EXPECT_EQ(store.GetString("Language", ""), "GER");
+  }
+  EXPECT_EQ(Connection(old / "prefs.sqlite").Query("PRAGMA user_version"), "1");
+  EXPECT_TRUE(Errors().empty());
+}
+
+// The folder holds the birthday and the device's identifier: only its user may read it.
+TEST_F(SqlitePreferenceStoreTest, TheDataFolderAndItsFilesArePrivateWhateverTheUmask) {
+  auto mode = [](const fs::path& p) {
+    struct ::stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+  };
+  for (::mode_t mask : {0000, 0022, 0277}) {
+    SCOPED_TRACE(fmt::format("umask {:04o}", mask));
+    TempDir d;
+    const ::mode_t previous = ::umask(mask);
+    {
+      SqlitePreferenceStore store(d / "share/doda");
+      store.SetString("APP_DATA_BDAY", "3/14/2012 12:00:00 AM");
+      EXPECT_EQ(store.openResult().status, Status::Opened);
+      EXPECT_EQ(mode(d / "share"), 0700u);
+      EXPECT_EQ(mode(d / "share/doda"), 0700u);
+      for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm"}) {
+        EXPECT_EQ(mode(d / "share/doda" / name), 0600u) << name;
+      }
+    }
+    ::umask(previous);
+  }
+
+  // A file an earlier version left open to others is closed; a folder the user named is left alone.
+  { SqlitePreferenceStore first(dir.path()); }
+  ::chmod(File().c_str(), 0644);
+  ::chmod(dir.path().c_str(), 0755);
+  SqlitePreferenceStore again(dir.path());
+  EXPECT_EQ(mode(File()), 0600u);
+  EXPECT_EQ(mode(dir.path()), 0755u);
 }
 
 }  // namespace

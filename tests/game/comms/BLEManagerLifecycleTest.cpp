@@ -426,3 +426,40 @@ TEST_F(BLEManagerLifecycleTest, AStartBeforeTheLostLinkHasShutDownKeepsTheRadio)
   EXPECT_EQ(ble.Count("Initialize"), 1) << "no restart of the loss";
   EXPECT_TRUE(manager->IsConnectedToToy());
 }
+
+// A link lost while something runs on the toy: on the next link the keep-alive waits for the
+// toy's mode report (a keep-alive would put the toy back into app mode mid-prank), then
+// follows disableBabbleBack as the report's listeners left it. A loss while nothing runs
+// changes nothing.
+TEST_F(BLEManagerLifecycleTest, AfterALossMidPrankTheKeepAliveWaitsForTheToysMode) {
+  const std::vector<uint8_t> keepAlive = {0x50, 0x8D};
+  for (bool running : {true, false}) {
+    SCOPED_TRACE(running ? "running" : "idle");
+    if (running) {
+      Connect();
+    } else {
+      manager->StartBLE();
+      Deliver([this] { ble.initSuccess(); });
+      Discover();
+      RunUntilConnected();
+    }
+    manager->disableBabbleBack = !running;
+    Deliver([this] { ble.onDisconnect("out of range"); });
+    manager->disableBabbleBack = true;  // the in-progress screen hidden by the pairing screen
+    RunFor(3.2);
+    Deliver([this] { ble.initSuccess(); });
+    Discover();
+    RunUntilConnected();
+    const std::size_t before = ble.WriteTimes(keepAlive).size();
+    RunFor(6);
+    if (!running) {
+      EXPECT_GE(ble.WriteTimes(keepAlive).size() - before, 1u);
+      continue;
+    }
+    EXPECT_EQ(ble.WriteTimes(keepAlive).size() - before, 0u);
+    const std::vector<uint8_t> idle = {0x1A, 0x00};
+    Deliver([&] { ble.onData(ToyAddress, std::string(BLEConstants::SUBSCRIBE_CHARACTERISTIC), idle); });
+    RunFor(0.1);
+    EXPECT_EQ(ble.WriteTimes(keepAlive).size() - before, 1u) << "the toy runs nothing: the keep-alive is due";
+  }
+}

@@ -41,8 +41,8 @@ TEST_F(LanguageRecordsTest, ShippedLanguagesLoadWithATextForEveryKey) {
     ASSERT_TRUE(loaded) << c.asset << ": " << loaded.errors().front().ToString();
     const LocalizationLanguage& language = *loaded.value();
     EXPECT_EQ(language.name, c.name);
-    ASSERT_EQ(language.strings.Length(), 123);
-    for (int i = 0; i < 123; ++i) {
+    ASSERT_EQ(language.strings.Length(), kLocalizationKeyCount);
+    for (int i = 0; i < kLocalizationKeyCount; ++i) {
       EXPECT_FALSE(language.strings[i].empty()) << c.asset << " " << ToString(static_cast<LocalizationKeys>(i));
     }
     EXPECT_NE(language.strings[LocalizationKeys::ID_Custom_Prank_Default_Name].find("$VALUE"), std::string::npos);

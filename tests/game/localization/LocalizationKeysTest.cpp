@@ -10,7 +10,7 @@
 namespace {
 
 TEST(LocalizationKeysTest, NamesAndValuesFollowTheListOrder) {
-  EXPECT_EQ(kLocalizationKeyCount, 123);
+  EXPECT_EQ(kLocalizationKeyCount, 125);
   struct Case {
     LocalizationKeys key;
     int value;
@@ -22,14 +22,15 @@ TEST(LocalizationKeysTest, NamesAndValuesFollowTheListOrder) {
                  Case{LocalizationKeys::ID_PrankRepeatOptions_FiveTime, 50, "ID_PrankRepeatOptions_FiveTime"},
                  Case{LocalizationKeys::ID_ALARM_MINUTES, 72, "ID_ALARM_MINUTES"},
                  Case{LocalizationKeys::ID_Jokes, 109, "ID_Jokes"},
-                 Case{LocalizationKeys::ID_WorstAlarm, 122, "ID_WorstAlarm"}}) {
+                 Case{LocalizationKeys::ID_WorstAlarm, 122, "ID_WorstAlarm"},
+                 Case{LocalizationKeys::ID_FlingInstruct, 124, "ID_FlingInstruct"}}) {
     EXPECT_EQ(static_cast<int>(c.key), c.value) << c.name;
     EXPECT_EQ(ToString(c.key), c.name);
     EXPECT_EQ(LocalizationKeyFromName(c.name), c.key);
   }
-  EXPECT_EQ(ToString(static_cast<LocalizationKeys>(123)), "123");
+  EXPECT_EQ(ToString(static_cast<LocalizationKeys>(125)), "125");
   EXPECT_FALSE(LocalizationKeyFromName("ID_yes"));
-  EXPECT_FALSE(LocalizationKeyFromName("123"));
+  EXPECT_FALSE(LocalizationKeyFromName("125"));
 
   std::set<std::string> names;
   for (int i = 0; i < kLocalizationKeyCount; ++i) {
@@ -38,8 +39,8 @@ TEST(LocalizationKeysTest, NamesAndValuesFollowTheListOrder) {
     EXPECT_EQ(LocalizationKeyFromName(name), static_cast<LocalizationKeys>(i));
     names.insert(name);
   }
-  EXPECT_EQ(names.size(), 123u);
-  EXPECT_EQ(engine::FieldTraits<LocalizationKeys>::Type().enumInfo->values.size(), 123u);
+  EXPECT_EQ(names.size(), 125u);
+  EXPECT_EQ(engine::FieldTraits<LocalizationKeys>::Type().enumInfo->values.size(), 125u);
 }
 
 }  // namespace

@@ -8,6 +8,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/debug/UIDebug.h"
+#include "game/ui/more/FlingItem.h"
+#include "game/ui/more/UIAlarm.h"
+#include "game/ui/more/UIMoreActivity.h"
 #include "hosts/desktop/ToyPanel.h"
 #include "korvane/core/ServiceRegistry.h"
 #include "korvane/privacy/PrivacyUIService.h"
@@ -332,6 +337,88 @@ TEST_F(DesktopScreensTest, TheMakeMeDoCarouselComesBackInPlaceAfterEachSlide) {
   RunFor(0.8);
   Save("desktop-makemedo-swipe.png");
   expectInPlace("after a swipe", second);
+}
+
+// The More screen and the screens it leads to, and the toy debug screen, each switched to
+// through the screen manager once the app is up: none is blank and their buttons are drawn
+// where their rectangles are.
+TEST_F(DesktopScreensTest, TheMoreScreensAndTheDebugScreen) {
+  ASSERT_TRUE(host.RunUntil("Tx: 04 01 ", 40)) << "the app is up";
+  const std::pair<SubMenus, const char*> screens[] = {
+      {SubMenus::More, "desktop-more.png"},         {SubMenus::DoNotPress, "desktop-donotpress.png"},
+      {SubMenus::Activites, "desktop-fling.png"},   {SubMenus::KissingTime, "desktop-kissingtime.png"},
+      {SubMenus::Alarm, "desktop-alarm.png"},       {SubMenus::Debug, "desktop-debug.png"}};
+  for (auto [slot, file] : screens) {
+    SCOPED_TRACE(file);
+    UIManager::instance()->GotoSubMenu(slot);
+    for (double until = host->now() + 1; host->now() < until;) {
+      host->Step();
+      SDL_Delay(10);
+    }
+    EXPECT_GT(Colours(), 30u);
+    Save(file);
+    ExpectButtonsInPlace(file);
+  }
+  // The alarm's clock while the alarm is on: it rocks and its hands turn.
+  auto* alarm = dynamic_cast<UIAlarm*>(UIManager::instance()->GetSubMenu(SubMenus::Alarm));
+  ASSERT_NE(alarm, nullptr);
+  UIManager::instance()->GotoSubMenu(SubMenus::Alarm);
+  alarm->animatorClock->SetEnabled(true);
+  engine::Node* minuteHand = alarm->node().Find("Clock/HandMinute");
+  ASSERT_NE(minuteHand, nullptr);
+  const float before = minuteHand->rect().localEulerAngles.z;
+  for (double until = host->now() + 0.7; host->now() < until;) {
+    host->Step();
+    SDL_Delay(10);
+  }
+  EXPECT_NE(minuteHand->rect().localEulerAngles.z, before);
+  Save("desktop-alarm-on.png");
+  alarm->animatorClock->SetEnabled(false);
+  // The debug screen's other panels.
+  auto* debug = dynamic_cast<UIDebug*>(UIManager::instance()->GetSubMenu(SubMenus::Debug));
+  ASSERT_NE(debug, nullptr);
+  for (auto [category, file] : {std::pair{UIDebug::DebugCats::Mode, "desktop-debug-mode.png"},
+                                std::pair{UIDebug::DebugCats::Lines, "desktop-debug-lines.png"}}) {
+    SCOPED_TRACE(file);
+    debug->OnToggleChange(category);
+    for (int i = 0; i < 5; ++i) host->Step();
+    Save(file);
+    ExpectButtonsInPlace(file);
+  }
+}
+
+// A mouse flick in the window flies the fling game's pie as a finger's would on a phone of the
+// canvas's width: a quarter of the phone's height in 0.2 s (480 canvas units) gives about 1320
+// (1100 to 1320 as real frames fall), whatever the window's scale.
+TEST_F(DesktopScreensTest, AMouseFlickFliesTheFlingItem) {
+  ASSERT_TRUE(host.RunUntil("Tx: 04 01 ", 40)) << "the app is up";
+  auto* game = dynamic_cast<UIMoreActivity*>(UIManager::instance()->GetSubMenu(SubMenus::Activites));
+  ASSERT_NE(game, nullptr);
+  UIManager::instance()->GotoSubMenu(SubMenus::Activites);
+  RunFor(0.5);
+  game->ChooseFling(0);
+  RunFor(0.8);
+  FlingItem& pie = *game->flingItems[0];
+  ASSERT_FALSE(pie.isFlinging());
+  const Vector2 from = host->WindowPointOf(pie.node());
+  // Window points per canvas unit, from the head at the top (577 units above the resting pie).
+  engine::Node* target = game->node().Find("Target");
+  ASSERT_NE(target, nullptr);
+  const float perUnit = (from.y - host->WindowPointOf(*target).y) / (440.0f - FlingItem::flingStart);
+  const float up = 480 * perUnit;
+  Mouse(SDL_MOUSEBUTTONDOWN, from);
+  RunFor(0.02);
+  for (int step = 1; step <= 10; ++step) {
+    Mouse(SDL_MOUSEMOTION, {from.x, from.y - up * static_cast<float>(step) / 10});
+    RunFor(0.02);
+  }
+  Mouse(SDL_MOUSEBUTTONUP, {from.x, from.y - up});
+  RunFor(0.03);
+  EXPECT_TRUE(pie.isFlinging());
+  // Real frames: the first sample may come a little after the press.
+  EXPECT_GT(pie.velocity(), 800.0f);
+  EXPECT_LT(pie.velocity(), 2000.0f);
+  Save("desktop-fling-flight.png");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,11 @@
 #include "korvane/analytics/MockAnalyticsService.h"
 #include "korvane/application/GameStartup.h"
 #include "korvane/application/KorvaneApplicationData.h"
+#include "korvane/debug_menu/DebugMenuService.h"
+#include "korvane/exception_handling/ExceptionHandlingService.h"
 #include "korvane/eula/EULAUIService.h"
 #include "korvane/privacy/PrivacyUIService.h"
+#include "tests/engine/assets/AssetFolder.h"
 #include "tests/korvane/application/KorvaneLayerFixture.h"
 
 using Korvane::Core::KorvaneApplication;
@@ -29,6 +33,9 @@ using Lines = std::vector<std::string>;
 class KorvaneApplicationTest : public KorvaneLayerFixture {};
 
 TEST_F(KorvaneApplicationTest, InitializeRegistersTheFourServicesOnceInOrder) {
+  engine::Engine engine;
+  AssetFolder assets;
+  assets.Write("prefabs/Canvas_Debug.json", R"({"nodes": [{"name": "Canvas_Debug"}]})");
   app().Initialize();
   app().Initialize();
   app().Initialize();
@@ -47,7 +54,15 @@ TEST_F(KorvaneApplicationTest, InitializeRegistersTheFourServicesOnceInOrder) {
                             "Service Created : Korvane::Core::EULA::EULAUIService",
                             "Register Service : Korvane::Core::AgeVerification::AgeVerifcationUIService",
                             "Service Created : Korvane::Core::AgeVerification::AgeVerifcationUIService",
+                            "Register Service : Korvane::Core::DebugMenu::DebugMenuService",
+                            "Service Created : Korvane::Core::DebugMenu::DebugMenuService",
                         }));
+  auto* debugMenu = dynamic_cast<Korvane::Core::DebugMenu::DebugMenuService*>(
+      registry().GetService<Korvane::Core::DebugMenu::IDebugMenuService>());
+  ASSERT_NE(debugMenu, nullptr);
+  EXPECT_NE(debugMenu->canvas(), nullptr) << "the debug screen waits for its gesture from the start";
+  EXPECT_EQ(registry().GetService<Korvane::Core::ExceptionHandling::IExceptionHandlingService>(), nullptr)
+      << "no mailer without its settings";
   EXPECT_NE(dynamic_cast<AppCenterAnalytics*>(registry().GetService<IAnalyticsService>()), nullptr);
   EXPECT_NE(dynamic_cast<Korvane::Core::Privacy::PrivacyUIService*>(registry().GetService<IPrivacyUIService>()),
             nullptr);
@@ -110,6 +125,7 @@ TEST_F(KorvaneApplicationTest, SettingTheBirthdaySavesItSignalsTheServicesAndLog
                            "Service is not a Base Service",
                            "Service is not a Base Service",
                            "Service is not a Base Service",
+                           "Service is not a Base Service",
                            "Setting dateOfBirth to 7/4/2012 6:45:09 PM",
                            "Setting user age to 13",
                        }));
@@ -160,6 +176,36 @@ TEST_F(KorvaneApplicationTest, GameStartupStartsTheLayerOnItsFirstFrame) {
   engine.CreateNode("Second")->AddComponent<Korvane::Core::GameStartup>();
   engine.RunFrame();
   EXPECT_EQ(log.Count("Korvane application Initilize"), 1);
+}
+
+// The mailer exists only when its settings turn it on; then it mails with them.
+TEST_F(KorvaneApplicationTest, TheMailSettingsDecideWhetherAMailerIsRegistered) {
+  using Korvane::Core::ExceptionHandling::ExceptionHandlingService;
+  using Korvane::Core::ExceptionHandling::ExceptionMailSettings;
+  using Korvane::Core::ExceptionHandling::IExceptionHandlingService;
+  struct Case {
+    const char* what;
+    std::optional<ExceptionMailSettings> settings;
+    bool registered;
+  };
+  ExceptionMailSettings on{true, "app@doda.test", "dev@doda.test", "smtp.doda.test", 587, "s3cret", ""};
+  ExceptionMailSettings off = on;
+  off.enabled = false;
+  const Case cases[] = {{"no settings", std::nullopt, false}, {"settings off", off, false}, {"settings on", on, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    log.Clear();
+    app().SetExceptionMailSettings(c.settings);
+    app().Initialize();
+    auto* mailer = dynamic_cast<ExceptionHandlingService*>(registry().GetService<IExceptionHandlingService>());
+    EXPECT_EQ(mailer != nullptr, c.registered);
+    if (!mailer) continue;
+    EXPECT_TRUE(mailer->IsEmailEnabled());
+    EXPECT_TRUE(mailer->IsListening());
+    for (const auto& line : log.lines) EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+    mailer->Disable();
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/serialization/RecordRegistry.h"
@@ -118,10 +119,38 @@ TEST_F(PrankManagerTest, LoadBuildsTheThreeLists) {
     EXPECT_EQ(Custom(i).index, i);
     EXPECT_EQ(Custom(i).blePrankMode, BLEConstants::Modes::Custom);
   }
-  // Only the probed key makes an entry; slot 0 stays empty, so the count is still 0.
   ASSERT_EQ(Recent().size(), 10u);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(Recent()[i] != nullptr, i == 3) << i;
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(Recent()[i], nullptr) << i;
   EXPECT_EQ(Manager().recentPranks()->GetNumberOfNonNullPranks(), 0);
+}
+
+// A stored "Past" key holds no record to load: its slot stays empty (no nameless recent prank
+// in slot 0), and the keys are reported in one warning.
+TEST_F(PrankManagerTest, StoredRecentKeysWithoutARecordAreSkippedAndReportedOnce) {
+  struct Case {
+    std::vector<std::string> keys;
+    std::string warning;  // empty: none
+  };
+  for (const Case& c : {Case{{}, ""}, Case{{"Past0"}, "Recent pranks: stored keys Past0 hold no prank record; skipped"},
+                        Case{{"Past0", "Past3", "Past9"},
+                             "Recent pranks: stored keys Past0, Past3, Past9 hold no prank record; skipped"}}) {
+    SCOPED_TRACE(c.warning);
+    engine::PlayerPrefs::DeleteAll();
+    for (const std::string& key : c.keys) engine::PlayerPrefs::SetInt(key, 1);
+    std::vector<std::string> warnings;
+    auto sub = engine::Debug::OnLogMessage([&](std::string_view m, std::string_view, engine::LogType type) {
+      if (type == engine::LogType::Warning && m.starts_with("Recent pranks")) warnings.emplace_back(m);
+    });
+    PrankManager::ResetInstanceForTests();
+    Manager().LoadPrankData();
+    EXPECT_EQ(warnings, c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
+    ASSERT_EQ(Recent().size(), 10u);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(Recent()[i], nullptr) << i;
+    // The list starts empty and fills as before.
+    Premade(0).ToggleActive(true);
+    EXPECT_EQ(Manager().recentPranks()->GetNumberOfNonNullPranks(), 1);
+    EXPECT_EQ(Recent()[0]->prankName, Premade(0).prankName);
+  }
 }
 
 TEST_F(PrankManagerTest, ActivatingAPremadePrankSendsItsTrafficInOrder) {
@@ -204,7 +233,10 @@ TEST_F(PrankManagerTest, ActivationDisarmsEveryOtherRecordAndCopiesToTheHeadOfTh
     EXPECT_EQ(copy.prankType, PrankType::Past);
     EXPECT_FALSE(copy.active);
     EXPECT_EQ(copy.prankName, Premade(3).prankName);
-    EXPECT_EQ(copy.blePrankMode, BLEConstants::Modes::Default);
+    EXPECT_EQ(copy.blePrankMode, Premade(3).blePrankMode) << "kept, so that a replay starts the same mode";
+    EXPECT_EQ(copy.StartsAs(), PrankType::Premade);
+    EXPECT_EQ(copy.sayKey, Premade(3).sayKey);
+    EXPECT_EQ(copy.prankCopy, Premade(3).prankCopy);
     EXPECT_EQ(copy.when, Premade(3).when);
   }
   EXPECT_NE(Recent()[0], Recent()[1]);
@@ -239,7 +271,47 @@ TEST_F(PrankManagerTest, ActivatingTheOldestRecentCopyStartsIt) {
   auto traffic = Activate(*Recent()[9], times);
   EXPECT_TRUE(oldest.expired());
   ASSERT_GE(traffic.size(), 2u);
-  EXPECT_TRUE(traffic[traffic.size() - 2].starts_with("Tx: 86 ")) << ::testing::PrintToString(traffic);
+  // A copy of the bathroom prank: its own start, three times.
+  EXPECT_EQ(traffic[traffic.size() - 2], "Tx: 81 01 03 30 2A 00 00 00 B4 ") << ::testing::PrintToString(traffic);
+  EXPECT_EQ(traffic.back(), "StartPrank:Bathroom");
+}
+
+// A recent copy replayed starts on the toy exactly as its source did when it was armed: a
+// premade prank with its own start, a custom prank with its trigger, say category and repeat,
+// and a copy of a copy as the first. The in-progress mode is the source's.
+TEST_F(PrankManagerTest, ReplayingARecentCopyStartsItAsItWasArmed) {
+  Manager().LoadPrankData();
+  struct Case {
+    const char* name;
+    bool custom;
+    int replays;  // 2: the second replay starts the copy of the first copy
+  };
+  for (Case c : {Case{"premade", false, 1}, Case{"custom", true, 1}, Case{"copy of a copy", false, 2}}) {
+    SCOPED_TRACE(c.name);
+    PrankData& source = c.custom ? Custom(1) : Premade(2);
+    if (c.custom) {
+      (*source.when)[PrankWhen::LightChange] = false;
+      (*source.when)[PrankWhen::Noise] = true;
+      source.prankCustomSequence = PrankCustomSequenceTypes::Jokes;
+      source.repeatOption = PrankRepeatOptions::OneTime;
+    } else {
+      source.repeatOption = PrankRepeatOptions::FiveTime;
+    }
+    auto startOf = [](const std::vector<std::string>& traffic) {
+      auto leave = std::find(traffic.begin(), traffic.end(), "Tx: 50 8C ");
+      return std::vector<std::string>(leave == traffic.end() ? traffic.end() : leave + 1, traffic.end());
+    };
+    std::vector<double> times;
+    const auto armed = startOf(Activate(source, times));
+    ASSERT_FALSE(armed.empty());
+    EXPECT_EQ(armed.front().starts_with(c.custom ? "StartCustomPrank" : "Tx: 81 "), true) << armed.front();
+    for (int replay = 0; replay < c.replays; ++replay) {
+      PrankData& copy = *Recent()[0];
+      EXPECT_EQ(copy.prankType, PrankType::Past);
+      EXPECT_EQ(startOf(Activate(copy, times)), armed) << "replay " << replay + 1;
+      EXPECT_EQ(Manager().activeMode(), source.blePrankMode);
+    }
+  }
 }
 
 TEST_F(PrankManagerTest, StoppingTheScreenManagersTasksCancelsTheStart) {

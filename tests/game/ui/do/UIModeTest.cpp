@@ -76,8 +76,8 @@ TEST_F(UIModeTest, OnPlaysTheIntroAndStartsTheModeFiveSecondsLater) {
     EXPECT_FALSE(modeScreen->toggleOn->isOn());
     EXPECT_EQ(modeScreen->textOff->color, modeScreen->colorToggleOn);
     EXPECT_EQ(modeScreen->textOn->color, engine::Color::black());
-    // The cancel and then the Off toggle, switched on by SetMode, each send Default.
-    ExpectTraffic(SentSince(before, Now() - 0.5), {{Default(), 0}, {Default(), 0}});
+    // Only the cancel sends Default: the Off toggle shown selected by SetMode sends nothing.
+    ExpectTraffic(SentSince(before, Now() - 0.5), {{Default(), 0}});
     EXPECT_TRUE(manager->disableBabbleBack);
   }
 }
@@ -92,10 +92,35 @@ TEST_F(UIModeTest, EndedBeforeFiveSecondsTheModeIsNeverStarted) {
   RunFor(5.0);
   ExpectTraffic(SentSince(from, t0), {{Alarm(), 0},
                                       {Hex(ToyCommands::PlaySequence(HLSequences::e_HLS_Party_Intro_01)), 0},
-                                      {Default(), 3.0},
                                       {Default(), 3.0}});
   EXPECT_FALSE(Logged("START MODE Party"));
   EXPECT_EQ(screens->currentMenu(), SubMenus::Mode);
+}
+
+// A Default report while the start still waits tells of the time before the start (the toy
+// runs nothing yet): the in-progress screen stays and the mode starts. After the start the
+// same report ends it, and nothing is sent back.
+TEST_F(UIModeTest, ADefaultReportBeforeTheStartLeavesItAlone) {
+  Open(UIMode::Mode::Night);
+  const std::size_t from = ble.writes.size();
+  const double t0 = Now();
+  TurnOn();
+  RunFor(2.0);
+  Report(BLEConstants::Modes::Default);
+  EXPECT_EQ(screens->currentMenu(), SubMenus::PrankInProgress);
+  EXPECT_EQ(inProgress->mode(), BLEConstants::Modes::Nighttime);
+  RunFor(4.0);
+  ExpectTraffic(SentSince(from, t0), {{Alarm(), 0},
+                                      {Hex(ToyCommands::PlaySequence(HLSequences::e_HLS_Night_Intro_01)), 0},
+                                      {Hex(ToyCommands::LeaveAppMode()), 5.0},
+                                      {Hex(ToyCommands::StartMode(BLEConstants::Modes::Nighttime, 720)), 5.06}});
+
+  const std::size_t end = ble.writes.size();
+  Report(BLEConstants::Modes::Default);
+  EXPECT_TRUE(Logged("On cancel Nighttime"));
+  RunFor(0.5);
+  EXPECT_EQ(screens->currentMenu(), SubMenus::Mode);
+  ExpectTraffic(SentSince(end, Now() - 0.5), {});
 }
 
 // Successive activations walk through the intros and wrap: the 18th night activation and the
@@ -137,8 +162,11 @@ TEST_F(UIModeTest, SetModeShowsTheModeAndCancelsAPendingStart) {
   RunFor(5.0);
   EXPECT_EQ(modeScreen->textTitle->text, Localized(LocalizationKeys::ID_PartyModeTitle));
   EXPECT_EQ(modeScreen->imageMode->sprite, modeScreen->spritePartyMode);
-  // Only the Off toggle's Default: neither the leave-app-mode nor the night start follow.
-  ExpectTraffic(SentSince(from, Now() - 5.0), {{Default(), 0}});
+  // Nothing at all: neither the leave-app-mode nor the night start follow, and showing Off
+  // selected does not tell the toy to stop.
+  ExpectTraffic(SentSince(from, Now() - 5.0), {});
+  EXPECT_TRUE(modeScreen->toggleOff->isOn());
+  EXPECT_FALSE(modeScreen->toggleOn->isOn());
 }
 
 }  // namespace

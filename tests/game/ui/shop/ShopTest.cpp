@@ -6,6 +6,7 @@
 #include "engine/devices/Devices.h"
 #include "engine/devices/HeadlessUrlOpener.h"
 #include "engine/devices/HeadlessWebView.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/ui/dialogs/UIDialogConfirm.h"
 #include "game/ui/shop/ShopCheckoutWebView.h"
 #include "game/ui/shop/UIShopButton.h"

@@ -1,0 +1,23 @@
+#include "game/ui/more/FlingCard.h"
+
+#include "engine/core/Random.h"
+#include "engine/serialization/Fields.h"
+#include "engine/serialization/FieldTraits.h"
+
+FlingCard::FlingCard(const FlingCard& other)
+    : FlingItem(other),
+      colorRenefir(other.colorRenefir),
+      spriteMortwick(other.spriteMortwick),
+      spriteRenfir(other.spriteRenfir),
+      imageCard(other.imageCard) {}
+
+void FlingCard::Describe(engine::Fields& f) {
+  FlingItem::Describe(f);
+  f("colorRenefir", colorRenefir)("spriteMortwick", spriteMortwick)("spriteRenfir", spriteRenfir)("imageCard", imageCard);
+}
+
+void FlingCard::OnRespawn() {
+  const bool rare = engine::Random::RangeInt(0, 100) < RARE_IN_HUNDRED;
+  if (imageCard) imageCard->sprite = rare ? spriteRenfir : spriteMortwick;
+  if (imageEnergy) imageEnergy->color = rare ? colorRenefir : engine::Color::white();
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include <array>
+#include <string_view>
+
+#include "engine/core/Ref.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Toggle.h"
+#include "game/ui/UIBase.h"
+
+namespace engine {
+class Fields;
+}
+namespace Korvane::Core::AgeVerification {
+class UIParentalControlWheel;
+}
+class GameEventArgs;
+
+// The alarm screen: the user dials a clock time on three wheels (hour, minute, AM/PM) and
+// switches the toy's alarm on (after a confirmation, for the minutes from now until the dialled
+// time) or off with a toggle pair. A clock animation runs while the alarm is on.
+class UIAlarm : public UIBase {
+  DODA_COMPONENT(UIAlarm)
+
+ public:
+  using Wheel = Korvane::Core::AgeVerification::UIParentalControlWheel;
+
+  // The entries of the AM/PM wheel: an even index is AM, an odd one PM.
+  static constexpr std::array<std::string_view, 8> POSTS = {"AM", "PM", "AM", "PM", "AM", "PM", "AM", "PM"};
+  static constexpr float WHEEL_FADE_SPEED = 3.0f;
+
+  UIAlarm() = default;
+  UIAlarm(const UIAlarm& other);
+
+  engine::Ref<engine::Toggle> toggleOn;
+  engine::Ref<engine::Toggle> toggleOff;
+  engine::Ref<engine::Button> buttonBack;
+  // Enabled exactly while the alarm is on.
+  engine::Ref<engine::Animator> animatorClock;
+  engine::Ref<Wheel> wheelHour;
+  engine::Ref<Wheel> wheelMin;
+  engine::Ref<Wheel> wheelAMPM;
+  // Not used by the screen.
+  engine::Ref<engine::Dropdown> dropdownTime;
+
+  void Describe(engine::Fields& f) override;
+  // First frame: the back button, the AlarmOff listener, the wheels filled and set to now.
+  void Start() override;
+  // Every showing: the toggles and the clock mirror the alarm, the wheels show the time now.
+  void OnEnable() override;
+
+  // The On toggle changed: on asks for confirmation and sets the alarm; off clears it.
+  void SetAlarm(bool value);
+
+  // Minutes from now (hour `hour`, minute `minute`, 24-hour clock) until the dialled time, from
+  // the wheels' readings: each reports, for the entry with list index i on show, i + 1 (modulo
+  // its entry count). Between 0 and 1439.
+  static int GetWheelTimeInMinutes(int hourReading, int minuteReading, int postReading, int hour, int minute);
+  // The same from the wheels as they stand and the phone's clock.
+  int GetWheelTimeInMinutes() const;
+
+ private:
+  void OnAlarmOff(const GameEventArgs* args);
+  // The wheels set to the phone's time now.
+  void AdjustToNow();
+  void AnimateClock(bool on);
+
+  int _toggleOnListener = 0;
+};

@@ -1,0 +1,57 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Task.h"
+#include "engine/ui/RawImage.h"
+
+namespace engine {
+class Fields;
+class ICamera;
+}  // namespace engine
+
+// The camera's live picture on the record panel. Its first start picks the camera, asks for
+// 1280 x 720, waits for the first picture (the size differs from the 16 x 16 placeholder in
+// both directions) and then shows it on `image`: turned by the camera's rotation, mirrored
+// when the camera delivers it upside down, and sized to cover its parent area with the
+// picture's aspect ratio. Reopen and Close play and stop the camera once it has started.
+class CameraPreview : public engine::Component {
+  DODA_COMPONENT(CameraPreview)
+
+ public:
+  static constexpr int REQUESTED_WIDTH = 1280;
+  static constexpr int REQUESTED_HEIGHT = 720;
+
+  CameraPreview() = default;
+  CameraPreview(const CameraPreview& other)
+      : engine::Component(other), image(other.image), useFrontCamera(other.useFrontCamera) {}
+
+  // Where the picture shows; its parent is the area the picture covers.
+  engine::Ref<engine::RawImage> image;
+  bool useFrontCamera = true;
+
+  void Describe(engine::Fields& f) override;
+
+  // The first start (a task of this component).
+  engine::Task FirstStart();
+  // Plays the camera again (only once started).
+  void Reopen();
+  // Stops the camera (only once started).
+  void Close();
+  bool started() const { return _started; }
+  bool paused() const { return _paused; }
+
+  // The picture's size, swapped when it is turned a quarter.
+  int width() const;
+  int height() const;
+  // Degrees the picture is turned.
+  int rotationAngle() const;
+  // The camera behind the preview.
+  engine::ICamera& camera() const;
+
+ private:
+  // Turns, mirrors and sizes the image for the camera's picture.
+  void Fit();
+
+  bool _started = false;
+  bool _paused = true;
+};

@@ -1,0 +1,39 @@
+#include "game/ui/say/ShareNativeVideo.h"
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "engine/core/Awaitables.h"
+#include "engine/core/Debug.h"
+#include "engine/devices/Devices.h"
+#include "engine/devices/IShareSheet.h"
+#include "game/ui/UIManager.h"
+
+void ShareNativeVideo::ShareVideo(const std::string& videoPath) {
+  if (isProcessing) return;
+  StartTask(ShareTask(videoPath));
+}
+
+engine::Task ShareNativeVideo::ShareTask(std::string videoPath) {
+  engine::Debug::Log("The PATH to the saved VIDEO in ShareAndroidVideo is: " + videoPath);
+  isProcessing = true;
+  co_await engine::NextFrame();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(videoPath, ec)) {
+    engine::Debug::LogError("File does not exist at path: " + videoPath);
+    co_await engine::NextFrame();
+    // Sending the share would hand over nothing: the user is told instead.
+    if (UIManager::HasInstance()) UIManager::instance()->ShowDialogMessage(MISSING_MESSAGE, "OK", nullptr);
+    isProcessing = false;
+    co_return;
+  }
+  // Shared with the callback, which may come after this task has been stopped. The wait
+  // captures only `this`: GCC 12 destroys a co_await's lambda captures of locals twice.
+  _back = std::make_shared<bool>(false);
+  const bool handed =
+      engine::Devices::shareSheet()->Share(videoPath, SHARE_TYPE, SHARE_TITLE, [back = _back] { *back = true; });
+  for (int i = 0; i < 2; ++i) co_await engine::NextFrame();
+  if (handed) co_await engine::Until([this] { return *_back && isFocus; });
+  isProcessing = false;
+}

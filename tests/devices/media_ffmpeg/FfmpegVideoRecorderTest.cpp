@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include "devices/media_ffmpeg/FfmpegVideoRecorder.h"
+#include "engine/devices/HeadlessCamera.h"
+#include "tests/devices/system/TempDir.h"
+
+namespace {
+
+struct Probe {
+  int streams = 0;
+  std::string video, audio;
+  double fps = 0, duration = 0, videoStart = -1, audioStart = -1;
+  int sampleRate = 0, channels = 0, width = 0, height = 0;
+  int64_t frames = 0;
+};
+
+Probe ProbeFile(const std::string& path) {
+  Probe p;
+  AVFormatContext* ctx = nullptr;
+  if (avformat_open_input(&ctx, path.c_str(), nullptr, nullptr) < 0) return p;
+  avformat_find_stream_info(ctx, nullptr);
+  p.streams = static_cast<int>(ctx->nb_streams);
+  p.duration = static_cast<double>(ctx->duration) / AV_TIME_BASE;
+  for (unsigned i = 0; i < ctx->nb_streams; ++i) {
+    AVStream* s = ctx->streams[i];
+    const double start = s->start_time == AV_NOPTS_VALUE ? 0 : s->start_time * av_q2d(s->time_base);
+    if (s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+      p.video = avcodec_get_name(s->codecpar->codec_id);
+      p.fps = av_q2d(s->avg_frame_rate);
+      p.videoStart = start;
+      p.width = s->codecpar->width;
+      p.height = s->codecpar->height;
+      p.frames = s->nb_frames;
+    } else if (s->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
+      p.audio = avcodec_get_name(s->codecpar->codec_id);
+      p.sampleRate = s->codecpar->sample_rate;
+      p.channels = s->codecpar->ch_layout.nb_channels;
+      p.audioStart = start;
+    }
+  }
+  avformat_close_input(&ctx);
+  return p;
+}
+
+// Records `seconds` with pictures committed every `frameStep` seconds and sound arriving in
+// 10 ms buffers from `soundFrom` on; returns the reported path.
+std::string Record(const std::filesystem::path& folder, double seconds, double frameStep, double soundFrom) {
+  std::vector<std::function<void()>> posted;
+  devices::FfmpegVideoRecorderFactory factory(folder, [&posted](std::function<void()> f) { posted.push_back(f); },
+                                              /*waitForFile=*/true);
+  engine::VideoRecorderSettings s{320, 180, 30, 44100, 2, 5909760, 3};
+  std::string reported = "none";
+  auto recorder = factory.Create(s, [&reported](const std::string& path) { reported = path; });
+  if (!recorder) return {};
+  std::vector<uint8_t> picture(320 * 180 * 4);
+  std::vector<float> sound(441 * 2, 0.1f);
+  double nextFrame = 0, nextSound = soundFrom + 0.01;
+  for (int64_t ms = 0; ms <= static_cast<int64_t>(seconds * 1000); ++ms) {
+    const double t = ms / 1000.0;
+    if (t + 1e-9 >= nextFrame) {
+      engine::HeadlessCamera::Draw(picture.data(), 320, 180, t);
+      recorder->CommitFrame(picture.data(), 320, 180, static_cast<int64_t>(std::llround(t * 1e9)));
+      nextFrame += frameStep;
+    }
+    if (t + 1e-9 >= nextSound && t <= seconds) {
+      recorder->CommitSamples(sound.data(), sound.size(), static_cast<int64_t>(std::llround(t * 1e9)));
+      nextSound += 0.01;
+    }
+  }
+  recorder->FinishWriting(static_cast<int64_t>(seconds * 1e9));
+  recorder.reset();
+  for (auto& f : posted) f();
+  return reported;
+}
+
+TEST(FfmpegVideoRecorderTest, TracksStartTogetherAndLastTheRecordedTime) {
+  // Pictures faster, slower and at the frame rate; sound from the start or late.
+  struct Case {
+    double frameStep, soundFrom;
+  };
+  for (const Case& c : {Case{1.0 / 60, 0}, Case{1.0 / 10, 0}, Case{1.0 / 30, 0.5}}) {
+    TempDir dir;
+    const std::string path = Record(dir.path(), 2.0, c.frameStep, c.soundFrom);
+    ASSERT_FALSE(path.empty()) << "the file is reported";
+    Probe p = ProbeFile(path);
+    SCOPED_TRACE(testing::Message() << "frames every " << c.frameStep << " s, sound from " << c.soundFrom << " s");
+    EXPECT_EQ(p.streams, 2);
+    EXPECT_EQ(p.video, "h264");
+    EXPECT_EQ(p.audio, "aac");
+    EXPECT_EQ(p.width, 320);
+    EXPECT_EQ(p.height, 180);
+    EXPECT_DOUBLE_EQ(p.fps, 30);
+    EXPECT_EQ(p.frames, 60) << "the frame-rate grid, gaps repeated, extras dropped";
+    EXPECT_EQ(p.sampleRate, 44100);
+    EXPECT_EQ(p.channels, 2);
+    EXPECT_NEAR(p.duration, 2.0, 0.05);
+    EXPECT_NEAR(p.videoStart, p.audioStart, 0.05);
+  }
+}
+
+TEST(FfmpegVideoRecorderTest, ABadFormatMakesNoRecording) {
+  TempDir dir;
+  devices::FfmpegVideoRecorderFactory factory(dir.path(), [](std::function<void()> f) { f(); });
+  EXPECT_EQ(factory.Create({0, 180, 30, 44100, 2, 5909760, 3}, nullptr), nullptr);
+  EXPECT_EQ(factory.Create({320, 180, 0, 44100, 2, 5909760, 3}, nullptr), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/devices/FolderGallery.h"
+
+namespace {
+
+class FolderGalleryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() / ("doda-gallery-test-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+    std::ofstream(root_ / "rec.mp4") << "video";
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  // Saves rec.mp4; the saved path, or the error text after "error: ".
+  std::string Save(const std::string& album, const std::string& name) {
+    engine::FolderGallery gallery(root_ / "Videos", root_ / "tmp");
+    std::string saved, error;
+    gallery.SaveVideoToGallery((root_ / "rec.mp4").string(), album, name,
+                               [&error](bool failed, const std::string& e) { error = failed ? "error: " + e : ""; },
+                               [&saved](const std::string& p) { saved = p; });
+    if (!error.empty()) return error;
+    gallery.DeleteTemporaryCopy();
+    return std::filesystem::path(saved).lexically_relative(root_ / "Videos").string();
+  }
+
+  std::filesystem::path root_;
+};
+
+TEST_F(FolderGalleryTest, EverySaveGetsTheNextFreeName) {
+  EXPECT_EQ(Save("Album", "Head.mp4"), "Album/Head.mp4");
+  EXPECT_EQ(Save("Album", "Head.mp4"), "Album/Head (2).mp4");
+  EXPECT_EQ(Save("Album", "Head.mp4"), "Album/Head (3).mp4");
+  EXPECT_EQ(Save("Other", "Head.mp4"), "Other/Head.mp4");
+  EXPECT_TRUE(std::filesystem::is_empty(root_ / "tmp")) << "the playback copies are gone";
+}
+
+TEST_F(FolderGalleryTest, NamesThatLeaveTheAlbumAreRefused) {
+  for (const char* album : {"..", "a/b", ""}) EXPECT_EQ(Save(album, "Head.mp4").rfind("error: ", 0), 0u) << album;
+  for (const char* name : {"../Head.mp4", "..", "x/y.mp4"}) EXPECT_EQ(Save("Album", name).rfind("error: ", 0), 0u) << name;
+  EXPECT_FALSE(std::filesystem::exists(root_ / "Head.mp4"));
+}
+
+}  // namespace

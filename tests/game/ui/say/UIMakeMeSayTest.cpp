@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/devices/Devices.h"
+#include "engine/devices/FolderGallery.h"
+#include "engine/devices/HeadlessFileChooser.h"
+#include "engine/devices/HeadlessShareSheet.h"
+#include "engine/devices/HeadlessVideoRecorder.h"
+#include "engine/platform/HeadlessPermissions.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/devices/HeadlessCamera.h"
+#include "game/ui/dialogs/UIDialogConfirm.h"
+#include "game/ui/dialogs/UIDialogMessage.h"
+#include "game/ui/say/CameraPreview.h"
+#include "game/ui/say/CameraRecorder.h"
+#include "game/ui/say/UIMakeMeSay.h"
+#include "game/ui/say/UIMakeMeSayButton.h"
+#include "tests/game/ui/MainSceneFixture.h"
+
+namespace {
+
+// The Make Me Say screen in the real main scene, with the headless camera, microphone and
+// recorder (its files are text summaries), a folder gallery and the headless chooser and share.
+class UIMakeMeSayTest : public MainSceneFixture {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("doda-say-test-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    recorder_.SetFolder(dir_ / "recordings");
+    gallery_ = std::make_unique<engine::FolderGallery>(dir_ / "Videos", dir_ / "tmp");
+    permissions_.GrantAll();
+    engine::Devices::SetPermissions(&permissions_);
+    engine::Devices::SetVideoRecorder(&recorder_);
+    engine::Devices::SetGallery(gallery_.get());
+    engine::Devices::SetFileChooser(&chooser_);
+    engine::Devices::SetShareSheet(&share_);
+    MainSceneFixture::SetUp();
+    Launch();
+    ui()->GotoSubMenu(SubMenus::MakeMeSay);
+    engine->RunFor(0.5);
+    say = dynamic_cast<UIMakeMeSay*>(&Screen(SubMenus::MakeMeSay));
+    ASSERT_NE(say, nullptr);
+  }
+  void TearDown() override {
+    MainSceneFixture::TearDown();
+    engine::Devices::SetPermissions(nullptr);
+    engine::Devices::SetVideoRecorder(nullptr);
+    engine::Devices::SetGallery(nullptr);
+    engine::Devices::SetFileChooser(nullptr);
+    engine::Devices::SetShareSheet(nullptr);
+    std::filesystem::remove_all(dir_);
+  }
+
+  void Tap(const engine::Ref<engine::Button>& button) {
+    ASSERT_TRUE(button);
+    button->onClick.Invoke();
+    engine->RunFrame();
+  }
+  void OpenRecordPanel() {
+    Tap(say->buttonOpenRecord);
+    engine->RunFor(0.2);
+    ASSERT_TRUE(say->recordingOpened);
+  }
+  std::vector<std::string> Files(const char* sub) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(dir_ / sub, ec)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  int Count(std::string_view text) const {
+    int n = 0;
+    for (const std::string& l : log) n += l.find(text) != std::string::npos;
+    return n;
+  }
+  std::string Music() { return audio.Snapshot("AudioMusic"); }
+
+  UIMakeMeSay* say = nullptr;
+  std::filesystem::path dir_;
+  engine::HeadlessPermissions permissions_;
+  engine::HeadlessVideoRecorderFactory recorder_;
+  std::unique_ptr<engine::FolderGallery> gallery_;
+  engine::HeadlessFileChooser chooser_;
+  engine::HeadlessShareSheet share_;
+};
+
+TEST_F(UIMakeMeSayTest, SoundBoardButtonsCycleThroughTheirOwnRange) {
+  // start = end plays the same clip every time; a range of three comes round after three.
+  struct Case {
+    HLSequences start, end;
+    std::vector<HLSequences> played;
+  };
+  const Case cases[] = {
+      {HLSequences::e_HLS_SB_News_02, HLSequences::e_HLS_SB_News_02,
+       {HLSequences::e_HLS_SB_News_02, HLSequences::e_HLS_SB_News_02, HLSequences::e_HLS_SB_News_02}},
+      {HLSequences::e_HLS_SB_Threats_02, HLSequences::e_HLS_SB_Threats_04,
+       {HLSequences::e_HLS_SB_Threats_02, HLSequences::e_HLS_SB_Threats_03, HLSequences::e_HLS_SB_Threats_04,
+        HLSequences::e_HLS_SB_Threats_02}},
+  };
+  for (const Case& c : cases) {
+    engine::Node* node = engine->CreateNode("TestButton");
+    auto* b = node->AddComponent<UIMakeMeSayButton>();
+    b->start = c.start;
+    b->end = c.end;
+    engine->RunFrame();
+    for (HLSequences want : c.played) {
+      EXPECT_EQ(b->current(), want) << ToString(c.start);
+      b->OnTap();
+    }
+  }
+}
+
+TEST_F(UIMakeMeSayTest, TheSecondSayCategoryIsNeverOffered) {
+  ASSERT_EQ(say->makeMeSayDatas.size(), 7u) << "eight in the scene, less the second (Alexa)";
+  for (const MakeMeSayData& d : say->makeMeSayDatas) EXPECT_NE(d.nameKey, LocalizationKeys::ID_Alexa);
+  OpenRecordPanel();
+  Tap(say->buttonRecordSayPrev);
+  EXPECT_EQ(say->makeMeSayRecordIndex, 6) << "before the first comes the last";
+  Tap(say->buttonRecordSayNext);
+  Tap(say->buttonRecordSayNext);
+  EXPECT_EQ(say->makeMeSayRecordIndex, 1);
+  EXPECT_EQ(say->textRecordSayName->text, "Jokes");
+}
+
+TEST_F(UIMakeMeSayTest, TheLimitStopsAndAsksOnceWithTheMeterFull) {
+  OpenRecordPanel();
+  Tap(say->buttonRecord);
+  engine->RunFor(14.9);
+  EXPECT_TRUE(say->recording());
+  EXPECT_FALSE(Screen(SubMenus::DialogConfirm).node().activeSelf());
+  engine->RunFor(0.3);
+  EXPECT_FALSE(say->recording());
+  EXPECT_TRUE(Screen(SubMenus::DialogConfirm).node().activeSelf());
+  EXPECT_FLOAT_EQ(say->imageRecordTimerMeter->fillAmount(), 1.0f);
+  engine->RunFor(2);
+  EXPECT_EQ(Count("Saved recording to: "), 1) << "stopped and reported once";
+  // The summary the recorder wrote: 15 s of frames and of samples.
+  ASSERT_EQ(Files("recordings").size(), 1u);
+  std::ifstream in(dir_ / "recordings" / Files("recordings")[0]);
+  std::string summary((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(summary.find("size=1280x720 fps=30"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("end=15.0"), std::string::npos) << summary;
+}
+
+TEST_F(UIMakeMeSayTest, LeavingWhileRecordingDiscardsTheFileAndResumesTheMusic) {
+  OpenRecordPanel();
+  EXPECT_NE(Music().find("paused"), std::string::npos) << Music();
+  Tap(say->buttonRecord);
+  engine->RunFor(1);
+  ui()->GotoSubMenu(SubMenus::Home);
+  engine->RunFor(1);
+  EXPECT_FALSE(say->recording());
+  EXPECT_EQ(Count("Saved recording to: "), 1);
+  EXPECT_TRUE(Files("recordings").empty()) << "deleted once reported";
+  EXPECT_NE(Music().find("playing"), std::string::npos) << Music();
+  EXPECT_FALSE(Screen(SubMenus::DialogConfirm).node().activeSelf()) << "nothing is asked";
+}
+
+TEST_F(UIMakeMeSayTest, SavingKeepsEverySavedVideoAndLeavesNoCopies) {
+  OpenRecordPanel();
+  for (int i = 0; i < 2; ++i) {
+    Tap(say->buttonRecord);
+    engine->RunFor(1);
+    Tap(say->buttonStopRecord);
+    auto* confirm = dynamic_cast<UIDialogConfirm*>(&Screen(SubMenus::DialogConfirm));
+    ASSERT_NE(confirm, nullptr);
+    Tap(confirm->buttonYes);
+    engine->RunFor(1);
+    auto* message = dynamic_cast<UIDialogMessage*>(&Screen(SubMenus::DialogMessage));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->textMessage->text, "View saved Video on your devices Camera Roll");
+    Tap(message->buttonOK);
+  }
+  EXPECT_EQ(Files("Videos/ZozavevazEzerAzariva"),
+            (std::vector<std::string>{"MortwicksHeadVideo (2).mp4", "MortwicksHeadVideo.mp4"}));
+  EXPECT_TRUE(Files("recordings").empty());
+  EXPECT_TRUE(Files("tmp").empty());
+  EXPECT_EQ(Count("The video has been saved to your gallery!"), 2);
+}
+
+TEST_F(UIMakeMeSayTest, SavingWithNoRecordingDoesNothing) {
+  CameraRecorder& recorder = *say->myRecordingCam;
+  ASSERT_TRUE(recorder.internalPathOfLastVideo.empty());
+  recorder.SaveAndPlayback();
+  engine->RunFor(1);
+  EXPECT_EQ(Count("Movie: "), 0);
+  EXPECT_EQ(Count("saved to your gallery"), 0);
+  EXPECT_TRUE(Files("Videos").empty());
+}
+
+TEST_F(UIMakeMeSayTest, ASecondShareRequestWhileOneRunsIsIgnored) {
+  CameraRecorder& recorder = *say->myRecordingCam;
+  recorder.ShareVideoOnSocialMedia();
+  recorder.ShareVideoOnSocialMedia();
+  engine->RunFor(0.2);
+  EXPECT_EQ(Count("File chooser: "), 1);
+  std::filesystem::create_directories(dir_ / "Videos");
+  std::ofstream(dir_ / "Videos" / "picked.mp4") << "x";
+  chooser_.Answer((dir_ / "Videos" / "picked.mp4").string());
+  engine->RunFor(0.5);
+  EXPECT_EQ(share_.shared(), std::vector<std::string>{(dir_ / "Videos" / "picked.mp4").string()});
+  EXPECT_FALSE(recorder.isProcessing);
+}
+
+TEST_F(UIMakeMeSayTest, ThePreviewWaitsForThePictureThenTurnsAndMirrorsIt) {
+  // The sensor's mounting: rotation, upside down; the preview's size and the image's turn.
+  struct Case {
+    int angle;
+    bool mirrored;
+    int width, height;
+  };
+  for (const Case& c : {Case{0, false, 1280, 720}, Case{90, false, 720, 1280}, Case{180, true, 1280, 720},
+                        Case{270, true, 720, 1280}}) {
+    engine::Node* node = engine->CreateNode("Area");
+    node->rect().sizeDelta = {1000, 562};
+    engine::Node* picture = engine->CreateNode("Picture", node);
+    auto* raw = picture->AddComponent<engine::RawImage>();
+    auto* preview = node->AddComponent<CameraPreview>();
+    preview->image = raw;
+    engine::HeadlessCamera fresh;
+    engine::Devices::SetCamera(&fresh);
+    fresh.SetOrientation(c.angle, c.mirrored);
+    preview->StartTask(preview->FirstStart());
+    EXPECT_FALSE(preview->started()) << "16 x 16 until the first picture";
+    engine->RunFrame();
+    EXPECT_FALSE(preview->started());
+    engine->RunFor(0.1);
+    ASSERT_TRUE(preview->started()) << c.angle;
+    EXPECT_EQ(preview->width(), c.width) << c.angle;
+    EXPECT_EQ(preview->height(), c.height) << c.angle;
+    EXPECT_FLOAT_EQ(picture->rect().localEulerAngles.z, -static_cast<float>(c.angle));
+    EXPECT_FLOAT_EQ(picture->rect().localScale.y, c.mirrored ? -1.0f : 1.0f);
+    // The picture covers the area: its turned size reaches both of the area's sides or beyond.
+    const engine::Vector2 size = picture->rect().sizeDelta;
+    const bool quarter = c.angle % 180 != 0;
+    const float shownW = quarter ? size.y : size.x, shownH = quarter ? size.x : size.y;
+    EXPECT_GE(shownW + 0.5f, 1000.0f);
+    EXPECT_GE(shownH + 0.5f, 562.0f);
+    EXPECT_TRUE(std::abs(shownW - 1000.0f) < 0.5f || std::abs(shownH - 562.0f) < 0.5f);
+    engine::Devices::SetCamera(nullptr);
+  }
+}
+
+TEST(CameraRecorderSettingsTest, TheSlowPhoneRecordsAtHalfSizeAndFifteenFrames) {
+  struct Case {
+    const char* model;
+    int width, height, fps;
+  };
+  for (const Case& c : {Case{"motorola moto g(6)", 640, 360, 15}, Case{"motorola moto g(6) play", 640, 360, 15},
+                        Case{"Pixel 7", 1280, 720, 30}, Case{"motorola moto g(7)", 1280, 720, 30}}) {
+    engine::VideoRecorderSettings s = CameraRecorder::SettingsFor(1280, 720, c.model);
+    EXPECT_EQ(s.width, c.width) << c.model;
+    EXPECT_EQ(s.height, c.height) << c.model;
+    EXPECT_EQ(s.frameRate, c.fps) << c.model;
+    EXPECT_EQ(s.sampleRate, 44100);
+    EXPECT_EQ(s.channelCount, 2);
+    EXPECT_EQ(s.videoBitRate, 5909760);
+    EXPECT_EQ(s.keyframeInterval, 3);
+  }
+}
+
+}  // namespace
