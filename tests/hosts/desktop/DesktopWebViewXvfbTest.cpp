@@ -204,7 +204,8 @@ TEST_F(DesktopWebViewXvfb, PrivacyNoticeShowsInWebKitInsideThePhone) {
   gate->OnDoneClick();
   Run(0.2);
   ASSERT_FALSE(browser.opened().empty());
-  EXPECT_EQ(browser.opened().back(), privacy->policyUrl()) << "an adult: the policy page opens";
+  EXPECT_EQ(browser.opened(), (std::vector<std::string>{"https://example.org/elsewhere", privacy->policyUrl()}))
+      << "an adult: the policy page opens, and the page's own link went nowhere else";
   double end = (*host)->now() + 20;
   while (loads() == before && (*host)->now() < end) Run(0.1);
   EXPECT_EQ(loads(), before + 1) << "the page is back, loaded in a new helper";
