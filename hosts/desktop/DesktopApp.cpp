@@ -5,6 +5,7 @@
 #include "devices/ble_bluez/BluezCentral.h"
 #include "devices/ble_sim/SimulatedBLECentral.h"
 #include "devices/mail_curl/CurlMailSender.h"
+#include "engine/core/FixedStepClock.h"
 #include "engine/core/Random.h"
 #include "engine/core/RealClock.h"
 #include "engine/devices/Devices.h"
@@ -19,6 +20,11 @@
 
 namespace {
 
+std::unique_ptr<engine::IClock> MakeClock(const DesktopOptions& options) {
+  if (options.fixedStep > 0) return std::make_unique<engine::FixedStepClock>(options.fixedStep);
+  return std::make_unique<engine::RealClock>();
+}
+
 std::filesystem::path DataDir(const DesktopOptions& options) {
   return options.dataDir.empty() ? HeadlessOptions::DefaultDataDir() : options.dataDir;
 }
@@ -27,7 +33,7 @@ std::filesystem::path DataDir(const DesktopOptions& options) {
 
 DesktopApp::DesktopApp(const DesktopOptions& options, const std::filesystem::path& assets, SideLog sideLog,
                        std::string& error)
-    : prefs_(DataDir(options)), engine_(std::make_unique<engine::Engine>(std::make_unique<engine::RealClock>())) {
+    : prefs_(DataDir(options)), engine_(std::make_unique<engine::Engine>(MakeClock(options))) {
   engine::Random::InitState(options.seed);
   engine::PlayerPrefs::SetBackend(&prefs_);
   engine::SystemInfo::SetBackend(&deviceInfo_);

@@ -24,7 +24,7 @@ namespace engine {
 class EventSystem;
 }
 
-// The app as the desktop host runs it: an engine on the real clock, the preference store in
+// The app as the desktop host runs it: an engine on the real clock (or a fixed-step one in tests), the preference store in
 // the data folder, this machine's device information, the simulated radio with the virtual
 // toy (`--toy sim`, in this process, or `sim:PATH`, a doda-toy process; none with `--toy
 // none`), the machine's wall clock, permissions that are all granted (a desktop has no

@@ -29,6 +29,9 @@ struct DesktopOptions {
   std::string camera;
   // Frames per second the loop is paced to (vsync permitting).
   int fps = 60;
+  // Above 0: the engine runs on a fixed-step clock of this many seconds a frame and the host's
+  // time follows it, so that tests never wait out real seconds.
+  double fixedStep = 0;
   bool help = false;
 
   // Parses the arguments after the program name; error is set (one line) when they are refused.

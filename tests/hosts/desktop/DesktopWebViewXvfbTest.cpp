@@ -39,6 +39,7 @@ class DesktopWebViewXvfb : public ::testing::Test {
     }
     DesktopOptions o = DesktopTestHost::Options();
     o.assetsDir = DesktopTestHost::SourceDir() / "assets";
+    o.fixedStep = 0;  // the web view's process answers in real time
     host = std::make_unique<DesktopTestHost>(o);
     ASSERT_EQ((*host)->error(), "");
     engine::Devices::SetUrlOpener(&browser);
