@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "devices/ble_bluez/BluezCentral.h"
 #include "devices/ble_sim/SimulatedBLECentral.h"
 #include "devices/mail_curl/CurlMailSender.h"
 #include "engine/core/FixedStepClock.h"
@@ -48,8 +49,9 @@ DesktopApp::DesktopApp(const DesktopOptions& options, const std::filesystem::pat
     radio_->InstallPump(*engine_);
     engine::Devices::SetBLE(radio_.get());
   } else if (options.toy == DesktopOptions::ToyKind::Bluez) {
-    error = "--toy bluez: the Linux BLE backend is not built yet";
-    return;
+    bluez_ = ToyOption::MakeBluez(options.adapter, sideLog);
+    bluez_->InstallPump(*engine_);
+    engine::Devices::SetBLE(bluez_.get());
   }
   mail_ = ExceptionMailOption::Setup(DataDir(options), *engine_);
   composition_ = std::make_unique<AppComposition>(*engine_, assets);
@@ -68,6 +70,7 @@ DesktopApp::~DesktopApp() {
   engine::Devices::SetPermissions(nullptr);
   engine::Devices::SetBLE(nullptr);
   radio_.reset();
+  bluez_.reset();
   engine::Devices::SetMail(nullptr);
   mail_.reset();
   engine::Devices::SetCpuUsage(nullptr);

@@ -14,6 +14,7 @@
 #include "korvane/analytics/HeadlessAnalytics.h"
 
 class AppComposition;
+class BluezCentral;
 class DesktopMedia;
 class SimulatedBLECentral;
 namespace devices {
@@ -60,6 +61,7 @@ class DesktopApp {
   // Where analytics events go: logged on the console, nothing leaves the machine.
   Korvane::Core::Analytics::HeadlessAnalytics analytics_;
   std::unique_ptr<SimulatedBLECentral> radio_;
+  std::unique_ptr<BluezCentral> bluez_;
   engine::SystemWallClock wallClock_;
   DesktopPermissions permissions_;
   // The machine's processor usage for the debug menu.

@@ -15,6 +15,8 @@ struct DesktopOptions {
   ToyKind toy = ToyKind::Sim;
   // The toy process's socket for `--toy sim:PATH`.
   std::string toySocket;
+  // The Bluetooth adapter for `--toy bluez`; empty: the first powered one.
+  std::string adapter;
   uint32_t seed = 1;
   // Empty: the data folder of the headless host ($XDG_DATA_HOME/doda, else ~/.local/share/doda).
   std::filesystem::path dataDir;

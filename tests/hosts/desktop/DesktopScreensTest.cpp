@@ -14,6 +14,8 @@
 #include "game/ui/more/UIAlarm.h"
 #include "game/ui/more/UIMoreActivity.h"
 #include "hosts/desktop/ToyPanel.h"
+#include "korvane/core/ServiceRegistry.h"
+#include "korvane/privacy/PrivacyUIService.h"
 #include "tests/hosts/desktop/DesktopTestHost.h"
 
 namespace {
@@ -224,6 +226,28 @@ TEST_F(DesktopScreensTest, ThePairingScreenThenTheHomeScreen) {
   EXPECT_GT(Colours(), 30u) << "settings screen";
   Save("desktop-settings.png");
   ExpectButtonsInPlace("settings screen");
+
+  // The privacy notice's "read it online" asks the age gate first.
+  auto* privacy = dynamic_cast<Korvane::Core::Privacy::PrivacyUIService*>(
+      Korvane::Core::ServiceRegistry::instance().GetService<Korvane::Core::Privacy::IPrivacyUIService>());
+  ASSERT_NE(privacy, nullptr);
+  privacy->OpenPolicyUrl();
+  for (double until = host->now() + 1; host->now() < until;) {
+    host->Step();
+    SDL_Delay(10);
+  }
+  EXPECT_GT(Colours(), 30u) << "age gate";
+  Save("desktop-age-gate.png");
+  // Its own buttons are drawn where they are (the settings screen's lie under its frame).
+  int gateButtons = 0;
+  for (auto [node, image] : Buttons()) {
+    if (node->path().find("AgeVerification/") == std::string::npos) continue;
+    ++gateButtons;
+    auto [inside, outside] = Changes(*node, *image);
+    EXPECT_GT(inside, 50) << node->path() << " is not drawn in its rectangle";
+    EXPECT_EQ(outside, 0) << node->path() << " is drawn outside its rectangle";
+  }
+  EXPECT_EQ(gateButtons, 2) << "done and cancel";
 }
 
 // The Make Me Do carousel as the window shows it: after the automatic slide (3 s) and after a
@@ -327,6 +351,11 @@ TEST_F(DesktopScreensTest, TheMoreScreensAndTheDebugScreen) {
   // The debug screen's other panels.
   auto* debug = dynamic_cast<UIDebug*>(UIManager::instance()->GetSubMenu(SubMenus::Debug));
   ASSERT_NE(debug, nullptr);
+  UIManager::instance()->GotoSubMenu(SubMenus::Debug);
+  for (double until = host->now() + 0.5; host->now() < until;) {
+    host->Step();
+    SDL_Delay(10);
+  }
   for (auto [category, file] : {std::pair{UIDebug::DebugCats::Mode, "desktop-debug-mode.png"},
                                 std::pair{UIDebug::DebugCats::Lines, "desktop-debug-lines.png"}}) {
     SCOPED_TRACE(file);
