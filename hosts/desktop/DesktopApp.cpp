@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "devices/ble_sim/SimulatedBLECentral.h"
+#include "devices/ble_sim/ToyMemory.h"
+#include "engine/core/Debug.h"
 #include "devices/mail_curl/CurlMailSender.h"
 #include "engine/core/Random.h"
 #include "engine/core/RealClock.h"
@@ -39,6 +41,15 @@ DesktopApp::DesktopApp(const DesktopOptions& options, const std::filesystem::pat
     radio_ = ToyOption::MakeRadio(options.toy, options.toySocket, options.seed, options.fps, sideLog, error);
     if (!radio_) return;
     radio_->InstallPump(*engine_);
+    if (VirtualToy* toy = radio_->virtualToy()) {
+      toyMemory_ = std::make_unique<ToyMemory>((DataDir(options) / "toy-state").string(), [](std::string_view line) {
+        engine::Debug::LogWarning(fmt::format("Toy memory: {}", line));
+      });
+      if (options.toyReset) toyMemory_->Erase();
+      toyMemory_->Attach(*toy);
+    } else if (options.toyReset) {
+      radio_->ToyControl("forget");
+    }
     engine::Devices::SetBLE(radio_.get());
   } else if (options.toy == DesktopOptions::ToyKind::Bluez) {
     error = "--toy bluez: the Linux BLE backend is not built yet";
@@ -61,6 +72,7 @@ DesktopApp::~DesktopApp() {
   engine::Devices::SetPermissions(nullptr);
   engine::Devices::SetBLE(nullptr);
   radio_.reset();
+  toyMemory_.reset();
   engine::Devices::SetMail(nullptr);
   mail_.reset();
   engine::Devices::SetCpuUsage(nullptr);

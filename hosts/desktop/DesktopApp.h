@@ -16,6 +16,7 @@
 class AppComposition;
 class DesktopMedia;
 class SimulatedBLECentral;
+class ToyMemory;
 namespace devices {
 class CurlMailSender;
 }
@@ -57,6 +58,9 @@ class DesktopApp {
   devices::LinuxDeviceInfo deviceInfo_;
   // Where analytics events go: logged on the console, nothing leaves the machine.
   Korvane::Core::Analytics::HeadlessAnalytics analytics_;
+  // What the in-process toy remembers between runs (DATA/toy-state); declared before the
+  // radio so that it outlives the toy whose callbacks reach it.
+  std::unique_ptr<ToyMemory> toyMemory_;
   std::unique_ptr<SimulatedBLECentral> radio_;
   engine::SystemWallClock wallClock_;
   DesktopPermissions permissions_;
