@@ -448,7 +448,8 @@ void VirtualToy::Authenticate(std::span<const uint8_t> d) {
       pairingFor_ = id;
       const uint64_t gen = ++pairingGen_;
       Log(fmt::format("pairing window open for {} ({} s)", HexId(id), settings_.pairingWindow));
-      At(now_ + settings_.pairingWindow, [this, gen] {
+      pairingEndsAt_ = now_ + settings_.pairingWindow;
+      At(pairingEndsAt_, [this, gen] {
         if (pairingGen_ == gen && pairingFor_) ClosePairing(false);
       });
       break;
@@ -798,6 +799,7 @@ VirtualToy::State VirtualToy::state() const {
   s.alarmShiftedMinutes = MinutesLeft(alarmShiftedAt_);
   s.accepted.assign(accepted_.begin(), accepted_.end());
   s.pairingOpen = pairingFor_.has_value();
+  if (pairingFor_) s.pairingSecondsLeft = std::max(0, static_cast<int>(std::ceil(pairingEndsAt_ - now_ - 1e-9)));
   s.appMode = appMode_;
   if (clip_) s.saying = clip_->id;
   if (job_) {

@@ -70,6 +70,8 @@ class VirtualToy {
     int32_t alarmShiftedMinutes = 0;
     std::vector<PhoneId> accepted;
     bool pairingOpen = false;
+    // Whole seconds until the open pairing window closes (0 when closed).
+    int pairingSecondsLeft = 0;
     bool appMode = false;
     // The clip being said.
     std::optional<uint16_t> saying;
@@ -234,6 +236,7 @@ class VirtualToy {
   std::optional<PhoneId> lastPhone_;
   std::optional<PhoneId> pairingFor_;
   uint64_t pairingGen_ = 0;
+  double pairingEndsAt_ = 0;
 
   bool appMode_ = false;
   uint64_t appModeGen_ = 0;

@@ -13,6 +13,7 @@
 #include "engine/platform/SystemInfo.h"
 #include "game/AppComposition.h"
 #include "game/comms/BLEManager.h"
+#include "game/ui/debug/DeveloperOverlay.h"
 #include "hosts/headless/ExceptionMailOption.h"
 #include "hosts/desktop/DesktopMedia.h"
 #include "hosts/headless/HeadlessOptions.h"
@@ -30,10 +31,12 @@ DesktopApp::DesktopApp(const DesktopOptions& options, const std::filesystem::pat
                        std::string& error)
     : prefs_(DataDir(options)), engine_(std::make_unique<engine::Engine>(std::make_unique<engine::RealClock>())) {
   engine::Random::InitState(options.seed);
+  DeveloperOverlay::SetShown(options.debugOverlay);
   engine::PlayerPrefs::SetBackend(&prefs_);
   engine::SystemInfo::SetBackend(&deviceInfo_);
   engine::Devices::SetWallClock(&wallClock_);
   engine::Devices::SetPermissions(&permissions_);
+  engine::Devices::SetLocation(&location_);
   AppCenterAnalytics::SetBackend(&analytics_);
   engine::Devices::SetCpuUsage(&cpuUsage_);
   media_ = std::make_unique<DesktopMedia>(*engine_, DataDir(options), options.camera);
@@ -70,6 +73,7 @@ DesktopApp::~DesktopApp() {
   AppComposition::Reset();
   engine::Devices::SetWallClock(nullptr);
   engine::Devices::SetPermissions(nullptr);
+  engine::Devices::SetLocation(nullptr);
   engine::Devices::SetBLE(nullptr);
   radio_.reset();
   toyMemory_.reset();

@@ -8,6 +8,7 @@
 #include "devices/system/ProcStatCpuUsage.h"
 #include "devices/system/SqlitePreferenceStore.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/HeadlessLocationService.h"
 #include "engine/platform/SystemWallClock.h"
 #include "hosts/desktop/DesktopOptions.h"
 #include "hosts/desktop/DesktopPermissions.h"
@@ -52,6 +53,9 @@ class DesktopApp {
   SimulatedBLECentral* radio() { return radio_.get(); }
   // The id the app authenticates with (the toy link's once it exists); empty before.
   std::string authenticationId() const;
+  // The phone's side the toy panel switches: permissions and the location service.
+  DesktopPermissions& permissions() { return permissions_; }
+  engine::HeadlessLocationService& location() { return location_; }
 
  private:
   devices::SqlitePreferenceStore prefs_;
@@ -64,6 +68,8 @@ class DesktopApp {
   std::unique_ptr<SimulatedBLECentral> radio_;
   engine::SystemWallClock wallClock_;
   DesktopPermissions permissions_;
+  // The phone's location service, switched from the toy panel.
+  engine::HeadlessLocationService location_;
   // The machine's processor usage for the debug menu.
   devices::ProcStatCpuUsage cpuUsage_;
   std::unique_ptr<engine::Engine> engine_;

@@ -1,4 +1,5 @@
 #include "game/ui/ble/UIBLESettings.h"
+#include "game/ui/debug/DeveloperOverlay.h"
 
 #include <array>
 #include <utility>
@@ -101,7 +102,13 @@ void UIBLESettings::OnDisable() {
   if (!node().activeSelf()) EventManager::instance().SendEvent(GameEventIDs::ShowBottomBar);
 }
 
-void UIBLESettings::LateUpdate() { EventManager::instance().SendEvent(GameEventIDs::HideBottomBar); }
+void UIBLESettings::LateUpdate() {
+  EventManager::instance().SendEvent(GameEventIDs::HideBottomBar);
+  // The state name and the swatch stay up to date but are drawn only for a developer.
+  const bool marks = DeveloperOverlay::shown();
+  if (textState && textState->enabled() != marks) textState->SetEnabled(marks);
+  if (imageDBG && imageDBG->enabled() != marks) imageDBG->SetEnabled(marks);
+}
 
 void UIBLESettings::Start() {
   sdkVersion = engine::SystemInfo::operatingSystem();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 
 #include <SDL2/SDL.h>
@@ -195,10 +197,23 @@ TEST_F(DesktopScreensTest, ThePairingScreenThenTheHomeScreen) {
   Save("desktop-pairing.png");
   ExpectButtonsInPlace("pairing screen");
 
+  // The panel shows the toy's open window and lights the control it waits for.
+  const auto acceptLit = [&] {
+    for (const auto& b : host->panel()->buttons()) {
+      if (b.line == "accept") return b.highlight;
+    }
+    return false;
+  };
+  EXPECT_TRUE(acceptLit());
+  const auto lines = host->panel()->StateLines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.starts_with("Window open: ") && l.ends_with(" s left, press Accept");
+  }));
   auto accept = host->panel()->ButtonCenter("accept", host->layout());
   ASSERT_TRUE(accept);
   Click(host->DrawableToWindow(*accept));
   ASSERT_TRUE(host.RunUntil("Rx: AUTHENTICATION_STATUS04 01", 5));
+  EXPECT_FALSE(acceptLit()) << "the window closed with the accept";
   // "Doda is connected!" and its OK button, which leads home.
   for (int i = 0; i < 60 && !ButtonLabelled("OK"); ++i) {
     host->Step();
