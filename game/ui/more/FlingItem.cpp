@@ -26,11 +26,13 @@ FlingItem::FlingItem(const FlingItem& other)
       audioClipSelect(other.audioClipSelect),
       audioClipArrive(other.audioClipArrive),
       audioClipHold(other.audioClipHold),
-      audioClipFling(other.audioClipFling) {}
+      audioClipFling(other.audioClipFling),
+      audioClipHit(other.audioClipHit) {}
 
 void FlingItem::Describe(engine::Fields& f) {
   f("hitLines", hitLines)("hitEffect", hitEffect)("imageEnergy", imageEnergy)("audioClipSelect", audioClipSelect);
   f("audioClipArrive", audioClipArrive)("audioClipHold", audioClipHold)("audioClipFling", audioClipFling);
+  f("audioClipHit", audioClipHit);
 }
 
 void FlingItem::Start() {
@@ -146,6 +148,7 @@ void FlingItem::Hit() {
     if (BLEManager* link = ScreenActions::Link()) link->PlaySequence(hitLines[static_cast<std::size_t>(_current)]);
     _current = (_current + 1) % static_cast<int>(hitLines.size());
   }
+  ScreenActions::PlaySfx(audioClipHit);
   if (hitEffect) {
     hitEffect->SetActive(true);
     _hitShown.Cancel();

@@ -54,6 +54,8 @@ class FlingItem : public engine::Component, public engine::IPointerDownHandler, 
   std::vector<const engine::AudioClip*> audioClipArrive;
   const engine::AudioClip* audioClipHold = nullptr;
   const engine::AudioClip* audioClipFling = nullptr;
+  // Played at each hit (optional).
+  const engine::AudioClip* audioClipHit = nullptr;
 
   void Describe(engine::Fields& f) override;
   // First frame: the canvas's scale, which turns screen pixels into canvas units.

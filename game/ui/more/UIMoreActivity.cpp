@@ -41,7 +41,6 @@ void UIMoreActivity::Start() {
     } else {
       ScreenActions::Goto(SubMenus::More);
     }
-    ScreenActions::PlaySfx(SoundEffects::MainMenuTap);
   });
   for (std::size_t i = 0; i < buttonFlings.size(); ++i) {
     if (!buttonFlings[i]) continue;

@@ -114,8 +114,10 @@ void UIMakeMeSay::OnEnable() {
 
 void UIMakeMeSay::OnDisable() {
   // Only an open record panel has anything to close: a screen switch that never opened it would
-  // otherwise play the camera's closing sound.
-  if (_started && recordingOpened) CloseRecording();
+  // otherwise play the camera's closing sound. The home button clears recordingOpened before it
+  // leaves, so the panel on show (or a recording) counts as open too.
+  const bool open = recordingOpened || _recording || (panelRecord && panelRecord->activeSelf());
+  if (_started && open) CloseRecording();
 }
 
 void UIMakeMeSay::OnApplicationFocus(bool focus) { _hasFocus = focus; }

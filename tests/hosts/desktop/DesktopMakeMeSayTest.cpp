@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 
 #include <SDL2/SDL.h>
@@ -83,6 +85,28 @@ TEST_F(DesktopMakeMeSayTest, TheSoundBoardThenTheRecordPanelWithTheCameraPicture
   ASSERT_NE(picture->GetComponent<engine::RawImage>()->camera, nullptr);
   Save("desktop-makemesay-record.png");
   EXPECT_GT(ColoursIn(*picture), 20u) << "the camera's picture is drawn";
+
+  // Two seconds on the real clock, with what the audio driver captures (the dummy driver's
+  // silence): the file has the camera's pictures and a sound track of the same length.
+  screen->buttonRecord->onClick.Invoke();
+  Run(2);
+  screen->buttonStopRecord->onClick.Invoke();
+  ASSERT_TRUE(host.RunUntil("Saved recording to: ", 10));
+  std::string path;
+  for (const std::string& line : host.lines()) {
+    if (auto at = line.find("Saved recording to: "); at != std::string::npos) path = line.substr(at + 20);
+  }
+  ASSERT_TRUE(std::filesystem::exists(path)) << path;
+  std::string probe;
+  if (FILE* p = popen(("ffprobe -v error -show_entries stream=codec_name:format=duration -of csv=p=0 '" + path + "'").c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, p)) probe += buffer;
+    pclose(p);
+  }
+  EXPECT_NE(probe.find("h264"), std::string::npos) << probe;
+  EXPECT_NE(probe.find("aac"), std::string::npos) << probe;
+  const double duration = std::atof(probe.substr(probe.rfind('\n', probe.size() - 2) + 1).c_str());
+  EXPECT_NEAR(duration, 2.0, 0.3) << probe;
 }
 
 }  // namespace

@@ -147,17 +147,30 @@ TEST_F(UIMakeMeSayTest, TheLimitStopsAndAsksOnceWithTheMeterFull) {
 }
 
 TEST_F(UIMakeMeSayTest, LeavingWhileRecordingDiscardsTheFileAndResumesTheMusic) {
-  OpenRecordPanel();
-  EXPECT_NE(Music().find("paused"), std::string::npos) << Music();
-  Tap(say->buttonRecord);
-  engine->RunFor(1);
-  ui()->GotoSubMenu(SubMenus::Home);
-  engine->RunFor(1);
-  EXPECT_FALSE(say->recording());
-  EXPECT_EQ(Count("Saved recording to: "), 1);
-  EXPECT_TRUE(Files("recordings").empty()) << "deleted once reported";
-  EXPECT_NE(Music().find("playing"), std::string::npos) << Music();
-  EXPECT_FALSE(Screen(SubMenus::DialogConfirm).node().activeSelf()) << "nothing is asked";
+  // Leaving by a screen switch (a lost toy), by the screen's home button, or closing the panel.
+  enum class Way { Switch, HomeButton, CloseButton };
+  int reports = 0;
+  for (Way way : {Way::Switch, Way::HomeButton, Way::CloseButton}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    if (!Screen(SubMenus::MakeMeSay).node().activeSelf()) {
+      ui()->GotoSubMenu(SubMenus::MakeMeSay);
+      engine->RunFor(0.5);
+    }
+    OpenRecordPanel();
+    EXPECT_NE(Music().find("paused"), std::string::npos) << Music();
+    Tap(say->buttonRecord);
+    engine->RunFor(1);
+    if (way == Way::Switch) ui()->GotoSubMenu(SubMenus::BLESettings);
+    if (way == Way::HomeButton) Tap(say->buttonHome);
+    if (way == Way::CloseButton) Tap(say->buttonCloseRecord);
+    engine->RunFor(1);
+    EXPECT_FALSE(say->recording());
+    EXPECT_FALSE(say->panelRecord->activeSelf());
+    EXPECT_EQ(Count("Saved recording to: "), ++reports);
+    EXPECT_TRUE(Files("recordings").empty()) << "deleted once reported";
+    EXPECT_NE(Music().find("playing"), std::string::npos) << Music();
+    EXPECT_FALSE(Screen(SubMenus::DialogConfirm).node().activeSelf()) << "nothing is asked";
+  }
 }
 
 TEST_F(UIMakeMeSayTest, SavingKeepsEverySavedVideoAndLeavesNoCopies) {
@@ -241,6 +254,63 @@ TEST_F(UIMakeMeSayTest, ThePreviewWaitsForThePictureThenTurnsAndMirrorsIt) {
     EXPECT_GE(shownW + 0.5f, 1000.0f);
     EXPECT_GE(shownH + 0.5f, 562.0f);
     EXPECT_TRUE(std::abs(shownW - 1000.0f) < 0.5f || std::abs(shownH - 562.0f) < 0.5f);
+    engine::Devices::SetCamera(nullptr);
+  }
+}
+
+// Keeps the last picture committed to a recording.
+class CapturingFactory : public engine::IVideoRecorderFactory {
+ public:
+  struct Recorder : engine::IVideoRecorder {
+    explicit Recorder(CapturingFactory& f) : factory(f) {}
+    void CommitFrame(const uint8_t* rgba, int width, int height, int64_t) override {
+      factory.width = width;
+      factory.height = height;
+      factory.last.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+    }
+    void CommitSamples(const float*, std::size_t, int64_t) override {}
+    void FinishWriting(int64_t) override {}
+    CapturingFactory& factory;
+  };
+  std::unique_ptr<engine::IVideoRecorder> Create(const engine::VideoRecorderSettings&,
+                                                 engine::IVideoRecorder::Finished) override {
+    return std::make_unique<Recorder>(*this);
+  }
+  std::vector<uint8_t> last;
+  int width = 0, height = 0;
+};
+
+TEST_F(UIMakeMeSayTest, RecordedPicturesStandUprightWhateverTheSensorsTurn) {
+  // The test picture's bars run left (grey) to right (blue). Turned a quarter clockwise to
+  // stand up, the grey bar becomes the top row and the blue one the bottom row; the other way
+  // round for three quarters.
+  struct Case {
+    int angle;
+    uint8_t topBlue, bottomBlue, topRed;
+  };
+  for (const Case& c : {Case{90, 191, 191, 191}, Case{270, 191, 191, 0}}) {
+    engine::HeadlessCamera camera;
+    camera.SetOrientation(c.angle, false);
+    engine::Devices::SetCamera(&camera);
+    CapturingFactory capture;
+    engine::Devices::SetVideoRecorder(&capture);
+    CameraRecorder& recorder = *say->myRecordingCam;
+    OpenRecordPanel();
+    engine->RunFor(0.1);
+    ASSERT_TRUE(recorder.cameraPreview->started());
+    recorder.StartRecording();
+    engine->RunFrames(2);
+    recorder.StopRecording();
+    Tap(say->buttonCloseRecord);
+    ASSERT_EQ(capture.width, 720) << c.angle;
+    ASSERT_EQ(capture.height, 1280) << c.angle;
+    auto pixel = [&capture](int x, int y) { return &capture.last[(static_cast<std::size_t>(y) * 720 + x) * 4]; };
+    // Grey is (191, 191, 191), blue (0, 0, 191): red tells them apart.
+    EXPECT_EQ(pixel(360, 0)[0], c.topRed) << c.angle;
+    EXPECT_EQ(pixel(360, 1279)[0], c.topRed == 191 ? 0 : 191) << c.angle;
+    EXPECT_EQ(pixel(360, 0)[2], c.topBlue) << c.angle;
+    EXPECT_EQ(pixel(360, 1279)[2], c.bottomBlue) << c.angle;
+    engine::Devices::SetVideoRecorder(&recorder_);
     engine::Devices::SetCamera(nullptr);
   }
 }
