@@ -133,7 +133,9 @@
   X(ID_ActivitiesDesc) \
   X(ID_WorstAlarm) \
   X(ID_DoNotPressWarning) \
-  X(ID_FlingInstruct)
+  X(ID_FlingInstruct) \
+  X(ID_ConnectChecking) \
+  X(ID_NoBrowser)
 
 // The keys of the display texts; each language record holds one text per key.
 enum class LocalizationKeys : int32_t {

@@ -1,5 +1,6 @@
 #include "game/ui/ble/UIBLESettings.h"
 #include "game/ui/debug/DeveloperOverlay.h"
+#include "game/localization/LocalizationManager.h"
 
 #include <array>
 #include <utility>
@@ -56,6 +57,7 @@ UIBLESettings::UIBLESettings(const UIBLESettings& other)
       buttonScanAgain(other.buttonScanAgain),
       imageDBG(other.imageDBG),
       textState(other.textState),
+      textInstruction(other.textInstruction),
       panelDeviceConnected(other.panelDeviceConnected),
       buttonDeviceConectedOK(other.buttonDeviceConectedOK),
       panelPermWarning(other.panelPermWarning),
@@ -69,6 +71,7 @@ void UIBLESettings::Describe(engine::Fields& f) {
   f("panelScanning", panelScanning)("uIBLEBottomButtons", uIBLEBottomButtons)("uIBLENoToy", uIBLENoToy);
   f("uIBLEAuth", uIBLEAuth)("uIBLEToyDissconnect", uIBLEToyDissconnect)("uIBLEINFTUE", uIBLEINFTUE);
   f("buttonScanAgain", buttonScanAgain)("imageDBG", imageDBG)("textState", textState);
+  f("textInstruction", textInstruction);
   f("panelDeviceConnected", panelDeviceConnected)("buttonDeviceConectedOK", buttonDeviceConectedOK);
   f("panelPermWarning", panelPermWarning)("buttonPermWarningOK", buttonPermWarningOK);
   f("panelLocationOffWarning", panelLocationOffWarning)("buttonLocationOffOK", buttonLocationOffOK);
@@ -108,6 +111,14 @@ void UIBLESettings::LateUpdate() {
   const bool marks = DeveloperOverlay::shown();
   if (textState && textState->enabled() != marks) textState->SetEnabled(marks);
   if (imageDBG && imageDBG->enabled() != marks) imageDBG->SetEnabled(marks);
+  // Once the toy is found the search instruction ("switch Doda on") no longer holds.
+  const bool found = _pairingState == PairingState::CONNECTING_STATE || _pairingState == PairingState::EXITING_STATE ||
+                     _pairingState == PairingState::AUTH_CHECK_STATE || _pairingState == PairingState::AUTH_PASSED;
+  if (textInstruction && LocalizationManager::instance()) {
+    const std::string want = LocalizationManager::instance()->GetLocalized(found ? LocalizationKeys::ID_ConnectChecking
+                                                                                 : LocalizationKeys::ID_ConnectInstruct);
+    if (textInstruction->text != want) textInstruction->text = want;
+  }
 }
 
 void UIBLESettings::Start() {

@@ -52,6 +52,8 @@ TEST_F(KorvaneApplicationTest, InitializeRegistersTheThreeServicesOnceInOrder) {
                             "Service Created : Korvane::Core::Privacy::PrivacyUIService",
                             "Register Service : Korvane::Core::EULA::EULAUIService",
                             "Service Created : Korvane::Core::EULA::EULAUIService",
+                            "Register Service : Korvane::Core::ConsumerCare::ConsumerCareUIService",
+                            "Service Created : Korvane::Core::ConsumerCare::ConsumerCareUIService",
                             "Register Service : Korvane::Core::DebugMenu::DebugMenuService",
                             "Service Created : Korvane::Core::DebugMenu::DebugMenuService",
                         }));
@@ -118,6 +120,7 @@ TEST_F(KorvaneApplicationTest, SettingTheBirthdaySavesItSignalsTheServicesAndLog
   log.Clear();
   app().SetDateOfBirth(At(2012, 7, 4, 18, 45, 9));
   EXPECT_EQ(log.lines, (Lines{
+                           "Service is not a Base Service",
                            "Service is not a Base Service",
                            "Service is not a Base Service",
                            "Service is not a Base Service",
