@@ -15,6 +15,7 @@
 #include "korvane/analytics/HeadlessAnalytics.h"
 
 class AppComposition;
+class BluezCentral;
 class DesktopMedia;
 class SimulatedBLECentral;
 class ToyMemory;
@@ -25,7 +26,7 @@ namespace engine {
 class EventSystem;
 }
 
-// The app as the desktop host runs it: an engine on the real clock, the preference store in
+// The app as the desktop host runs it: an engine on the real clock (or a fixed-step one in tests), the preference store in
 // the data folder, this machine's device information, the simulated radio with the virtual
 // toy (`--toy sim`, in this process, or `sim:PATH`, a doda-toy process; none with `--toy
 // none`), the machine's wall clock, permissions that are all granted (a desktop has no
@@ -66,6 +67,7 @@ class DesktopApp {
   // radio so that it outlives the toy whose callbacks reach it.
   std::unique_ptr<ToyMemory> toyMemory_;
   std::unique_ptr<SimulatedBLECentral> radio_;
+  std::unique_ptr<BluezCentral> bluez_;
   engine::SystemWallClock wallClock_;
   DesktopPermissions permissions_;
   // The phone's location service, switched from the toy panel.

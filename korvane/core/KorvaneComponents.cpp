@@ -1,6 +1,7 @@
 #include "korvane/core/KorvaneComponents.h"
 
 #include "engine/serialization/ComponentRegistry.h"
+#include "korvane/age_verification/UIAgeVerification.h"
 #include "korvane/application/GameStartup.h"
 #include "korvane/consumer_care/UIConsumerCare.h"
 #include "korvane/eula/UIEULAWebView.h"
@@ -14,6 +15,7 @@ void RegisterKorvaneComponents() {
   engine::ComponentRegistry::Register<GameStartup>();
   engine::ComponentRegistry::Register<EULA::UIEULAWebView>();
   engine::ComponentRegistry::Register<Privacy::UIPrivacyWebView>();
+  engine::ComponentRegistry::Register<AgeVerification::UIAgeVerification>();
   engine::ComponentRegistry::Register<ConsumerCare::UIConsumerCare>();
   engine::ComponentRegistry::Register<DebugMenu::UIDebugMenu>();
   engine::ComponentRegistry::Register<DebugMenu::UIDebugFPSDisplay>();
