@@ -13,6 +13,7 @@
 #include "engine/devices/Devices.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/tween/TweenManager.h"
 #include "game/AppComposition.h"
 #include "game/comms/BLEManager.h"
 #include "game/ui/debug/DeveloperOverlay.h"
@@ -96,6 +97,11 @@ DesktopApp::~DesktopApp() {
 }
 
 engine::EventSystem& DesktopApp::eventSystem() { return composition_->eventSystem(); }
+
+double DesktopApp::SecondsToNextWork() {
+  if (composition_ && composition_->tweens().count() > 0) return 0;
+  return engine_->tasks().SecondsToNextDue();
+}
 
 std::string DesktopApp::authenticationId() const {
   if (BLEManager::HasInstance() && BLEManager::created) return BLEManager::instance()->GetAuthenticationID();

@@ -52,6 +52,8 @@ class DesktopApp {
   engine::EventSystem& eventSystem();
   // The simulated radio (nullptr under --toy none).
   SimulatedBLECentral* radio() { return radio_.get(); }
+  // Seconds until the app next has work due (a tween runs: 0; else its next timed task).
+  double SecondsToNextWork();
   // The id the app authenticates with (the toy link's once it exists); empty before.
   std::string authenticationId() const;
   // The phone's side the toy panel switches: permissions and the location service.

@@ -247,10 +247,7 @@ TEST_F(DesktopScreensTest, ThePairingScreenThenTheHomeScreen) {
       Korvane::Core::ServiceRegistry::instance().GetService<Korvane::Core::Privacy::IPrivacyUIService>());
   ASSERT_NE(privacy, nullptr);
   privacy->OpenPolicyUrl();
-  for (double until = host->now() + 1; host->now() < until;) {
-    host->Step();
-    SDL_Delay(10);
-  }
+  host.RunFor(1);
   EXPECT_GT(Colours(), 30u) << "age gate";
   Save("desktop-age-gate.png");
   // Its own buttons are drawn where they are (the settings screen's lie under its frame).
@@ -367,10 +364,7 @@ TEST_F(DesktopScreensTest, TheMoreScreensAndTheDebugScreen) {
   auto* debug = dynamic_cast<UIDebug*>(UIManager::instance()->GetSubMenu(SubMenus::Debug));
   ASSERT_NE(debug, nullptr);
   UIManager::instance()->GotoSubMenu(SubMenus::Debug);
-  for (double until = host->now() + 0.5; host->now() < until;) {
-    host->Step();
-    SDL_Delay(10);
-  }
+  host.RunFor(0.5);
   for (auto [category, file] : {std::pair{UIDebug::DebugCats::Mode, "desktop-debug-mode.png"},
                                 std::pair{UIDebug::DebugCats::Lines, "desktop-debug-lines.png"}}) {
     SCOPED_TRACE(file);
