@@ -206,7 +206,7 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
     panel_ = std::make_unique<ToyPanel>(renderer_, renderer2d_->texts(), *app_->radio(), [this] {
       std::string id = app_->authenticationId();
       return id.empty() ? std::string("accepts this") : "accepts " + id;
-    });
+    }, ToyPanel::Phone{&app_->permissions(), &app_->location()});
   }
   app_->engine().hooks().render = [this] {
     Render(ScreenshotDue());

@@ -33,6 +33,10 @@ struct DesktopOptions {
   // time follows it, so that tests never wait out real seconds.
   double fixedStep = 0;
   bool help = false;
+  // Forget what the virtual toy remembers (accepted phones, alarm) before starting.
+  bool toyReset = false;
+  // Lay out the developer marks of the screens (state names, debug swatches).
+  bool debugOverlay = false;
 
   // Parses the arguments after the program name; error is set (one line) when they are refused.
   static std::optional<DesktopOptions> Parse(std::span<const std::string_view> args, std::string& error);
