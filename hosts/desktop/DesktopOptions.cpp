@@ -44,6 +44,8 @@ std::optional<DesktopOptions> DesktopOptions::Parse(std::span<const std::string_
     };
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--toy") {
       if (!value()) return fail("--toy needs a value");
       auto toy = ToyOption::Parse(v);
@@ -84,12 +86,14 @@ std::optional<DesktopOptions> DesktopOptions::Parse(std::span<const std::string_
 
 std::string DesktopOptions::Usage() {
   return "doda [--toy sim|sim:PATH|none] [--seed N] [--fps N] [--data-dir DIR] [--assets DIR]\n"
-         "     [--camera /dev/videoN] [--screenshot FILE [--after S]]\n"
+         "     [--camera /dev/videoN] [--screenshot FILE [--after S]] [--verbose]\n"
          "  Opens the phone window with the virtual toy's panel beside it (needs a display;\n"
          "  SDL_VIDEODRIVER=offscreen works for screenshots).\n"
          "  --toy sim        the virtual toy in this process (default)\n"
          "  --toy sim:PATH   the doda-toy process listening at PATH\n"
          "  --toy none       no toy (and no panel)\n"
          "  --camera DEV     the V4L2 camera to record with (default: the first; none: a test picture)\n"
-         "  --screenshot F   saves the window as PNG to F after --after seconds (default 1), then exits\n";
+         "  --screenshot F   saves the window as PNG to F after --after seconds (default 1), then exits\n"
+         "  --verbose        prints the whole log here too (it always goes to DATA/logs/doda.log)\n"
+         "  Ctrl+L in the window saves the toy link's log to DATA/logs/toy-link-DATE-TIME.log.\n";
 }

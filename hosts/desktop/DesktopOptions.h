@@ -27,6 +27,8 @@ struct DesktopOptions {
   std::string camera;
   // Frames per second the loop is paced to (vsync permitting).
   int fps = 60;
+  // Prints every log line on the terminal too (else only warnings, errors and notices).
+  bool verbose = false;
   bool help = false;
 
   // Parses the arguments after the program name; error is set (one line) when they are refused.
