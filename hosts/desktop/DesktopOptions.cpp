@@ -95,5 +95,6 @@ std::string DesktopOptions::Usage() {
          "  --camera DEV     the V4L2 camera to record with (default: the first; none: a test picture)\n"
          "  --screenshot F   saves the window as PNG to F after --after seconds (default 1), then exits\n"
          "  --verbose        prints the whole log here too (it always goes to DATA/logs/doda.log)\n"
+         "  --version        prints the version and the build stamp\n"
          "  Ctrl+L in the window saves the toy link's log to DATA/logs/toy-link-DATE-TIME.log.\n";
 }
