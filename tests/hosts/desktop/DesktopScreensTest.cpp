@@ -353,6 +353,11 @@ TEST_F(DesktopScreensTest, TheMoreScreensAndTheDebugScreen) {
   // The debug screen's other panels.
   auto* debug = dynamic_cast<UIDebug*>(UIManager::instance()->GetSubMenu(SubMenus::Debug));
   ASSERT_NE(debug, nullptr);
+  UIManager::instance()->GotoSubMenu(SubMenus::Debug);
+  for (double until = host->now() + 0.5; host->now() < until;) {
+    host->Step();
+    SDL_Delay(10);
+  }
   for (auto [category, file] : {std::pair{UIDebug::DebugCats::Mode, "desktop-debug-mode.png"},
                                 std::pair{UIDebug::DebugCats::Lines, "desktop-debug-lines.png"}}) {
     SCOPED_TRACE(file);
