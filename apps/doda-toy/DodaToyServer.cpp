@@ -8,10 +8,14 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <ostream>
 
+#include <sdbus-c++/sdbus-c++.h>
+
+#include "devices/ble_bluez_toy/BluezToyServer.h"
 #include "toy/ToyControls.h"
 
 namespace {
@@ -30,7 +34,11 @@ VirtualToy::Settings SettingsFor(const DodaToyServer::Options& options) {
 }  // namespace
 
 std::string_view DodaToyServer::Usage() {
-  return "usage: doda-toy --socket PATH [--seed N] [--accepted-file FILE]";
+  return "usage: doda-toy --socket PATH [--seed N] [--accepted-file FILE]\n"
+         "       doda-toy --bluez [--bus ADDRESS] [--no-adapter] [--powered-off] [--seed N] [--accepted-file FILE]\n"
+         "  --bluez        serve the toy as a stand-in org.bluez on a private D-Bus daemon's bus\n"
+         "                 (--bus ADDRESS, else $DBUS_SYSTEM_BUS_ADDRESS; never the machine's own)\n"
+         "  --no-adapter   start without an adapter; --powered-off: with the adapter switched off";
 }
 
 std::optional<DodaToyServer::Options> DodaToyServer::ParseArgs(std::span<const std::string_view> args,
@@ -50,10 +58,36 @@ std::optional<DodaToyServer::Options> DodaToyServer::ParseArgs(std::span<const s
       }
     } else if (arg == "--accepted-file" && hasValue) {
       options.acceptedFile = args[++i];
+    } else if (arg == "--bluez") {
+      options.bluez = true;
+    } else if (arg == "--bus" && hasValue) {
+      options.bus = args[++i];
+    } else if (arg == "--no-adapter") {
+      options.noAdapter = true;
+    } else if (arg == "--powered-off") {
+      options.poweredOff = true;
     } else {
       error = fmt::format("unknown or incomplete option '{}'", arg);
       return std::nullopt;
     }
+  }
+  if (options.bluez) {
+    if (!options.socketPath.empty()) {
+      error = "--bluez and --socket exclude each other";
+      return std::nullopt;
+    }
+    if (options.bus.empty()) {
+      const char* env = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
+      if (env) options.bus = env;
+    }
+    // The machine's system bus has a real BlueZ (or will): a stand-in must never take its name.
+    if (options.bus.empty() || options.bus.find("/run/dbus/system_bus_socket") != std::string::npos ||
+        options.bus.find("/var/run/dbus/system_bus_socket") != std::string::npos) {
+      error = "--bluez needs the address of a private dbus-daemon (--bus ADDRESS or DBUS_SYSTEM_BUS_ADDRESS), "
+              "never the machine's system bus";
+      return std::nullopt;
+    }
+    return options;
   }
   if (options.socketPath.empty()) {
     error = "--socket PATH is required";
@@ -67,17 +101,26 @@ DodaToyServer::DodaToyServer(Options options, std::ostream& out, bool interactiv
   startNs_ = SteadyNs();
   toy_.SetLogSink([this](std::string_view line) {
     Print(fmt::format("Toy: {}", line));
+    if (bluez_) bluez_->OnToyLog(line);
     ToyWire::Message m;
     m.type = ToyWire::Type::Log;
     m.a = line;
     Send(m);
   });
-  toy_.SetOutputSink([this](const ToyOutput& output) { Send(ToyWire::FromOutput(output)); });
+  toy_.SetOutputSink([this](const ToyOutput& output) {
+    if (bluez_) {
+      bluez_->OnToyOutput(output);
+    } else {
+      Send(ToyWire::FromOutput(output));
+    }
+  });
   LoadAccepted();
   toy_.SetAcceptedChanged([this] { SaveAccepted(); });
 }
 
 DodaToyServer::~DodaToyServer() {
+  bluez_.reset();
+  bus_.reset();
   phone_.Close();
   if (listener_.valid()) {
     listener_.Close();
@@ -144,10 +187,11 @@ void DodaToyServer::Command(std::string_view line) {
     return;
   }
   if (line == "help") {
-    Print(fmt::format("{}\nquit                        stop the toy and remove its socket", ToyControls::Help()));
+    Print(fmt::format("{}\n{}quit                        stop the toy and remove its socket", ToyControls::Help(),
+                      bluez_ ? std::string(BluezToyServer::Help()) + "\n" : std::string()));
     return;
   }
-  const auto result = ToyControls::Run(toy_, line);
+  const auto result = bluez_ ? bluez_->Control(line) : ToyControls::Run(toy_, line);
   if (!result.ok) {
     Print(fmt::format("error: {}", result.text));
   } else if (!result.text.empty()) {
@@ -186,7 +230,66 @@ void DodaToyServer::OnMessage(const ToyWire::Message& m) {
   }
 }
 
+void DodaToyServer::ReadStdin() {
+  char chunk[1024];
+  const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+  if (got <= 0) {
+    // Standard input ended: the toy keeps running until SIGTERM.
+    stdinOpen_ = false;
+    return;
+  }
+  stdinBuffer_.append(chunk, static_cast<std::size_t>(got));
+  std::size_t nl;
+  while ((nl = stdinBuffer_.find('\n')) != std::string::npos && !quit_) {
+    const std::string line = stdinBuffer_.substr(0, nl);
+    stdinBuffer_.erase(0, nl + 1);
+    Command(line);
+    if (!quit_) Prompt();
+  }
+}
+
+int DodaToyServer::RunBluez(const volatile int* stop) {
+  try {
+    bus_ = sdbus::createSessionBusConnectionWithAddress(options_.bus);
+    BluezToyServer::Options options;
+    options.noAdapter = options_.noAdapter;
+    options.poweredOff = options_.poweredOff;
+    bluez_ = std::make_unique<BluezToyServer>(toy_, *bus_, options);
+  } catch (const sdbus::Error& e) {
+    Print(fmt::format("doda-toy: cannot serve org.bluez on {}: {}: {}", options_.bus, e.getName(), e.getMessage()));
+    return 1;
+  }
+  Print(fmt::format("doda-toy: serving org.bluez on {}", options_.bus));
+  Prompt();
+  while (!quit_ && !(stop && *stop)) {
+    pollfd fds[2];
+    nfds_t n = 0;
+    const auto data = bus_->getEventLoopPollData();
+    fds[n++] = {data.fd, data.events, 0};
+    const bool polling_stdin = stdinOpen_;
+    if (polling_stdin) fds[n++] = {STDIN_FILENO, POLLIN, 0};
+    // At most 5 ms, so that the toy's due outputs go out on time.
+    if (::poll(fds, n, 5) < 0 && errno != EINTR) {
+      Print(fmt::format("doda-toy: poll failed: {}", errno));
+      return 1;
+    }
+    try {
+      while (bus_->processPendingRequest()) {
+      }
+      toy_.Advance(Now());
+      while (bus_->processPendingRequest()) {
+      }
+    } catch (const sdbus::Error& e) {
+      Print(fmt::format("doda-toy: D-Bus: {}: {}", e.getName(), e.getMessage()));
+    }
+    if (polling_stdin && (fds[n - 1].revents & (POLLIN | POLLHUP))) ReadStdin();
+  }
+  Print("doda-toy: bye");
+  return 0;
+}
+
 int DodaToyServer::Run(const volatile int* stop) {
+  if (options_.bluez) return RunBluez(stop);
   std::string error;
   listener_ = UnixSocket::Listen(options_.socketPath, error);
   if (!listener_.valid()) {
@@ -230,23 +333,7 @@ int DodaToyServer::Run(const volatile int* stop) {
       }
       if (phone_.valid() && (!open || !phone_.Flush())) DropPhone("closed");
     }
-    if (polling_stdin && (fds[n - 1].revents & (POLLIN | POLLHUP))) {
-      char chunk[1024];
-      const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
-      if (got <= 0) {
-        // Standard input ended: the toy keeps running until SIGTERM.
-        stdinOpen_ = false;
-      } else {
-        stdinBuffer_.append(chunk, static_cast<std::size_t>(got));
-        std::size_t nl;
-        while ((nl = stdinBuffer_.find('\n')) != std::string::npos && !quit_) {
-          const std::string line = stdinBuffer_.substr(0, nl);
-          stdinBuffer_.erase(0, nl + 1);
-          Command(line);
-          if (!quit_) Prompt();
-        }
-      }
-    }
+    if (polling_stdin && (fds[n - 1].revents & (POLLIN | POLLHUP))) ReadStdin();
     if (phone_.valid()) {
       const auto state = toy_.state();
       if (!sentState_ || *sentState_ != state) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,8 +12,14 @@
 #include "toy/ToyWire.h"
 #include "toy/VirtualToy.h"
 
+namespace sdbus {
+class IConnection;
+}
+class BluezToyServer;
+
 // doda-toy: the virtual toy as a process of its own. Listens on a Unix socket for one phone (a
-// simulated radio), runs the toy on the real clock in a poll loop, takes the toy's controls on
+// simulated radio), or with --bluez serves the toy as a stand-in org.bluez on a private D-Bus
+// daemon's bus; runs the toy on the real clock in a poll loop, takes the toy's controls on
 // standard input and prints the toy's log lines.
 class DodaToyServer {
  public:
@@ -20,6 +27,11 @@ class DodaToyServer {
     std::string socketPath;
     uint32_t seed = 1;
     std::string acceptedFile;
+    // --bluez: the bus address (--bus, else $DBUS_SYSTEM_BUS_ADDRESS).
+    bool bluez = false;
+    std::string bus;
+    bool noAdapter = false;
+    bool poweredOff = false;
   };
 
   // Reads the command line (after the program name); nullopt with the reason in error.
@@ -44,6 +56,8 @@ class DodaToyServer {
   void LoadAccepted();
   void SaveAccepted();
   double Now() const;
+  int RunBluez(const volatile int* stop);
+  void ReadStdin();
 
   Options options_;
   std::ostream& out_;
@@ -57,4 +71,6 @@ class DodaToyServer {
   bool quit_ = false;
   std::optional<VirtualToy::State> sentState_;
   int64_t startNs_ = 0;
+  std::unique_ptr<sdbus::IConnection> bus_;
+  std::unique_ptr<BluezToyServer> bluez_;
 };

@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "devices/ble_bluez/BluezCentral.h"
 #include "devices/ble_sim/SimulatedBLECentral.h"
 #include "devices/mail_curl/CurlMailSender.h"
+#include "engine/core/FixedStepClock.h"
 #include "engine/core/Random.h"
 #include "engine/core/RealClock.h"
 #include "engine/devices/Devices.h"
@@ -18,6 +20,11 @@
 
 namespace {
 
+std::unique_ptr<engine::IClock> MakeClock(const DesktopOptions& options) {
+  if (options.fixedStep > 0) return std::make_unique<engine::FixedStepClock>(options.fixedStep);
+  return std::make_unique<engine::RealClock>();
+}
+
 std::filesystem::path DataDir(const DesktopOptions& options) {
   return options.dataDir.empty() ? HeadlessOptions::DefaultDataDir() : options.dataDir;
 }
@@ -26,7 +33,7 @@ std::filesystem::path DataDir(const DesktopOptions& options) {
 
 DesktopApp::DesktopApp(const DesktopOptions& options, const std::filesystem::path& assets, SideLog sideLog,
                        std::string& error)
-    : prefs_(DataDir(options)), engine_(std::make_unique<engine::Engine>(std::make_unique<engine::RealClock>())) {
+    : prefs_(DataDir(options)), engine_(std::make_unique<engine::Engine>(MakeClock(options))) {
   engine::Random::InitState(options.seed);
   engine::PlayerPrefs::SetBackend(&prefs_);
   engine::SystemInfo::SetBackend(&deviceInfo_);
@@ -41,8 +48,9 @@ DesktopApp::DesktopApp(const DesktopOptions& options, const std::filesystem::pat
     radio_->InstallPump(*engine_);
     engine::Devices::SetBLE(radio_.get());
   } else if (options.toy == DesktopOptions::ToyKind::Bluez) {
-    error = "--toy bluez: the Linux BLE backend is not built yet";
-    return;
+    bluez_ = ToyOption::MakeBluez(options.adapter, sideLog);
+    bluez_->InstallPump(*engine_);
+    engine::Devices::SetBLE(bluez_.get());
   }
   mail_ = ExceptionMailOption::Setup(DataDir(options), *engine_);
   composition_ = std::make_unique<AppComposition>(*engine_, assets);
@@ -61,6 +69,7 @@ DesktopApp::~DesktopApp() {
   engine::Devices::SetPermissions(nullptr);
   engine::Devices::SetBLE(nullptr);
   radio_.reset();
+  bluez_.reset();
   engine::Devices::SetMail(nullptr);
   mail_.reset();
   engine::Devices::SetCpuUsage(nullptr);

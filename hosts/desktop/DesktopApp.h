@@ -14,6 +14,7 @@
 #include "korvane/analytics/HeadlessAnalytics.h"
 
 class AppComposition;
+class BluezCentral;
 class DesktopMedia;
 class SimulatedBLECentral;
 namespace devices {
@@ -23,7 +24,7 @@ namespace engine {
 class EventSystem;
 }
 
-// The app as the desktop host runs it: an engine on the real clock, the preference store in
+// The app as the desktop host runs it: an engine on the real clock (or a fixed-step one in tests), the preference store in
 // the data folder, this machine's device information, the simulated radio with the virtual
 // toy (`--toy sim`, in this process, or `sim:PATH`, a doda-toy process; none with `--toy
 // none`), the machine's wall clock, permissions that are all granted (a desktop has no
@@ -58,6 +59,7 @@ class DesktopApp {
   // Where analytics events go: logged on the console, nothing leaves the machine.
   Korvane::Core::Analytics::HeadlessAnalytics analytics_;
   std::unique_ptr<SimulatedBLECentral> radio_;
+  std::unique_ptr<BluezCentral> bluez_;
   engine::SystemWallClock wallClock_;
   DesktopPermissions permissions_;
   // The machine's processor usage for the debug menu.

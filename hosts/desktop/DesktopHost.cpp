@@ -248,6 +248,7 @@ engine::Engine& DesktopHost::engine() { return app_->engine(); }
 engine::EventSystem& DesktopHost::eventSystem() { return app_->eventSystem(); }
 
 double DesktopHost::now() const {
+  if (options_.fixedStep > 0) return app_ ? app_->engine().realtimeSinceStartup() : 0.0;
   return static_cast<double>(SDL_GetPerformanceCounter() - startCounter_) /
          static_cast<double>(SDL_GetPerformanceFrequency());
 }

@@ -56,6 +56,7 @@ class DesktopHost {
   DesktopHost& operator=(const DesktopHost&) = delete;
 
   const std::string& error() const { return error_; }
+  const DesktopOptions& options() const { return options_; }
   // Runs frames until the window closes (or the screenshot is saved); the exit status.
   int Run();
   // One frame: events, the engine's frame (drawing in its render phase), present. False once
@@ -84,7 +85,8 @@ class DesktopHost {
   engine::Vector2 WindowPointOf(const engine::Node& node) const;
   // A drawable point in window coordinates.
   engine::Vector2 DrawableToWindow(engine::Vector2 drawable) const;
-  // Seconds since the host started (the real clock).
+  // Seconds since the host started: the real clock, or the fixed-step one when the options set
+  // a step.
   double now() const;
   // The data folder (--data-dir, else the headless host's default).
   std::filesystem::path DataDir() const;

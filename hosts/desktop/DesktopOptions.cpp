@@ -52,6 +52,9 @@ std::optional<DesktopOptions> DesktopOptions::Parse(std::span<const std::string_
       if (!toy) return fail(fmt::format("--toy: '{}' is not sim, sim:PATH, none or bluez", v));
       o.toy = toy->kind;
       o.toySocket = toy->socket;
+    } else if (a == "--adapter") {
+      if (!value() || v.empty()) return fail("--adapter needs an adapter name (hci0)");
+      o.adapter = std::string(v);
     } else if (a == "--seed") {
       if (!value()) return fail("--seed needs a value");
       if (!ParseNumber(v, o.seed)) return fail(fmt::format("--seed: '{}' is not a whole number", v));
@@ -85,13 +88,14 @@ std::optional<DesktopOptions> DesktopOptions::Parse(std::span<const std::string_
 }
 
 std::string DesktopOptions::Usage() {
-  return "doda [--toy sim|sim:PATH|none] [--seed N] [--fps N] [--data-dir DIR] [--assets DIR]\n"
-         "     [--camera /dev/videoN] [--screenshot FILE [--after S]] [--verbose]\n"
+  return "doda [--toy sim|sim:PATH|none|bluez] [--adapter NAME] [--seed N] [--fps N] [--data-dir DIR]\n"
+         "     [--assets DIR] [--camera /dev/videoN] [--screenshot FILE [--after S]] [--verbose]\n"
          "  Opens the phone window with the virtual toy's panel beside it (needs a display;\n"
          "  SDL_VIDEODRIVER=offscreen works for screenshots).\n"
          "  --toy sim        the virtual toy in this process (default)\n"
          "  --toy sim:PATH   the doda-toy process listening at PATH\n"
          "  --toy none       no toy (and no panel)\n"
+         "  --toy bluez      the Linux BLE stack (BlueZ); --adapter NAME picks the adapter\n"
          "  --camera DEV     the V4L2 camera to record with (default: the first; none: a test picture)\n"
          "  --screenshot F   saves the window as PNG to F after --after seconds (default 1), then exits\n"
          "  --verbose        prints the whole log here too (it always goes to DATA/logs/doda.log)\n"

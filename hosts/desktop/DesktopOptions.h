@@ -15,6 +15,8 @@ struct DesktopOptions {
   ToyKind toy = ToyKind::Sim;
   // The toy process's socket for `--toy sim:PATH`.
   std::string toySocket;
+  // The Bluetooth adapter for `--toy bluez`; empty: the first powered one.
+  std::string adapter;
   uint32_t seed = 1;
   // Empty: the data folder of the headless host ($XDG_DATA_HOME/doda, else ~/.local/share/doda).
   std::filesystem::path dataDir;
@@ -27,6 +29,9 @@ struct DesktopOptions {
   std::string camera;
   // Frames per second the loop is paced to (vsync permitting).
   int fps = 60;
+  // Above 0: the engine runs on a fixed-step clock of this many seconds a frame and the host's
+  // time follows it, so that tests never wait out real seconds.
+  double fixedStep = 0;
   // Prints every log line on the terminal too (else only warnings, errors and notices).
   bool verbose = false;
   bool help = false;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Debug.h"
+#include "korvane/age_verification/AgeVerifcationUIService.h"
 #include "korvane/analytics/AppCenterAnalytics.h"
 #include "korvane/core/ServiceRegistry.h"
 #include "korvane/debug_menu/DebugMenuService.h"
@@ -35,6 +36,11 @@ void KorvaneApplication::Initialize() {
           Privacy::PrivacyUIService::ServiceId())))
     return;
   if (refused(registry.RegisterService<EULA::IEULAUIService, EULA::EULAUIService>(EULA::EULAUIService::ServiceId())))
+    return;
+  // The age gate, so that the legal pages' "read it online" can ask for the user's age.
+  if (refused(registry.RegisterService<AgeVerification::IAgeVerificationUIService,
+                                       AgeVerification::AgeVerifcationUIService>(
+          AgeVerification::AgeVerifcationUIService::ServiceId())))
     return;
   // A developer aid that costs the user nothing: its screen waits hidden for its gesture.
   if (refused(registry.RegisterService<DebugMenu::IDebugMenuService, DebugMenu::DebugMenuService>(

@@ -1,6 +1,7 @@
 #include "korvane/core/KorvaneComponents.h"
 
 #include "engine/serialization/ComponentRegistry.h"
+#include "korvane/age_verification/UIAgeVerification.h"
 #include "korvane/application/GameStartup.h"
 #include "korvane/eula/UIEULAWebView.h"
 #include "korvane/privacy/UIPrivacyWebView.h"
@@ -13,6 +14,7 @@ void RegisterKorvaneComponents() {
   engine::ComponentRegistry::Register<GameStartup>();
   engine::ComponentRegistry::Register<EULA::UIEULAWebView>();
   engine::ComponentRegistry::Register<Privacy::UIPrivacyWebView>();
+  engine::ComponentRegistry::Register<AgeVerification::UIAgeVerification>();
   engine::ComponentRegistry::Register<DebugMenu::UIDebugMenu>();
   engine::ComponentRegistry::Register<DebugMenu::UIDebugFPSDisplay>();
 }

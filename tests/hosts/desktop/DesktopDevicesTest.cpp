@@ -155,7 +155,10 @@ TEST(XdgUrlOpenerTest, TheAddressIsOneArgumentAndNothingInItIsInterpreted) {
 }
 
 TEST(MixerAudioOutputTest, ChannelsPlayPauseStopAndEndOnTheSoundDevice) {
-  DesktopTestHost host;
+  // The sound device plays in real time: the host's clock must follow it.
+  DesktopOptions real = DesktopTestHost::Options();
+  real.fixedStep = 0;
+  DesktopTestHost host{real};
   ASSERT_EQ(host->error(), "");
   MixerAudioOutput* out = host->audio();
   ASSERT_NE(out, nullptr) << "the dummy audio driver opens";

@@ -148,8 +148,7 @@ TEST_F(DesktopInputTest, VibrationShakesThePhoneForAMoment) {
   EXPECT_TRUE(host.Printed("Vibrate"));
   EXPECT_NE(host->layout().phone().x, still);
   // The panel stays where it is.
-  SDL_Delay(static_cast<Uint32>(ShakeVibration::kDuration * 1000) + 50);
-  host->Step();
+  host.RunFor(ShakeVibration::kDuration + 0.05);
   EXPECT_EQ(host->layout().phone().x, still);
 }
 

@@ -31,12 +31,6 @@ class DesktopMakeMeSayTest : public ::testing::Test {
       GTEST_SKIP() << "the app's scenes are not there";
     }
   }
-  void Run(double seconds) {
-    for (double until = host->now() + seconds; host->now() < until;) {
-      host->Step();
-      SDL_Delay(5);
-    }
-  }
   void Save(const char* file) {
     SDL_Surface* s = host->Capture();
     DesktopHost::SavePng(s, file);
@@ -67,7 +61,7 @@ TEST_F(DesktopMakeMeSayTest, TheSoundBoardThenTheRecordPanelWithTheCameraPicture
   ASSERT_TRUE(host.RunUntil("PAIR STATE:", 40)) << "the app has loaded its screens";
   ASSERT_TRUE(UIManager::HasInstance());
   UIManager::instance()->GotoSubMenu(SubMenus::MakeMeSay);
-  Run(1);
+  host.RunFor(1);
   engine::Node* board = host->engine().Find("Canvas/MakeMeSay/Main/Board");
   ASSERT_NE(board, nullptr);
   ASSERT_TRUE(board->activeInHierarchy());
@@ -78,7 +72,7 @@ TEST_F(DesktopMakeMeSayTest, TheSoundBoardThenTheRecordPanelWithTheCameraPicture
   ASSERT_NE(screen, nullptr);
   screen->buttonOpenRecord->onClick.Invoke();
   ASSERT_TRUE(host.RunUntil("Camera: ", 10)) << "the camera preview starts";
-  Run(1);
+  host.RunFor(1);
   EXPECT_TRUE(screen->recordingOpened);
   engine::Node* picture = host->engine().Find("Canvas/MakeMeSay/Record/CameraArea/Picture");
   ASSERT_NE(picture, nullptr);
@@ -89,7 +83,7 @@ TEST_F(DesktopMakeMeSayTest, TheSoundBoardThenTheRecordPanelWithTheCameraPicture
   // Two seconds on the real clock, with what the audio driver captures (the dummy driver's
   // silence): the file has the camera's pictures and a sound track of the same length.
   screen->buttonRecord->onClick.Invoke();
-  Run(2);
+  host.RunFor(2);
   screen->buttonStopRecord->onClick.Invoke();
   ASSERT_TRUE(host.RunUntil("Saved recording to: ", 10));
   std::string path;
