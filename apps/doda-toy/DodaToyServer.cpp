@@ -9,8 +9,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <set>
 #include <ostream>
 
 #include <sdbus-c++/sdbus-c++.h>
@@ -34,8 +32,10 @@ VirtualToy::Settings SettingsFor(const DodaToyServer::Options& options) {
 }  // namespace
 
 std::string_view DodaToyServer::Usage() {
-  return "usage: doda-toy --socket PATH [--seed N] [--accepted-file FILE]\n"
-         "       doda-toy --bluez [--bus ADDRESS] [--no-adapter] [--powered-off] [--seed N] [--accepted-file FILE]\n"
+  return "usage: doda-toy --socket PATH [--seed N] [--state-file FILE]\n"
+         "       doda-toy --bluez [--bus ADDRESS] [--no-adapter] [--powered-off] [--seed N] [--state-file FILE]\n"
+         "  PATH's folder must be one only this user can enter (it is made 0700 when missing)\n"
+         "  --state-file FILE  keeps the accepted phones and the alarm across runs (--accepted-file is the same)\n"
          "  --bluez        serve the toy as a stand-in org.bluez on a private D-Bus daemon's bus\n"
          "                 (--bus ADDRESS, else $DBUS_SYSTEM_BUS_ADDRESS; never the machine's own)\n"
          "  --no-adapter   start without an adapter; --powered-off: with the adapter switched off";
@@ -56,8 +56,8 @@ std::optional<DodaToyServer::Options> DodaToyServer::ParseArgs(std::span<const s
         error = fmt::format("--seed needs a number, not '{}'", v);
         return std::nullopt;
       }
-    } else if (arg == "--accepted-file" && hasValue) {
-      options.acceptedFile = args[++i];
+    } else if ((arg == "--state-file" || arg == "--accepted-file") && hasValue) {
+      options.stateFile = args[++i];
     } else if (arg == "--bluez") {
       options.bluez = true;
     } else if (arg == "--bus" && hasValue) {
@@ -114,8 +114,10 @@ DodaToyServer::DodaToyServer(Options options, std::ostream& out, bool interactiv
       Send(ToyWire::FromOutput(output));
     }
   });
-  LoadAccepted();
-  toy_.SetAcceptedChanged([this] { SaveAccepted(); });
+  if (!options_.stateFile.empty()) {
+    memory_.emplace(options_.stateFile, [this](std::string_view line) { Print(fmt::format("doda-toy: {}", line)); });
+    memory_->Attach(toy_);
+  }
 }
 
 DodaToyServer::~DodaToyServer() {
@@ -141,41 +143,6 @@ void DodaToyServer::Send(const ToyWire::Message& message) {
   std::vector<uint8_t> bytes;
   ToyWire::Append(bytes, message);
   phone_.Send(bytes);
-}
-
-void DodaToyServer::LoadAccepted() {
-  if (options_.acceptedFile.empty()) return;
-  std::ifstream file(options_.acceptedFile);
-  if (!file) return;  // no file yet: nobody is accepted
-  std::set<VirtualToy::PhoneId> accepted;
-  std::string line;
-  while (std::getline(file, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    if (auto id = VirtualToy::ParseId(line)) {
-      accepted.insert(*id);
-    } else {
-      Print(fmt::format("doda-toy: {}: skipped '{}' (not a 12-digit id)", options_.acceptedFile, line));
-    }
-  }
-  toy_.SetAccepted(std::move(accepted));
-}
-
-void DodaToyServer::SaveAccepted() {
-  if (options_.acceptedFile.empty()) return;
-  // Written beside the file and renamed over it, so a crash never leaves half a list.
-  const std::string temp = options_.acceptedFile + ".tmp";
-  {
-    std::ofstream file(temp, std::ios::trunc);
-    for (const auto& id : toy_.accepted()) file << VirtualToy::HexId(id) << '\n';
-    if (!file.flush()) {
-      Print(fmt::format("doda-toy: cannot write {}", temp));
-      return;
-    }
-  }
-  if (std::rename(temp.c_str(), options_.acceptedFile.c_str()) != 0) {
-    Print(fmt::format("doda-toy: cannot replace {}", options_.acceptedFile));
-  }
 }
 
 void DodaToyServer::Command(std::string_view line) {
@@ -206,6 +173,22 @@ void DodaToyServer::DropPhone(std::string_view why) {
   sentState_.reset();
   toy_.StopScan();
   toy_.Disconnect();
+}
+
+void DodaToyServer::TakePhone(UnixSocket incoming) {
+  const auto uid = incoming.PeerUid();
+  if (!uid || *uid != ::geteuid()) {
+    Print(fmt::format("doda-toy: refused a connection from user {}", uid ? std::to_string(*uid) : "unknown"));
+    return;
+  }
+  // A phone whose process ended may not have been noticed yet: look before refusing.
+  if (phone_.valid() && (!phone_.Receive(in_) || !phone_.Flush())) DropPhone("closed");
+  if (phone_.valid()) {
+    Print("doda-toy: refused a second phone (one is connected)");
+    return;
+  }
+  phone_ = std::move(incoming);
+  Print("doda-toy: phone connected");
 }
 
 void DodaToyServer::OnMessage(const ToyWire::Message& m) {
@@ -314,11 +297,7 @@ int DodaToyServer::Run(const volatile int* stop) {
     }
     toy_.Advance(Now());
 
-    if (UnixSocket incoming = listener_.Accept(); incoming.valid()) {
-      if (phone_.valid()) DropPhone("another phone connected");
-      phone_ = std::move(incoming);
-      Print("doda-toy: phone connected");
-    }
+    if (UnixSocket incoming = listener_.Accept(); incoming.valid()) TakePhone(std::move(incoming));
     if (phone_.valid()) {
       const bool open = phone_.Receive(in_);
       ToyWire::Message m;
@@ -331,7 +310,7 @@ int DodaToyServer::Run(const volatile int* stop) {
         if (taken == ToyWire::Take::Malformed) DropPhone(error);
         break;
       }
-      if (phone_.valid() && (!open || !phone_.Flush())) DropPhone("closed");
+      if (phone_.valid() && (!open || !phone_.Flush())) DropPhone(phone_.overflowed() ? "fell behind" : "closed");
     }
     if (polling_stdin && (fds[n - 1].revents & (POLLIN | POLLHUP))) ReadStdin();
     if (phone_.valid()) {

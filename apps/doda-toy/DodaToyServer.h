@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/ble_sim/ToyMemory.h"
 #include "devices/ble_sim/UnixSocket.h"
 #include "toy/ToyWire.h"
 #include "toy/VirtualToy.h"
@@ -18,15 +19,17 @@ class IConnection;
 class BluezToyServer;
 
 // doda-toy: the virtual toy as a process of its own. Listens on a Unix socket for one phone (a
-// simulated radio), or with --bluez serves the toy as a stand-in org.bluez on a private D-Bus
-// daemon's bus; runs the toy on the real clock in a poll loop, takes the toy's controls on
-// standard input and prints the toy's log lines.
+// simulated radio of the same user; a second one is refused while the first is linked), or with
+// --bluez serves the toy as a stand-in org.bluez on a private D-Bus daemon's bus; runs the toy
+// on the real clock in a poll loop, takes the toy's controls on standard input and prints the
+// toy's log lines. A phone that stops reading is dropped once its output backs up.
 class DodaToyServer {
  public:
   struct Options {
     std::string socketPath;
     uint32_t seed = 1;
-    std::string acceptedFile;
+    // What the toy remembers between runs (accepted phones, alarm); empty: nothing kept.
+    std::string stateFile;
     // --bluez: the bus address (--bus, else $DBUS_SYSTEM_BUS_ADDRESS).
     bool bluez = false;
     std::string bus;
@@ -53,8 +56,7 @@ class DodaToyServer {
   void OnMessage(const ToyWire::Message& message);
   void Send(const ToyWire::Message& message);
   void DropPhone(std::string_view why);
-  void LoadAccepted();
-  void SaveAccepted();
+  void TakePhone(UnixSocket incoming);
   double Now() const;
   int RunBluez(const volatile int* stop);
   void ReadStdin();
@@ -63,6 +65,7 @@ class DodaToyServer {
   std::ostream& out_;
   bool interactive_;
   VirtualToy toy_;
+  std::optional<ToyMemory> memory_;
   UnixSocket listener_;
   UnixSocket phone_;
   std::vector<uint8_t> in_;

@@ -142,7 +142,9 @@
   X(ID_PrankName_Fridge) \
   X(ID_PrankCopy_Fridge) \
   X(ID_PrankName_Captive) \
-  X(ID_PrankCopy_Captive)
+  X(ID_PrankCopy_Captive) \
+  X(ID_ConnectChecking) \
+  X(ID_NoBrowser)
 
 // The keys of the display texts; each language record holds one text per key.
 enum class LocalizationKeys : int32_t {

@@ -4,6 +4,8 @@
 
 #include "devices/ble_bluez/BluezCentral.h"
 #include "devices/ble_sim/SimulatedBLECentral.h"
+#include "devices/ble_sim/ToyMemory.h"
+#include "engine/core/Debug.h"
 #include "devices/mail_curl/CurlMailSender.h"
 #include "engine/core/FixedStepClock.h"
 #include "engine/core/Random.h"
@@ -11,8 +13,10 @@
 #include "engine/devices/Devices.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/tween/TweenManager.h"
 #include "game/AppComposition.h"
 #include "game/comms/BLEManager.h"
+#include "game/ui/debug/DeveloperOverlay.h"
 #include "hosts/headless/ExceptionMailOption.h"
 #include "hosts/desktop/DesktopMedia.h"
 #include "hosts/headless/HeadlessOptions.h"
@@ -35,10 +39,12 @@ DesktopApp::DesktopApp(const DesktopOptions& options, const std::filesystem::pat
                        std::string& error)
     : prefs_(DataDir(options)), engine_(std::make_unique<engine::Engine>(MakeClock(options))) {
   engine::Random::InitState(options.seed);
+  DeveloperOverlay::SetShown(options.debugOverlay);
   engine::PlayerPrefs::SetBackend(&prefs_);
   engine::SystemInfo::SetBackend(&deviceInfo_);
   engine::Devices::SetWallClock(&wallClock_);
   engine::Devices::SetPermissions(&permissions_);
+  engine::Devices::SetLocation(&location_);
   AppCenterAnalytics::SetBackend(&analytics_);
   engine::Devices::SetCpuUsage(&cpuUsage_);
   media_ = std::make_unique<DesktopMedia>(*engine_, DataDir(options), options.camera);
@@ -46,6 +52,15 @@ DesktopApp::DesktopApp(const DesktopOptions& options, const std::filesystem::pat
     radio_ = ToyOption::MakeRadio(options.toy, options.toySocket, options.seed, options.fps, sideLog, error);
     if (!radio_) return;
     radio_->InstallPump(*engine_);
+    if (VirtualToy* toy = radio_->virtualToy()) {
+      toyMemory_ = std::make_unique<ToyMemory>((DataDir(options) / "toy-state").string(), [](std::string_view line) {
+        engine::Debug::LogWarning(fmt::format("Toy memory: {}", line));
+      });
+      if (options.toyReset) toyMemory_->Erase();
+      toyMemory_->Attach(*toy);
+    } else if (options.toyReset) {
+      radio_->ToyControl("forget");
+    }
     engine::Devices::SetBLE(radio_.get());
   } else if (options.toy == DesktopOptions::ToyKind::Bluez) {
     bluez_ = ToyOption::MakeBluez(options.adapter, sideLog);
@@ -67,9 +82,11 @@ DesktopApp::~DesktopApp() {
   AppComposition::Reset();
   engine::Devices::SetWallClock(nullptr);
   engine::Devices::SetPermissions(nullptr);
+  engine::Devices::SetLocation(nullptr);
   engine::Devices::SetBLE(nullptr);
   radio_.reset();
   bluez_.reset();
+  toyMemory_.reset();
   engine::Devices::SetMail(nullptr);
   mail_.reset();
   engine::Devices::SetCpuUsage(nullptr);
@@ -80,6 +97,11 @@ DesktopApp::~DesktopApp() {
 }
 
 engine::EventSystem& DesktopApp::eventSystem() { return composition_->eventSystem(); }
+
+double DesktopApp::SecondsToNextWork() {
+  if (composition_ && composition_->tweens().count() > 0) return 0;
+  return engine_->tasks().SecondsToNextDue();
+}
 
 std::string DesktopApp::authenticationId() const {
   if (BLEManager::HasInstance() && BLEManager::created) return BLEManager::instance()->GetAuthenticationID();

@@ -46,6 +46,10 @@ std::optional<DesktopOptions> DesktopOptions::Parse(std::span<const std::string_
       o.help = true;
     } else if (a == "--verbose") {
       o.verbose = true;
+    } else if (a == "--toy-reset") {
+      o.toyReset = true;
+    } else if (a == "--debug-overlay") {
+      o.debugOverlay = true;
     } else if (a == "--toy") {
       if (!value()) return fail("--toy needs a value");
       auto toy = ToyOption::Parse(v);
@@ -89,13 +93,17 @@ std::optional<DesktopOptions> DesktopOptions::Parse(std::span<const std::string_
 
 std::string DesktopOptions::Usage() {
   return "doda [--toy sim|sim:PATH|none|bluez] [--adapter NAME] [--seed N] [--fps N] [--data-dir DIR]\n"
-         "     [--assets DIR] [--camera /dev/videoN] [--screenshot FILE [--after S]] [--verbose]\n"
+         "     [--assets DIR] [--camera /dev/videoN] [--screenshot FILE [--after S]] [--toy-reset]\n"
+         "     [--debug-overlay] [--verbose]\n"
          "  Opens the phone window with the virtual toy's panel beside it (needs a display;\n"
          "  SDL_VIDEODRIVER=offscreen works for screenshots).\n"
          "  --toy sim        the virtual toy in this process (default)\n"
          "  --toy sim:PATH   the doda-toy process listening at PATH\n"
          "  --toy none       no toy (and no panel)\n"
          "  --toy bluez      the Linux BLE stack (BlueZ); --adapter NAME picks the adapter\n"
+         "  --toy-reset      the virtual toy forgets the phones it accepted and its alarm\n"
+         "                   (kept in DATA/toy-state between runs)\n"
+         "  --debug-overlay  shows the screens' developer marks (state names, debug swatches)\n"
          "  --camera DEV     the V4L2 camera to record with (default: the first; none: a test picture)\n"
          "  --screenshot F   saves the window as PNG to F after --after seconds (default 1), then exits\n"
          "  --verbose        prints the whole log here too (it always goes to DATA/logs/doda.log)\n"

@@ -35,6 +35,10 @@ struct DesktopOptions {
   // Prints every log line on the terminal too (else only warnings, errors and notices).
   bool verbose = false;
   bool help = false;
+  // Forget what the virtual toy remembers (accepted phones, alarm) before starting.
+  bool toyReset = false;
+  // Lay out the developer marks of the screens (state names, debug swatches).
+  bool debugOverlay = false;
 
   // Parses the arguments after the program name; error is set (one line) when they are refused.
   static std::optional<DesktopOptions> Parse(std::span<const std::string_view> args, std::string& error);

@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "korvane/age_verification/AgeVerifcationUIService.h"
 #include "korvane/analytics/AppCenterAnalytics.h"
+#include "korvane/consumer_care/ConsumerCareUIService.h"
 #include "korvane/core/ServiceRegistry.h"
 #include "korvane/debug_menu/DebugMenuService.h"
 #include "korvane/exception_handling/ExceptionHandlingService.h"
@@ -41,6 +42,10 @@ void KorvaneApplication::Initialize() {
   if (refused(registry.RegisterService<AgeVerification::IAgeVerificationUIService,
                                        AgeVerification::AgeVerifcationUIService>(
           AgeVerification::AgeVerifcationUIService::ServiceId())))
+    return;
+  // The pairing screen's help button shows the contact text.
+  if (refused(registry.RegisterService<ConsumerCare::IConsumerCareUIService, ConsumerCare::ConsumerCareUIService>(
+          ConsumerCare::ConsumerCareUIService::ServiceId())))
     return;
   // A developer aid that costs the user nothing: its screen waits hidden for its gesture.
   if (refused(registry.RegisterService<DebugMenu::IDebugMenuService, DebugMenu::DebugMenuService>(

@@ -3,6 +3,7 @@
 #include "engine/serialization/ComponentRegistry.h"
 #include "korvane/age_verification/UIAgeVerification.h"
 #include "korvane/application/GameStartup.h"
+#include "korvane/consumer_care/UIConsumerCare.h"
 #include "korvane/eula/UIEULAWebView.h"
 #include "korvane/privacy/UIPrivacyWebView.h"
 #include "korvane/debug_menu/UIDebugFPSDisplay.h"
@@ -15,6 +16,7 @@ void RegisterKorvaneComponents() {
   engine::ComponentRegistry::Register<EULA::UIEULAWebView>();
   engine::ComponentRegistry::Register<Privacy::UIPrivacyWebView>();
   engine::ComponentRegistry::Register<AgeVerification::UIAgeVerification>();
+  engine::ComponentRegistry::Register<ConsumerCare::UIConsumerCare>();
   engine::ComponentRegistry::Register<DebugMenu::UIDebugMenu>();
   engine::ComponentRegistry::Register<DebugMenu::UIDebugFPSDisplay>();
 }

@@ -23,6 +23,9 @@ class DesktopMakeMeSayTest : public ::testing::Test {
   static DesktopOptions AppOptions() {
     DesktopOptions o = DesktopTestHost::Options(DesktopOptions::ToyKind::None);
     o.assetsDir = DesktopTestHost::SourceDir() / "assets";
+    // The recording takes the camera's pictures and the sound device's samples as they come:
+    // the host keeps to the real clock.
+    o.fixedStep = 0;
     return o;
   }
   void SetUp() override {

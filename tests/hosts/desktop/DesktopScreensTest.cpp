@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 
 #include <SDL2/SDL.h>
@@ -190,10 +192,23 @@ TEST_F(DesktopScreensTest, ThePairingScreenThenTheHomeScreen) {
   Save("desktop-pairing.png");
   ExpectButtonsInPlace("pairing screen");
 
+  // The panel shows the toy's open window and lights the control it waits for.
+  const auto acceptLit = [&] {
+    for (const auto& b : host->panel()->buttons()) {
+      if (b.line == "accept") return b.highlight;
+    }
+    return false;
+  };
+  EXPECT_TRUE(acceptLit());
+  const auto lines = host->panel()->StateLines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.starts_with("Window open: ") && l.ends_with(" s left, press Accept");
+  }));
   auto accept = host->panel()->ButtonCenter("accept", host->layout());
   ASSERT_TRUE(accept);
   Click(host->DrawableToWindow(*accept));
   ASSERT_TRUE(host.RunUntil("Rx: AUTHENTICATION_STATUS04 01", 5));
+  EXPECT_FALSE(acceptLit()) << "the window closed with the accept";
   // "Doda is connected!" and its OK button, which leads home.
   host.RunUntilHolds([&] { return ButtonLabelled("OK") != nullptr; }, 1);
   engine::Node* ok = ButtonLabelled("OK");
@@ -232,10 +247,7 @@ TEST_F(DesktopScreensTest, ThePairingScreenThenTheHomeScreen) {
       Korvane::Core::ServiceRegistry::instance().GetService<Korvane::Core::Privacy::IPrivacyUIService>());
   ASSERT_NE(privacy, nullptr);
   privacy->OpenPolicyUrl();
-  for (double until = host->now() + 1; host->now() < until;) {
-    host->Step();
-    SDL_Delay(10);
-  }
+  host.RunFor(1);
   EXPECT_GT(Colours(), 30u) << "age gate";
   Save("desktop-age-gate.png");
   // Its own buttons are drawn where they are (the settings screen's lie under its frame).
@@ -352,10 +364,7 @@ TEST_F(DesktopScreensTest, TheMoreScreensAndTheDebugScreen) {
   auto* debug = dynamic_cast<UIDebug*>(UIManager::instance()->GetSubMenu(SubMenus::Debug));
   ASSERT_NE(debug, nullptr);
   UIManager::instance()->GotoSubMenu(SubMenus::Debug);
-  for (double until = host->now() + 0.5; host->now() < until;) {
-    host->Step();
-    SDL_Delay(10);
-  }
+  host.RunFor(0.5);
   for (auto [category, file] : {std::pair{UIDebug::DebugCats::Mode, "desktop-debug-mode.png"},
                                 std::pair{UIDebug::DebugCats::Lines, "desktop-debug-lines.png"}}) {
     SCOPED_TRACE(file);
@@ -401,3 +410,34 @@ TEST_F(DesktopScreensTest, AMouseFlickFliesTheFlingItem) {
 }
 
 }  // namespace
+
+// A message dialog has no empty title bar and its card follows its text: a short message makes
+// a small card, a long one a taller card, the text and the button stay inside it.
+TEST_F(DesktopScreensTest, MessageDialogsAreSizedToTheirText) {
+  ASSERT_TRUE(host.RunUntil("PAIR STATE:", 20));
+  ASSERT_TRUE(UIManager::HasInstance());
+  engine::Node* frame = host->engine().Find("Canvas/DialogMessage/Frame");
+  ASSERT_NE(frame, nullptr);
+  const auto show = [&](const std::string& text) {
+    UIManager::instance()->ShowDialogMessage(text, "OK", nullptr);
+    for (int i = 0; i < 20; ++i) host->Step();
+    return frame->rect().sizeDelta.y;
+  };
+  const float small = show("Turn on Bluetooth");
+  Save("desktop-dialog-short.png");
+  std::string longText;
+  for (int i = 0; i < 4; ++i) longText += "Doda needs a few things before it can talk to this phone. ";
+  const float tall = show(longText);
+  Save("desktop-dialog-long.png");
+  EXPECT_LT(small, 600) << "a one-line message";
+  EXPECT_GT(tall, small + 200) << "several lines grow the card";
+  const engine::Rect card = frame->rect().RectIn(engine::Rect(0, 0, 1080, 1920));
+  for (const char* part : {"TextMessage", "ButtonOK"}) {
+    const engine::Node* child = frame->Find(part);
+    ASSERT_NE(child, nullptr) << part;
+    // Rectangles are relative to the card's centre.
+    const engine::Rect r = child->rect().RectIn(engine::Rect(-card.width / 2, -card.height / 2, card.width, card.height));
+    EXPECT_GE(r.y, -card.height / 2) << part;
+    EXPECT_LE(r.y + r.height, card.height / 2) << part;
+  }
+}

@@ -55,15 +55,18 @@ class DesktopTestHost {
   DesktopHost& operator*() { return *host_; }
   DesktopHost* operator->() { return host_.get(); }
 
-  // Runs frames until a console line contains text (true) or the host's time limit passes.
+  // Runs frames until a console line contains text (true) or the time limit passes: on the
+  // host's clock and, for what other threads or processes finish, in real time too.
   bool RunUntil(std::string_view text, double seconds = 5) {
     double end = host_->now() + seconds;
+    Uint64 realEnd = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
     std::size_t from = 0;
-    while (host_->now() < end) {
+    while (host_->now() < end || SDL_GetTicks64() < realEnd) {
       for (; from < lines_.size(); ++from) {
         if (lines_[from].find(text) != std::string::npos) return true;
       }
       if (!Frame()) return false;
+      if (host_->now() >= end) SDL_Delay(5);
     }
     return false;
   }
@@ -74,11 +77,14 @@ class DesktopTestHost {
       if (!Frame()) return;
     } while (host_->now() < end - 1e-9);
   }
-  // Runs frames until pred() holds (true) or the host's time limit passes.
+  // Runs frames until pred() holds (true) or the time limit passes (as RunUntil).
   template <typename Pred>
   bool RunUntilHolds(Pred pred, double seconds) {
-    for (double end = host_->now() + seconds; !pred();) {
-      if (host_->now() >= end || !Frame()) return false;
+    double end = host_->now() + seconds;
+    Uint64 realEnd = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
+    while (!pred()) {
+      if ((host_->now() >= end && SDL_GetTicks64() >= realEnd) || !Frame()) return false;
+      if (host_->now() >= end) SDL_Delay(5);
     }
     return true;
   }

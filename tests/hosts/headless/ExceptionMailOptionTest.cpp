@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -35,7 +36,12 @@ class ExceptionMailOptionTest : public ::testing::Test {
     ServiceRegistry::ResetInstanceForTests();
   }
 
-  void WriteSettings(const std::string& json) { std::ofstream(dir.path() / "exception-mail.json") << json; }
+  // Writes the settings file, readable by its owner only as a file with a password must be.
+  void WriteSettings(const std::string& json) {
+    std::ofstream(dir.path() / "exception-mail.json") << json;
+    std::filesystem::permissions(dir.path() / "exception-mail.json",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  }
 
   // An app without scenes, started the way its first frame starts it.
   std::unique_ptr<HeadlessApp> Start() {

@@ -54,6 +54,8 @@ TEST_F(KorvaneApplicationTest, InitializeRegistersTheFourServicesOnceInOrder) {
                             "Service Created : Korvane::Core::EULA::EULAUIService",
                             "Register Service : Korvane::Core::AgeVerification::AgeVerifcationUIService",
                             "Service Created : Korvane::Core::AgeVerification::AgeVerifcationUIService",
+                            "Register Service : Korvane::Core::ConsumerCare::ConsumerCareUIService",
+                            "Service Created : Korvane::Core::ConsumerCare::ConsumerCareUIService",
                             "Register Service : Korvane::Core::DebugMenu::DebugMenuService",
                             "Service Created : Korvane::Core::DebugMenu::DebugMenuService",
                         }));
@@ -122,6 +124,7 @@ TEST_F(KorvaneApplicationTest, SettingTheBirthdaySavesItSignalsTheServicesAndLog
   log.Clear();
   app().SetDateOfBirth(At(2012, 7, 4, 18, 45, 9));
   EXPECT_EQ(log.lines, (Lines{
+                           "Service is not a Base Service",
                            "Service is not a Base Service",
                            "Service is not a Base Service",
                            "Service is not a Base Service",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/engine/assets/AssetFolder.h"
@@ -17,6 +18,7 @@ TEST(ExceptionMailSettingsTest, ReadsTheFileAndRefusesBadOnes) {
     bool loaded;
     bool enabled;
     const char* errorHas;   // part of the error, or "" for none
+    std::filesystem::perms mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
   };
   const Case cases[] = {
       {"no file", nullptr, false, false, ""},
@@ -30,11 +32,20 @@ TEST(ExceptionMailSettingsTest, ReadsTheFileAndRefusesBadOnes) {
        false, false, "/port"},
       {"enabled not a flag", R"({"enabled": "yes"})", false, false, "/enabled"},
       {"not JSON", "{enabled", false, false, "exception-mail.json"},
+      {"a password others can read",
+       R"({"enabled": true, "sender": "a", "receiver": "b", "host": "h", "password": "pw"})", false, false,
+       "others can read it", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                 std::filesystem::perms::group_read | std::filesystem::perms::others_read},
+      {"no password, readable by others", R"({"enabled": true, "sender": "a", "receiver": "b", "host": "h"})",
+       true, true, "", std::filesystem::perms::owner_read | std::filesystem::perms::others_read},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     AssetFolder folder;
-    if (c.json) folder.Write(ExceptionMailSettings::FILE_NAME, c.json);
+    if (c.json) {
+      folder.Write(ExceptionMailSettings::FILE_NAME, c.json);
+      std::filesystem::permissions(folder.root() / ExceptionMailSettings::FILE_NAME, c.mode);
+    }
     std::string error;
     auto settings = ExceptionMailSettings::Load(folder.root() / ExceptionMailSettings::FILE_NAME, error);
     EXPECT_EQ(settings.has_value(), c.loaded) << error;
@@ -54,6 +65,7 @@ TEST(ExceptionMailSettingsTest, DefaultsAndADescriptionWithoutThePassword) {
   folder.Write(ExceptionMailSettings::FILE_NAME,
                R"({"enabled": true, "sender": "a@x.test", "receiver": "b@x.test", "host": "smtp.x.test",
                    "password": "s3cret"})");
+  std::filesystem::permissions(folder.root() / ExceptionMailSettings::FILE_NAME, std::filesystem::perms::owner_read);
   std::string error;
   auto s = ExceptionMailSettings::Load(folder.root() / ExceptionMailSettings::FILE_NAME, error);
   ASSERT_TRUE(s) << error;
