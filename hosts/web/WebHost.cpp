@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include <emscripten.h>
 #include <fmt/format.h>
@@ -233,17 +234,54 @@ std::string WebHost::AuthenticationId() const {
   return {};
 }
 
-std::string WebHost::Locate(const std::string& text) const {
-  const engine::Node* found = nullptr;
-  std::function<void(const engine::Node&)> walk = [&](const engine::Node& node) {
-    if (found || !node.activeInHierarchy()) return;
-    if (auto* t = node.GetComponent<engine::Text>(); t && t->isActiveAndEnabled() && t->plainText() == text) {
-      found = &node;
-      return;
+std::string WebHost::Locate(const std::string& what) const {
+  // The first active node below from (from itself included) that matches.
+  std::function<const engine::Node*(const engine::Node&, const std::function<bool(const engine::Node&)>&)> find =
+      [&](const engine::Node& from, const std::function<bool(const engine::Node&)>& match) -> const engine::Node* {
+    if (!from.activeInHierarchy()) return nullptr;
+    if (match(from)) return &from;
+    for (std::size_t i = 0; i < from.childCount(); ++i) {
+      if (const engine::Node* n = find(*from.child(i), match)) return n;
     }
-    for (std::size_t i = 0; i < node.childCount(); ++i) walk(*node.child(i));
+    return nullptr;
   };
-  for (engine::Scene* s : {&engine_->activeScene(), &engine_->persistentScene()}) walk(s->root());
+  const engine::Node* found = nullptr;
+  for (engine::Scene* s : {&engine_->activeScene(), &engine_->persistentScene()}) {
+    for (std::size_t i = 0; i < s->root().childCount() && !found; ++i) {
+      const engine::Node& top = *s->root().child(i);
+      if (what.starts_with("text:")) {
+        std::string text = what.substr(5);
+        found = find(top, [&](const engine::Node& n) {
+          auto* t = n.GetComponent<engine::Text>();
+          return t && t->isActiveAndEnabled() && t->plainText() == text;
+        });
+        continue;
+      }
+      // A path of node names, each below the one before (the first path that goes through).
+      std::vector<std::string> names;
+      for (std::size_t begin = 0; begin <= what.size();) {
+        std::size_t end = std::min(what.find('.', begin), what.size());
+        names.push_back(what.substr(begin, end - begin));
+        begin = end + 1;
+      }
+      std::function<const engine::Node*(const engine::Node&, std::size_t)> follow =
+          [&](const engine::Node& from, std::size_t k) -> const engine::Node* {
+        if (!from.activeInHierarchy()) return nullptr;
+        if (from.name() == names[k]) {
+          if (k + 1 == names.size()) return &from;
+          for (std::size_t i = 0; i < from.childCount(); ++i) {
+            if (const engine::Node* n = follow(*from.child(i), k + 1)) return n;
+          }
+        }
+        for (std::size_t i = 0; i < from.childCount(); ++i) {
+          if (const engine::Node* n = follow(*from.child(i), k)) return n;
+        }
+        return nullptr;
+      };
+      found = follow(top, 0);
+    }
+    if (found) break;
+  }
   if (!found) return "";
   const engine::Node* target = found;
   for (const engine::Node* n = found; n; n = n->parent()) {

@@ -62,9 +62,10 @@ class WebHost {
   std::string ToyState() const;
   // The id the app authenticates with (empty before the toy link exists).
   std::string AuthenticationId() const;
-  // The CSS point of the canvas where a tap lands on the first active node showing text
-  // (its nearest button, or the text itself); "" when no such node is on screen.
-  std::string Locate(const std::string& text) const;
+  // The CSS point of the canvas where a tap lands on the first active node that `what` names
+  // (its nearest button, or the node itself): "text:Some label" (the node showing it) or a
+  // path of node names ("BLESettings.buttonDeviceConectedOK"); "" when none is on screen.
+  std::string Locate(const std::string& what) const;
 
   engine::Engine& engine() { return *engine_; }
   engine::EventSystem& eventSystem();
