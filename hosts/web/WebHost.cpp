@@ -25,6 +25,7 @@
 #include "hosts/web/CanvasFontMetrics.h"
 #include "hosts/web/CanvasRenderer.h"
 #include "hosts/web/WebAudioOutput.h"
+#include "hosts/web/WebBluetoothCentral.h"
 #include "hosts/web/WebConsole.h"
 #include "hosts/web/WebMoviePlayer.h"
 #include "hosts/web/WebPreferenceStore.h"
@@ -114,8 +115,11 @@ WebHost::WebHost(const std::string& toy)
     radio_->SetToyLogSink([this](std::string_view line) { console_->Line(fmt::format("Toy: {}", line)); });
     radio_->InstallPump(*engine_);
     engine::Devices::SetBLE(radio_.get());
+  } else if (toy == "ble") {
+    bluetooth_ = std::make_unique<WebBluetoothCentral>();
+    engine::Devices::SetBLE(bluetooth_.get());
   } else if (toy != "none") {
-    error_ = fmt::format("unknown toy '{}' (sim or none)", toy);
+    error_ = fmt::format("unknown toy '{}' (sim, ble or none)", toy);
     return;
   }
   Resize(pixels_.x, pixels_.y, css_.x, css_.y);
@@ -137,6 +141,7 @@ WebHost::~WebHost() {
   AppComposition::Reset();
   engine::Devices::SetBLE(nullptr);
   radio_.reset();
+  bluetooth_.reset();
   engine::Devices::SetMovie(nullptr);
   engine::Devices::SetAudio(nullptr);
   engine::Devices::SetUrlOpener(nullptr);

@@ -17,6 +17,7 @@ class CanvasFontMetrics;
 class CanvasRenderer;
 class SimulatedBLECentral;
 class WebAudioOutput;
+class WebBluetoothCentral;
 class WebConsole;
 class WebMoviePlayer;
 class WebPreferenceStore;
@@ -27,7 +28,8 @@ class EventSystem;
 
 // The app in a browser page: an engine on the real clock, preferences in localStorage, the
 // browser's language and locale, the wall clock of the page's time zone, the virtual toy in
-// the page (`?toy=sim`, the default; `?toy=none` runs without a radio), sound through Web
+// the page (`?toy=sim`, the default), the real toy over Web Bluetooth (`?toy=ble`) or no radio
+// (`?toy=none`), sound through Web
 // Audio, the splash movie in a <video> element, web addresses in a new tab, and the app as
 // every host composes it. The page calls Frame() from requestAnimationFrame: queued pointer,
 // key and focus input goes to the event system, the engine runs its frame and the canvas is
@@ -36,7 +38,7 @@ class WebHost {
  public:
   enum class PointerPhase { Down = 0, Move = 1, Up = 2, Cancel = 3 };
 
-  // toy: "sim" or "none".
+  // toy: "sim", "ble" or "none".
   explicit WebHost(const std::string& toy);
   ~WebHost();
   WebHost(const WebHost&) = delete;
@@ -89,6 +91,7 @@ class WebHost {
   engine::SystemWallClock wallClock_;
   engine::HeadlessPermissions permissions_;
   std::unique_ptr<SimulatedBLECentral> radio_;
+  std::unique_ptr<WebBluetoothCentral> bluetooth_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<CanvasFontMetrics> metrics_;
   std::unique_ptr<CanvasRenderer> renderer_;

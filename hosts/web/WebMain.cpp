@@ -5,9 +5,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <emscripten.h>
 
+#include "hosts/web/WebBluetoothCentral.h"
 #include "hosts/web/WebHost.h"
 #include "hosts/web/WebMoviePlayer.h"
 #include "engine/devices/Devices.h"
@@ -61,6 +63,13 @@ EMSCRIPTEN_KEEPALIVE const char* doda_web_toy_control(const char* line) {
 EMSCRIPTEN_KEEPALIVE const char* doda_web_toy_state() { return Answer(gHost ? gHost->ToyState() : ""); }
 EMSCRIPTEN_KEEPALIVE const char* doda_web_auth_id() { return Answer(gHost ? gHost->AuthenticationId() : ""); }
 EMSCRIPTEN_KEEPALIVE const char* doda_web_locate(const char* text) { return Answer(gHost ? gHost->Locate(text) : ""); }
+EMSCRIPTEN_KEEPALIVE void doda_web_ble_event(int kind, const char* address, const char* text, const char* extra,
+                                             const uint8_t* data, int size) {
+  if (auto* ble = WebBluetoothCentral::instance()) {
+    ble->Event(static_cast<WebBluetoothCentral::EventKind>(kind), address, text, extra,
+               std::vector<uint8_t>(data, data + size));
+  }
+}
 EMSCRIPTEN_KEEPALIVE void doda_web_movie_ended(int serial, int ok) {
   if (auto* movie = dynamic_cast<WebMoviePlayer*>(engine::Devices::movie())) movie->Ended(serial, ok != 0);
 }

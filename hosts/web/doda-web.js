@@ -247,6 +247,152 @@ var DodaWeb = {
     v.remove();
   },
 
+  // Web Bluetooth (WebBluetoothCentral's page side). Events go back through doda_web_ble_event.
+  ble: {
+    devices: {},
+    chars: {},
+    chains: {},
+    pendingScan: null,
+    choosing: false,
+    written: [],
+    send: function (kind, address, text, extra, data) {
+      data = data || new Uint8Array(0);
+      ccall("doda_web_ble_event", null, ["number", "string", "string", "string", "array", "number"],
+            [kind, address || "", text || "", extra || "", data, data.length]);
+    },
+    // GATT operations of one device run one after the other.
+    op: function (address, fn) {
+      var chain = DodaWeb.ble.chains[address] || Promise.resolve();
+      DodaWeb.ble.chains[address] = chain.then(fn, fn).catch(function () {});
+    },
+    init: function () {
+      var ble = DodaWeb.ble;
+      if (!navigator.bluetooth) {
+        setTimeout(function () { ble.send(0, "", "Bluetooth LE Not Enabled"); }, 0);
+        return;
+      }
+      var available = navigator.bluetooth.getAvailability ? navigator.bluetooth.getAvailability() : Promise.resolve(true);
+      available.then(function (ok) { ble.send(0, "", ok ? "" : "Bluetooth LE Powered Off"); },
+                     function () { ble.send(0, "", ""); });
+    },
+    scan: function (name, services) {
+      var ble = DodaWeb.ble;
+      ble.pendingScan = { name: name, services: services };
+      // A device this page was allowed before comes back without the chooser.
+      var known = navigator.bluetooth && navigator.bluetooth.getDevices ? navigator.bluetooth.getDevices() : Promise.resolve([]);
+      known.then(function (list) {
+        var d = list.find(function (x) { return x.name === name; });
+        if (d && ble.pendingScan) {
+          ble.pendingScan = null;
+          ble.found(d, name);
+          return;
+        }
+        ble.tryChooser();
+      }, function () { ble.tryChooser(); });
+    },
+    // The chooser only in answer to a tap: otherwise the scan waits for the next one.
+    tryChooser: function () {
+      var ble = DodaWeb.ble;
+      if (!ble.pendingScan || ble.choosing) return;
+      if (navigator.userActivation && !navigator.userActivation.isActive) {
+        DodaWeb.log(0, "Web Bluetooth: the device chooser opens at the next tap");
+        return;
+      }
+      var s = ble.pendingScan;
+      ble.choosing = true;
+      navigator.bluetooth.requestDevice({ filters: [{ name: s.name }, { services: s.services }], optionalServices: s.services })
+        .then(function (d) {
+          ble.choosing = false;
+          if (!ble.pendingScan) return;
+          ble.pendingScan = null;
+          ble.found(d, s.name);
+        }, function (e) {
+          ble.choosing = false;
+          DodaWeb.log(1, "Web Bluetooth: no device chosen (" + e.message + "); the next tap asks again");
+        });
+    },
+    found: function (d, name) {
+      var ble = DodaWeb.ble;
+      ble.devices[d.id] = d;
+      if (!d.dodaWatched) {
+        d.dodaWatched = true;
+        d.addEventListener("gattserverdisconnected", function () { ble.send(8, d.id, "link lost"); });
+      }
+      ble.send(1, d.id, d.name || name);
+    },
+    stopScan: function () { DodaWeb.ble.pendingScan = null; },
+    connect: function (address) {
+      var ble = DodaWeb.ble, d = ble.devices[address];
+      if (!d) {
+        setTimeout(function () { ble.send(8, address, "no such device"); }, 0);
+        return;
+      }
+      ble.op(address, function () {
+        return d.gatt.connect().then(function (server) {
+          ble.send(2, address);
+          return server.getPrimaryServices();
+        }).then(function (services) {
+          return services.reduce(function (p, svc) {
+            return p.then(function () {
+              ble.send(3, address, svc.uuid);
+              return svc.getCharacteristics().then(function (cs) {
+                cs.forEach(function (c) {
+                  ble.chars[address + "|" + c.uuid] = c;
+                  ble.send(4, address, svc.uuid, c.uuid);
+                });
+              });
+            });
+          }, Promise.resolve());
+        }).catch(function (e) {
+          DodaWeb.log(1, "Web Bluetooth: connecting failed (" + e.message + ")");
+          if (d.gatt.connected) d.gatt.disconnect();
+          else ble.send(8, address, e.message);
+        });
+      });
+    },
+    subscribe: function (address, service, characteristic, on) {
+      var ble = DodaWeb.ble, c = ble.chars[address + "|" + characteristic];
+      if (!c) {
+        if (on) setTimeout(function () { ble.send(5, address, "no such characteristic", characteristic); }, 0);
+        return;
+      }
+      ble.op(address, function () {
+        if (!on) return c.stopNotifications().catch(function () {});
+        return c.startNotifications().then(function () {
+          if (!c.dodaListening) {
+            c.dodaListening = true;
+            c.addEventListener("characteristicvaluechanged", function (e) {
+              var v = e.target.value;
+              ble.send(6, address, "", characteristic, new Uint8Array(v.buffer, v.byteOffset, v.byteLength));
+            });
+          }
+          ble.send(5, address, "", characteristic);
+        }, function (e) { ble.send(5, address, e.message || "failed", characteristic); });
+      });
+    },
+    write: function (address, service, characteristic, bytes, withResponse) {
+      var ble = DodaWeb.ble, c = ble.chars[address + "|" + characteristic];
+      if (!c) {
+        setTimeout(function () { ble.send(7, address, "no such characteristic", characteristic); }, 0);
+        return;
+      }
+      var p = c.properties;
+      // Without response when asked for and allowed, or when that is all the characteristic takes.
+      var quiet = p.writeWithoutResponse && (!withResponse || !p.write);
+      ble.written.push(Array.prototype.map.call(bytes, function (x) { return ("0" + x.toString(16).toUpperCase()).slice(-2); }).join(" "));
+      ble.op(address, function () {
+        var w = quiet ? c.writeValueWithoutResponse(bytes)
+                      : (c.writeValueWithResponse ? c.writeValueWithResponse(bytes) : c.writeValue(bytes));
+        return w.then(function () { ble.send(7, address, "", characteristic); },
+                      function (e) { ble.send(7, address, e.message || "failed", characteristic); });
+      });
+    },
+    disconnect: function (address) {
+      var d = DodaWeb.ble.devices[address];
+      if (d && d.gatt.connected) d.gatt.disconnect();
+    },
+  },
+
   browserValue: function (which) {
     if (which === 0) return navigator.language || "en-US";
     if (which === 1) return navigator.userAgent || "";
@@ -283,7 +429,11 @@ var DodaWeb = {
       e.preventDefault();
     });
     canvas.addEventListener("pointermove", function (e) { DodaWeb.sendPointer(1, e); });
-    canvas.addEventListener("pointerup", function (e) { DodaWeb.sendPointer(2, e); });
+    canvas.addEventListener("pointerup", function (e) {
+      DodaWeb.sendPointer(2, e);
+      // A scan waiting for a tap opens the browser's device chooser now, inside the gesture.
+      DodaWeb.ble.tryChooser();
+    });
     canvas.addEventListener("pointercancel", function (e) { DodaWeb.sendPointer(3, e); });
     window.addEventListener("keydown", function (e) {
       if (e.ctrlKey || e.metaKey || e.altKey) return;
@@ -346,6 +496,8 @@ var DodaWeb = {
 window.doda = {
   lines: DodaWeb.lines,
   opened: DodaWeb.opened,
+  // The bytes written to the toy over Web Bluetooth, as hex lines ("50 8D").
+  bleWritten: DodaWeb.ble.written,
   toy: function (line) { return ccall("doda_web_toy_control", "string", ["string"], [line]); },
   state: function () { return ccall("doda_web_toy_state", "string", [], []); },
   authId: function () { return ccall("doda_web_auth_id", "string", [], []); },
