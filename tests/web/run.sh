@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The browser tests of the web build: builds it (scripts/web) and drives it in headless
-# Chromium. Skipped (exit 77) with the reason when emscripten, Chromium or Node.js is missing.
+# Chromium (the virtual toy's roads, the Web Bluetooth chooser). Skipped (exit 77) with the reason when emscripten, Chromium or Node.js is missing.
 # Usage: run.sh NATIVE_BUILD_DIR
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -23,5 +23,8 @@ if ! DODA_BUILD_DIR="$native" "$root/scripts/web" >"$out/build.log" 2>&1; then
   echo "web tests: the web build failed" >&2
   exit 1
 fi
-DODA_CHROMIUM="$chromium" node "$here/sim-roads.js" "${DODA_WEB_BUILD_DIR:-$root/build-web}/site" "$out"
+site="${DODA_WEB_BUILD_DIR:-$root/build-web}/site"
+export DODA_CHROMIUM="$chromium"
+node "$here/sim-roads.js" "$site" "$out"
+node "$here/ble-chooser.js" "$site"
 rm -rf "$out"

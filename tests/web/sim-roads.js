@@ -2,36 +2,17 @@
 // toy accepts this phone from its panel) and one premade prank armed and started; the canvas
 // is not blank at each step. Usage: node sim-roads.js SITE_DIR OUT_DIR
 const fs = require("fs");
-const http = require("http");
 const os = require("os");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
+const { serve, chromiumArgs, waitLine } = require("./harness");
 
 const site = path.resolve(process.argv[2]);
 const out = path.resolve(process.argv[3] || fs.mkdtempSync(path.join(os.tmpdir(), "doda-web-")));
 fs.mkdirSync(out, { recursive: true });
 
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".ttf": "font/ttf" };
-function serve() {
-  const server = http.createServer((req, res) => {
-    const rel = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
-    const file = path.join(site, rel);
-    if (!file.startsWith(site) || !fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
-    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
-
-function chromiumArgs(profile) {
-  const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-    "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  return args;
-}
-
 async function main() {
-  const server = await serve();
+  const server = await serve(site);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "doda-chromium-"));
   const browser = await puppeteer.launch({
     executablePath: process.env.DODA_CHROMIUM || "/usr/bin/chromium", headless: true, args: chromiumArgs(profile),
@@ -44,14 +25,9 @@ async function main() {
     page.on("pageerror", (e) => errors.push(e.message));
     await page.goto(`http://127.0.0.1:${server.address().port}/?toy=sim`);
 
-    // Waits for a log line containing text, after the line index from (returns the next index).
     async function until(text, seconds, from = 0) {
       step = `until "${text}"`;
-      const handle = await page.waitForFunction((t, f) => {
-        const i = window.doda && window.doda.lines.findIndex((l, k) => k >= f && l.includes(t));
-        return i >= 0 ? i + 1 : 0;
-      }, { timeout: seconds * 1000, polling: 50 }, text, from);
-      return handle.jsonValue();
+      return waitLine(page, text, seconds, from);
     }
     async function tap(what, seconds = 5) {
       step = `tap ${what}`;
