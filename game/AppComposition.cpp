@@ -25,6 +25,7 @@
 #include "game/ui/debug/DebugComponents.h"
 #include "game/ui/more/MoreComponents.h"
 #include "game/ui/settings/SettingsComponents.h"
+#include "game/ui/shop/ShopComponents.h"
 #include "game/ui/say/MakeMeSayComponents.h"
 #include "korvane/core/KorvaneComponents.h"
 #include "korvane/utils/ui/UtilsUIComponents.h"
@@ -81,6 +82,7 @@ void AppComposition::RegisterTypes() {
   RegisterMakeMeSayComponents();
   RegisterBLEPairingComponents();
   RegisterSettingsComponents();
+  RegisterShopComponents();
   RegisterKorvaneGameComponents();
 }
 

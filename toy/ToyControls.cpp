@@ -62,6 +62,7 @@ std::string_view ToyControls::Help() {
          "silent on|off               stop answering while the link stays up\n"
          "drop                        drop the link\n"
          "accepts this|none|ID        accept the last phone that asked (or a 12-digit id) / nobody\n"
+         "forget                      forget the accepted phones and the alarm\n"
          "state                       show the toy's state\n"
          "help                        this list";
 }
@@ -137,6 +138,8 @@ std::optional<ToyControls::Control> ToyControls::Parse(std::string_view line, st
     } else {
       return fail("usage: accepts this|none|ID (ID: 12 hex digits)");
     }
+  } else if (name == "forget" && w.size() == 1) {
+    c.kind = K::Forget;
   } else if (name == "state" && w.size() == 1) {
     c.kind = K::State;
   } else if (name == "help" && w.size() == 1) {
@@ -164,6 +167,7 @@ ToyControls::Result ToyControls::Apply(VirtualToy& toy, const Control& c) {
       break;
     case K::AcceptsNone: toy.AcceptNone(); break;
     case K::AcceptsId: toy.AcceptPhone(c.id); break;
+    case K::Forget: toy.Forget(); break;
     case K::State: return {true, VirtualToy::Describe(toy.state())};
     case K::Help: return {true, std::string(Help())};
   }

@@ -13,7 +13,7 @@ class ToyControls {
  public:
   struct Control {
     enum class Kind { Power, Range, Accept, Sensor, Battery, Mode, Silent, Drop, AcceptsThis, AcceptsNone, AcceptsId,
-                      State, Help };
+                      Forget, State, Help };
     Kind kind = Kind::Help;
     bool flag = false;
     int number = 0;

@@ -165,6 +165,7 @@ std::vector<uint8_t> ToyWire::EncodeState(const VirtualToy::State& s) {
   PutLE32(out, static_cast<uint32_t>(s.alarmNominalMinutes));
   PutLE32(out, static_cast<uint32_t>(s.alarmShiftedMinutes));
   out.push_back(s.pairingOpen ? 1 : 0);
+  PutLE32(out, static_cast<uint32_t>(s.pairingSecondsLeft));
   out.push_back(s.appMode ? 1 : 0);
   out.push_back(s.saying ? 1 : 0);
   PutLE32(out, s.saying.value_or(0));
@@ -197,6 +198,7 @@ std::optional<VirtualToy::State> ToyWire::DecodeState(std::span<const uint8_t> d
   s.alarmNominalMinutes = static_cast<int32_t>(r.U32());
   s.alarmShiftedMinutes = static_cast<int32_t>(r.U32());
   s.pairingOpen = r.U8() != 0;
+  s.pairingSecondsLeft = static_cast<int>(r.U32());
   s.appMode = r.U8() != 0;
   const bool saying = r.U8() != 0;
   const uint32_t clip = r.U32();

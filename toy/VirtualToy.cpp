@@ -448,7 +448,8 @@ void VirtualToy::Authenticate(std::span<const uint8_t> d) {
       pairingFor_ = id;
       const uint64_t gen = ++pairingGen_;
       Log(fmt::format("pairing window open for {} ({} s)", HexId(id), settings_.pairingWindow));
-      At(now_ + settings_.pairingWindow, [this, gen] {
+      pairingEndsAt_ = now_ + settings_.pairingWindow;
+      At(pairingEndsAt_, [this, gen] {
         if (pairingGen_ == gen && pairingFor_) ClosePairing(false);
       });
       break;
@@ -549,16 +550,22 @@ uint16_t VirtualToy::Pick(std::span<const uint16_t> clips) {
 // --- Alarm, clips, queue, app mode, battery. ---
 
 void VirtualToy::SetAlarm(int32_t nominal, int32_t shifted) {
-  const uint64_t gen = ++alarmGen_;
   if (nominal == 0) {
+    ++alarmGen_;
     alarmOn_ = false;
     Log("alarm off");
+    if (alarmChanged_) alarmChanged_();
     return;
   }
-  alarmOn_ = true;
-  alarmNominalAt_ = now_ + nominal * 60.0;
-  alarmShiftedAt_ = now_ + shifted * 60.0;
   Log(fmt::format("alarm set: {} min (shifted {} min)", nominal, shifted));
+  SetAlarmAt(now_ + nominal * 60.0, now_ + shifted * 60.0);
+}
+
+void VirtualToy::SetAlarmAt(double nominalAt, double shiftedAt) {
+  const uint64_t gen = ++alarmGen_;
+  alarmOn_ = true;
+  alarmNominalAt_ = nominalAt;
+  alarmShiftedAt_ = shiftedAt;
   At(std::max(now_, alarmShiftedAt_), [this, gen] {
     if (alarmGen_ != gen || !alarmOn_) return;
     alarmOn_ = false;
@@ -566,7 +573,21 @@ void VirtualToy::SetAlarm(int32_t nominal, int32_t shifted) {
     Log("alarm ringing");
     PlayClip(Pick(ToyClips::Group("e_HLS_Def_Alarm")), 0, false);
     Notify({0x85, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    if (alarmChanged_) alarmChanged_();
   });
+  if (alarmChanged_) alarmChanged_();
+}
+
+std::optional<VirtualToy::AlarmLeft> VirtualToy::alarmLeft() const {
+  if (!alarmOn_) return std::nullopt;
+  return AlarmLeft{alarmNominalAt_ - now_, alarmShiftedAt_ - now_};
+}
+
+void VirtualToy::RestoreAlarm(const AlarmLeft& left) {
+  if (!on_ || left.shifted <= 0) return;
+  Log(fmt::format("alarm remembered: {} min (shifted {} min)", static_cast<int>(std::ceil(left.nominal / 60.0)),
+                  static_cast<int>(std::ceil(left.shifted / 60.0))));
+  SetAlarmAt(now_ + left.nominal, now_ + left.shifted);
 }
 
 int32_t VirtualToy::MinutesLeft(double at) const {
@@ -661,8 +682,10 @@ void VirtualToy::SetPower(bool on) {
   ++appModeGen_;
   pairingFor_.reset();
   ++pairingGen_;
+  const bool hadAlarm = alarmOn_;
   alarmOn_ = false;
   ++alarmGen_;
+  if (hadAlarm && alarmChanged_) alarmChanged_();
   queue_.clear();
   ++queueGen_;
   playlist_.reset();
@@ -755,6 +778,11 @@ void VirtualToy::AcceptNone() {
 
 void VirtualToy::SetAccepted(std::set<PhoneId> accepted) { accepted_ = std::move(accepted); }
 
+void VirtualToy::Forget() {
+  AcceptNone();
+  if (alarmOn_) SetAlarm(0, 0);
+}
+
 // --- State. ---
 
 VirtualToy::State VirtualToy::state() const {
@@ -771,6 +799,7 @@ VirtualToy::State VirtualToy::state() const {
   s.alarmShiftedMinutes = MinutesLeft(alarmShiftedAt_);
   s.accepted.assign(accepted_.begin(), accepted_.end());
   s.pairingOpen = pairingFor_.has_value();
+  if (pairingFor_) s.pairingSecondsLeft = std::max(0, static_cast<int>(std::ceil(pairingEndsAt_ - now_ - 1e-9)));
   s.appMode = appMode_;
   if (clip_) s.saying = clip_->id;
   if (job_) {

@@ -70,6 +70,8 @@ class VirtualToy {
     int32_t alarmShiftedMinutes = 0;
     std::vector<PhoneId> accepted;
     bool pairingOpen = false;
+    // Whole seconds until the open pairing window closes (0 when closed).
+    int pairingSecondsLeft = 0;
     bool appMode = false;
     // The clip being said.
     std::optional<uint16_t> saying;
@@ -96,6 +98,17 @@ class VirtualToy {
   void SetOutputSink(OutputSink sink) { output_ = std::move(sink); }
   // Called whenever the set of accepted phones changes (the standalone toy saves it).
   void SetAcceptedChanged(std::function<void()> fn) { acceptedChanged_ = std::move(fn); }
+  // Called whenever the alarm is set, cleared or rings.
+  void SetAlarmChanged(std::function<void()> fn) { alarmChanged_ = std::move(fn); }
+
+  // The alarm's seconds from now (nominal time, shifted time) while it is set.
+  struct AlarmLeft {
+    double nominal = 0;
+    double shifted = 0;
+  };
+  std::optional<AlarmLeft> alarmLeft() const;
+  // Sets the alarm an earlier run of the toy remembered; ignored when off or already past.
+  void RestoreAlarm(const AlarmLeft& left);
 
   // Runs everything due by now (the host's clock, in seconds); time never goes back.
   void Advance(double now);
@@ -144,6 +157,8 @@ class VirtualToy {
   void AcceptPhone(const PhoneId& id);
   void AcceptNone();
   void SetAccepted(std::set<PhoneId> accepted);
+  // Forgets what the toy remembers between runs: the accepted phones and the alarm.
+  void Forget();
   const std::set<PhoneId>& accepted() const { return accepted_; }
   // The id of the last phone that sent an authentication request.
   const std::optional<PhoneId>& lastPhone() const { return lastPhone_; }
@@ -186,6 +201,7 @@ class VirtualToy {
   void ScheduleBabble();
   void Fire(std::span<const uint16_t> clips);
   void SetAlarm(int32_t nominal, int32_t shifted);
+  void SetAlarmAt(double nominalAt, double shiftedAt);
   int32_t MinutesLeft(double at) const;
   void PlayClip(uint16_t id, uint8_t type, bool report);
   void EndClip(std::string_view how);
@@ -201,6 +217,7 @@ class VirtualToy {
   LogSink log_;
   OutputSink output_;
   std::function<void()> acceptedChanged_;
+  std::function<void()> alarmChanged_;
   double now_ = 0;
   uint64_t seq_ = 0;
   std::vector<Timer> timers_;  // a min-heap on (time, seq)
@@ -219,6 +236,7 @@ class VirtualToy {
   std::optional<PhoneId> lastPhone_;
   std::optional<PhoneId> pairingFor_;
   uint64_t pairingGen_ = 0;
+  double pairingEndsAt_ = 0;
 
   bool appMode_ = false;
   uint64_t appModeGen_ = 0;

@@ -8,10 +8,12 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <set>
+#include <cstdlib>
 #include <ostream>
 
+#include <sdbus-c++/sdbus-c++.h>
+
+#include "devices/ble_bluez_toy/BluezToyServer.h"
 #include "toy/ToyControls.h"
 
 namespace {
@@ -30,7 +32,13 @@ VirtualToy::Settings SettingsFor(const DodaToyServer::Options& options) {
 }  // namespace
 
 std::string_view DodaToyServer::Usage() {
-  return "usage: doda-toy --socket PATH [--seed N] [--accepted-file FILE]";
+  return "usage: doda-toy --socket PATH [--seed N] [--state-file FILE]\n"
+         "       doda-toy --bluez [--bus ADDRESS] [--no-adapter] [--powered-off] [--seed N] [--state-file FILE]\n"
+         "  PATH's folder must be one only this user can enter (it is made 0700 when missing)\n"
+         "  --state-file FILE  keeps the accepted phones and the alarm across runs (--accepted-file is the same)\n"
+         "  --bluez        serve the toy as a stand-in org.bluez on a private D-Bus daemon's bus\n"
+         "                 (--bus ADDRESS, else $DBUS_SYSTEM_BUS_ADDRESS; never the machine's own)\n"
+         "  --no-adapter   start without an adapter; --powered-off: with the adapter switched off";
 }
 
 std::optional<DodaToyServer::Options> DodaToyServer::ParseArgs(std::span<const std::string_view> args,
@@ -48,12 +56,38 @@ std::optional<DodaToyServer::Options> DodaToyServer::ParseArgs(std::span<const s
         error = fmt::format("--seed needs a number, not '{}'", v);
         return std::nullopt;
       }
-    } else if (arg == "--accepted-file" && hasValue) {
-      options.acceptedFile = args[++i];
+    } else if ((arg == "--state-file" || arg == "--accepted-file") && hasValue) {
+      options.stateFile = args[++i];
+    } else if (arg == "--bluez") {
+      options.bluez = true;
+    } else if (arg == "--bus" && hasValue) {
+      options.bus = args[++i];
+    } else if (arg == "--no-adapter") {
+      options.noAdapter = true;
+    } else if (arg == "--powered-off") {
+      options.poweredOff = true;
     } else {
       error = fmt::format("unknown or incomplete option '{}'", arg);
       return std::nullopt;
     }
+  }
+  if (options.bluez) {
+    if (!options.socketPath.empty()) {
+      error = "--bluez and --socket exclude each other";
+      return std::nullopt;
+    }
+    if (options.bus.empty()) {
+      const char* env = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
+      if (env) options.bus = env;
+    }
+    // The machine's system bus has a real BlueZ (or will): a stand-in must never take its name.
+    if (options.bus.empty() || options.bus.find("/run/dbus/system_bus_socket") != std::string::npos ||
+        options.bus.find("/var/run/dbus/system_bus_socket") != std::string::npos) {
+      error = "--bluez needs the address of a private dbus-daemon (--bus ADDRESS or DBUS_SYSTEM_BUS_ADDRESS), "
+              "never the machine's system bus";
+      return std::nullopt;
+    }
+    return options;
   }
   if (options.socketPath.empty()) {
     error = "--socket PATH is required";
@@ -67,17 +101,28 @@ DodaToyServer::DodaToyServer(Options options, std::ostream& out, bool interactiv
   startNs_ = SteadyNs();
   toy_.SetLogSink([this](std::string_view line) {
     Print(fmt::format("Toy: {}", line));
+    if (bluez_) bluez_->OnToyLog(line);
     ToyWire::Message m;
     m.type = ToyWire::Type::Log;
     m.a = line;
     Send(m);
   });
-  toy_.SetOutputSink([this](const ToyOutput& output) { Send(ToyWire::FromOutput(output)); });
-  LoadAccepted();
-  toy_.SetAcceptedChanged([this] { SaveAccepted(); });
+  toy_.SetOutputSink([this](const ToyOutput& output) {
+    if (bluez_) {
+      bluez_->OnToyOutput(output);
+    } else {
+      Send(ToyWire::FromOutput(output));
+    }
+  });
+  if (!options_.stateFile.empty()) {
+    memory_.emplace(options_.stateFile, [this](std::string_view line) { Print(fmt::format("doda-toy: {}", line)); });
+    memory_->Attach(toy_);
+  }
 }
 
 DodaToyServer::~DodaToyServer() {
+  bluez_.reset();
+  bus_.reset();
   phone_.Close();
   if (listener_.valid()) {
     listener_.Close();
@@ -100,41 +145,6 @@ void DodaToyServer::Send(const ToyWire::Message& message) {
   phone_.Send(bytes);
 }
 
-void DodaToyServer::LoadAccepted() {
-  if (options_.acceptedFile.empty()) return;
-  std::ifstream file(options_.acceptedFile);
-  if (!file) return;  // no file yet: nobody is accepted
-  std::set<VirtualToy::PhoneId> accepted;
-  std::string line;
-  while (std::getline(file, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    if (auto id = VirtualToy::ParseId(line)) {
-      accepted.insert(*id);
-    } else {
-      Print(fmt::format("doda-toy: {}: skipped '{}' (not a 12-digit id)", options_.acceptedFile, line));
-    }
-  }
-  toy_.SetAccepted(std::move(accepted));
-}
-
-void DodaToyServer::SaveAccepted() {
-  if (options_.acceptedFile.empty()) return;
-  // Written beside the file and renamed over it, so a crash never leaves half a list.
-  const std::string temp = options_.acceptedFile + ".tmp";
-  {
-    std::ofstream file(temp, std::ios::trunc);
-    for (const auto& id : toy_.accepted()) file << VirtualToy::HexId(id) << '\n';
-    if (!file.flush()) {
-      Print(fmt::format("doda-toy: cannot write {}", temp));
-      return;
-    }
-  }
-  if (std::rename(temp.c_str(), options_.acceptedFile.c_str()) != 0) {
-    Print(fmt::format("doda-toy: cannot replace {}", options_.acceptedFile));
-  }
-}
-
 void DodaToyServer::Command(std::string_view line) {
   while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
   while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
@@ -144,10 +154,11 @@ void DodaToyServer::Command(std::string_view line) {
     return;
   }
   if (line == "help") {
-    Print(fmt::format("{}\nquit                        stop the toy and remove its socket", ToyControls::Help()));
+    Print(fmt::format("{}\n{}quit                        stop the toy and remove its socket", ToyControls::Help(),
+                      bluez_ ? std::string(BluezToyServer::Help()) + "\n" : std::string()));
     return;
   }
-  const auto result = ToyControls::Run(toy_, line);
+  const auto result = bluez_ ? bluez_->Control(line) : ToyControls::Run(toy_, line);
   if (!result.ok) {
     Print(fmt::format("error: {}", result.text));
   } else if (!result.text.empty()) {
@@ -162,6 +173,22 @@ void DodaToyServer::DropPhone(std::string_view why) {
   sentState_.reset();
   toy_.StopScan();
   toy_.Disconnect();
+}
+
+void DodaToyServer::TakePhone(UnixSocket incoming) {
+  const auto uid = incoming.PeerUid();
+  if (!uid || *uid != ::geteuid()) {
+    Print(fmt::format("doda-toy: refused a connection from user {}", uid ? std::to_string(*uid) : "unknown"));
+    return;
+  }
+  // A phone whose process ended may not have been noticed yet: look before refusing.
+  if (phone_.valid() && (!phone_.Receive(in_) || !phone_.Flush())) DropPhone("closed");
+  if (phone_.valid()) {
+    Print("doda-toy: refused a second phone (one is connected)");
+    return;
+  }
+  phone_ = std::move(incoming);
+  Print("doda-toy: phone connected");
 }
 
 void DodaToyServer::OnMessage(const ToyWire::Message& m) {
@@ -186,7 +213,66 @@ void DodaToyServer::OnMessage(const ToyWire::Message& m) {
   }
 }
 
+void DodaToyServer::ReadStdin() {
+  char chunk[1024];
+  const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+  if (got <= 0) {
+    // Standard input ended: the toy keeps running until SIGTERM.
+    stdinOpen_ = false;
+    return;
+  }
+  stdinBuffer_.append(chunk, static_cast<std::size_t>(got));
+  std::size_t nl;
+  while ((nl = stdinBuffer_.find('\n')) != std::string::npos && !quit_) {
+    const std::string line = stdinBuffer_.substr(0, nl);
+    stdinBuffer_.erase(0, nl + 1);
+    Command(line);
+    if (!quit_) Prompt();
+  }
+}
+
+int DodaToyServer::RunBluez(const volatile int* stop) {
+  try {
+    bus_ = sdbus::createSessionBusConnectionWithAddress(options_.bus);
+    BluezToyServer::Options options;
+    options.noAdapter = options_.noAdapter;
+    options.poweredOff = options_.poweredOff;
+    bluez_ = std::make_unique<BluezToyServer>(toy_, *bus_, options);
+  } catch (const sdbus::Error& e) {
+    Print(fmt::format("doda-toy: cannot serve org.bluez on {}: {}: {}", options_.bus, e.getName(), e.getMessage()));
+    return 1;
+  }
+  Print(fmt::format("doda-toy: serving org.bluez on {}", options_.bus));
+  Prompt();
+  while (!quit_ && !(stop && *stop)) {
+    pollfd fds[2];
+    nfds_t n = 0;
+    const auto data = bus_->getEventLoopPollData();
+    fds[n++] = {data.fd, data.events, 0};
+    const bool polling_stdin = stdinOpen_;
+    if (polling_stdin) fds[n++] = {STDIN_FILENO, POLLIN, 0};
+    // At most 5 ms, so that the toy's due outputs go out on time.
+    if (::poll(fds, n, 5) < 0 && errno != EINTR) {
+      Print(fmt::format("doda-toy: poll failed: {}", errno));
+      return 1;
+    }
+    try {
+      while (bus_->processPendingRequest()) {
+      }
+      toy_.Advance(Now());
+      while (bus_->processPendingRequest()) {
+      }
+    } catch (const sdbus::Error& e) {
+      Print(fmt::format("doda-toy: D-Bus: {}: {}", e.getName(), e.getMessage()));
+    }
+    if (polling_stdin && (fds[n - 1].revents & (POLLIN | POLLHUP))) ReadStdin();
+  }
+  Print("doda-toy: bye");
+  return 0;
+}
+
 int DodaToyServer::Run(const volatile int* stop) {
+  if (options_.bluez) return RunBluez(stop);
   std::string error;
   listener_ = UnixSocket::Listen(options_.socketPath, error);
   if (!listener_.valid()) {
@@ -211,11 +297,7 @@ int DodaToyServer::Run(const volatile int* stop) {
     }
     toy_.Advance(Now());
 
-    if (UnixSocket incoming = listener_.Accept(); incoming.valid()) {
-      if (phone_.valid()) DropPhone("another phone connected");
-      phone_ = std::move(incoming);
-      Print("doda-toy: phone connected");
-    }
+    if (UnixSocket incoming = listener_.Accept(); incoming.valid()) TakePhone(std::move(incoming));
     if (phone_.valid()) {
       const bool open = phone_.Receive(in_);
       ToyWire::Message m;
@@ -228,25 +310,9 @@ int DodaToyServer::Run(const volatile int* stop) {
         if (taken == ToyWire::Take::Malformed) DropPhone(error);
         break;
       }
-      if (phone_.valid() && (!open || !phone_.Flush())) DropPhone("closed");
+      if (phone_.valid() && (!open || !phone_.Flush())) DropPhone(phone_.overflowed() ? "fell behind" : "closed");
     }
-    if (polling_stdin && (fds[n - 1].revents & (POLLIN | POLLHUP))) {
-      char chunk[1024];
-      const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
-      if (got <= 0) {
-        // Standard input ended: the toy keeps running until SIGTERM.
-        stdinOpen_ = false;
-      } else {
-        stdinBuffer_.append(chunk, static_cast<std::size_t>(got));
-        std::size_t nl;
-        while ((nl = stdinBuffer_.find('\n')) != std::string::npos && !quit_) {
-          const std::string line = stdinBuffer_.substr(0, nl);
-          stdinBuffer_.erase(0, nl + 1);
-          Command(line);
-          if (!quit_) Prompt();
-        }
-      }
-    }
+    if (polling_stdin && (fds[n - 1].revents & (POLLIN | POLLHUP))) ReadStdin();
     if (phone_.valid()) {
       const auto state = toy_.state();
       if (!sentState_ || *sentState_ != state) {

@@ -1,25 +1,40 @@
 #pragma once
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "devices/ble_sim/ToyMemory.h"
 #include "devices/ble_sim/UnixSocket.h"
 #include "toy/ToyWire.h"
 #include "toy/VirtualToy.h"
 
+namespace sdbus {
+class IConnection;
+}
+class BluezToyServer;
+
 // doda-toy: the virtual toy as a process of its own. Listens on a Unix socket for one phone (a
-// simulated radio), runs the toy on the real clock in a poll loop, takes the toy's controls on
-// standard input and prints the toy's log lines.
+// simulated radio of the same user; a second one is refused while the first is linked), or with
+// --bluez serves the toy as a stand-in org.bluez on a private D-Bus daemon's bus; runs the toy
+// on the real clock in a poll loop, takes the toy's controls on standard input and prints the
+// toy's log lines. A phone that stops reading is dropped once its output backs up.
 class DodaToyServer {
  public:
   struct Options {
     std::string socketPath;
     uint32_t seed = 1;
-    std::string acceptedFile;
+    // What the toy remembers between runs (accepted phones, alarm); empty: nothing kept.
+    std::string stateFile;
+    // --bluez: the bus address (--bus, else $DBUS_SYSTEM_BUS_ADDRESS).
+    bool bluez = false;
+    std::string bus;
+    bool noAdapter = false;
+    bool poweredOff = false;
   };
 
   // Reads the command line (after the program name); nullopt with the reason in error.
@@ -41,14 +56,16 @@ class DodaToyServer {
   void OnMessage(const ToyWire::Message& message);
   void Send(const ToyWire::Message& message);
   void DropPhone(std::string_view why);
-  void LoadAccepted();
-  void SaveAccepted();
+  void TakePhone(UnixSocket incoming);
   double Now() const;
+  int RunBluez(const volatile int* stop);
+  void ReadStdin();
 
   Options options_;
   std::ostream& out_;
   bool interactive_;
   VirtualToy toy_;
+  std::optional<ToyMemory> memory_;
   UnixSocket listener_;
   UnixSocket phone_;
   std::vector<uint8_t> in_;
@@ -57,4 +74,6 @@ class DodaToyServer {
   bool quit_ = false;
   std::optional<VirtualToy::State> sentState_;
   int64_t startNs_ = 0;
+  std::unique_ptr<sdbus::IConnection> bus_;
+  std::unique_ptr<BluezToyServer> bluez_;
 };

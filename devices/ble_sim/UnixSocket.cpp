@@ -22,12 +22,30 @@ bool Address(const std::string& path, sockaddr_un& addr, std::string& error) {
   return true;
 }
 
+// The socket's folder: made 0700 when missing, refused when another user could enter it.
+bool PrivateFolder(const std::string& path, std::string& error) {
+  const auto slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  struct stat st;
+  if (::lstat(folder.c_str(), &st) != 0) {
+    if (errno != ENOENT || ::mkdir(folder.c_str(), 0700) != 0 || ::lstat(folder.c_str(), &st) != 0) {
+      error = fmt::format("cannot make the folder {}: {}", folder, std::strerror(errno));
+      return false;
+    }
+  }
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+    error = fmt::format("{} is not a folder only this user can enter (mode 0700); put the socket in one", folder);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 UnixSocket::~UnixSocket() { Close(); }
 
 UnixSocket::UnixSocket(UnixSocket&& other) noexcept
-    : fd_(other.fd_), broken_(other.broken_), out_(std::move(other.out_)) {
+    : fd_(other.fd_), broken_(other.broken_), overflowed_(other.overflowed_), out_(std::move(other.out_)) {
   other.fd_ = -1;
 }
 
@@ -36,6 +54,7 @@ UnixSocket& UnixSocket::operator=(UnixSocket&& other) noexcept {
     Close();
     fd_ = other.fd_;
     broken_ = other.broken_;
+    overflowed_ = other.overflowed_;
     out_ = std::move(other.out_);
     other.fd_ = -1;
   }
@@ -55,12 +74,19 @@ UnixSocket UnixSocket::Connect(const std::string& path, std::string& error) {
     ::close(fd);
     return {};
   }
-  return UnixSocket(fd);
+  UnixSocket socket(fd);
+  const auto peer = socket.PeerUid();
+  if (!peer || *peer != ::geteuid()) {
+    error = fmt::format("{}: the listening process is not this user's", path);
+    return {};
+  }
+  return socket;
 }
 
 UnixSocket UnixSocket::Listen(const std::string& path, std::string& error) {
   sockaddr_un addr;
   if (!Address(path, addr, error)) return {};
+  if (!PrivateFolder(path, error)) return {};
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) ::unlink(path.c_str());
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -68,7 +94,11 @@ UnixSocket UnixSocket::Listen(const std::string& path, std::string& error) {
     error = std::strerror(errno);
     return {};
   }
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 4) != 0) {
+  // The socket file takes its mode from the umask at bind: none for group and others.
+  const mode_t old = ::umask(077);
+  const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  ::umask(old);
+  if (!bound || ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 4) != 0) {
     error = fmt::format("{}: {}", path, std::strerror(errno));
     ::close(fd);
     return {};
@@ -82,8 +112,24 @@ UnixSocket UnixSocket::Accept() {
   return fd < 0 ? UnixSocket() : UnixSocket(fd);
 }
 
+std::optional<uint32_t> UnixSocket::PeerUid() const {
+  if (fd_ < 0) return std::nullopt;
+  ucred cred{};
+  socklen_t size = sizeof cred;
+  if (::getsockopt(fd_, SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0 || size != sizeof cred) return std::nullopt;
+  return static_cast<uint32_t>(cred.uid);
+}
+
 void UnixSocket::Send(std::span<const uint8_t> bytes) {
-  if (fd_ < 0) return;
+  if (fd_ < 0 || broken_) return;
+  if (out_.size() + bytes.size() > kMaxPendingOutput && (!Flush() || out_.size() + bytes.size() > kMaxPendingOutput)) {
+    // A peer that stopped reading: its output is dropped rather than kept without bound.
+    broken_ = true;
+    overflowed_ = true;
+    out_.clear();
+    out_.shrink_to_fit();
+    return;
+  }
   out_.insert(out_.end(), bytes.begin(), bytes.end());
   Flush();
 }
@@ -132,5 +178,6 @@ void UnixSocket::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   broken_ = false;
+  overflowed_ = false;
   out_.clear();
 }

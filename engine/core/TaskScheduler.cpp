@@ -1,5 +1,7 @@
 #include "engine/core/TaskScheduler.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/Component.h"
@@ -179,6 +181,20 @@ void TaskScheduler::ResumeEndOfFrame() {
     if (s.frame == frame_ && s.phase >= phase_) continue;
     Resume(i);
   }
+}
+
+double TaskScheduler::SecondsToNextDue() const {
+  double due = 1e9;
+  for (const Slot& s : slots_) {
+    if (!s.id || s.running) continue;
+    switch (s.kind) {
+      case WaitKind::Seconds: due = std::min(due, s.until - time_); break;
+      case WaitKind::RealSeconds: due = std::min(due, s.until - realTime_); break;
+      case WaitKind::None: break;
+      default: return 0;
+    }
+  }
+  return due < 0 ? 0 : due;
 }
 
 }  // namespace engine

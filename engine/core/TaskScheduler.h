@@ -33,6 +33,10 @@ class TaskScheduler {
   bool IsRunning(TaskHandle handle) const;
   // Number of live tasks.
   std::size_t count() const { return live_; }
+  // Seconds until a waiting task is next due (for hosts that sleep between frames): 0 when one
+  // resumes every frame or polls a condition, a large number when none waits. Game-time waits
+  // count at a time scale of 1.
+  double SecondsToNextDue() const;
 
   // Tells the scheduler the frame's clock and phase (the frame loop calls this).
   void SetClock(double time, double realTime, int64_t frame) {

@@ -7,7 +7,8 @@
 #include "engine/serialization/EnumTraits.h"
 
 // The one list of display text keys, in value order (numbered 0, 1, 2 ... from the top). The enumeration and
-// its name table are both made from it.
+// its name table are both made from it. The premade pranks' names and descriptions are
+// ID_PrankName_... and ID_PrankCopy_....
 #define DODA_LOCALIZATION_KEYS(X) \
   X(ID_Back) \
   X(ID_Home) \
@@ -133,7 +134,17 @@
   X(ID_ActivitiesDesc) \
   X(ID_WorstAlarm) \
   X(ID_DoNotPressWarning) \
-  X(ID_FlingInstruct)
+  X(ID_FlingInstruct) \
+  X(ID_PrankName_Bathroom) \
+  X(ID_PrankCopy_Bathroom) \
+  X(ID_PrankName_Bed) \
+  X(ID_PrankCopy_Bed) \
+  X(ID_PrankName_Fridge) \
+  X(ID_PrankCopy_Fridge) \
+  X(ID_PrankName_Captive) \
+  X(ID_PrankCopy_Captive) \
+  X(ID_ConnectChecking) \
+  X(ID_NoBrowser)
 
 // The keys of the display texts; each language record holds one text per key.
 enum class LocalizationKeys : int32_t {

@@ -6,6 +6,9 @@
 
 #include "engine/core/Awaitables.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/devices/Devices.h"
+#include "engine/devices/IUrlOpener.h"
 #include "engine/serialization/Fields.h"
 #include "engine/serialization/FieldTraits.h"
 #include "game/comms/BLEManager.h"
@@ -65,6 +68,19 @@ void UIManager::Start() {
   }
 
   GotoSubMenu(SubMenus::Home);
+
+  // An address no browser took is shown to the user instead of vanishing in the log.
+  engine::Devices::urlOpener()->SetOnFailed([self = engine::Ref<UIManager>(this)](const std::string& url,
+                                                                                   const std::string&) {
+    engine::Engine* engine = engine::Engine::current();
+    if (!self || !engine) return;
+    engine->mainThread().Post([self, url] {
+      if (!self || !LocalizationManager::HasInstance()) return;
+      std::string text = LocalizationManager::instance()->GetLocalized(LocalizationKeys::ID_NoBrowser);
+      if (auto at = text.find("$VALUE"); at != std::string::npos) text.replace(at, 6, url);
+      self->ShowDialogMessage(text, LocalizationManager::instance()->GetLocalized(LocalizationKeys::ID_OK), nullptr);
+    });
+  });
 
   EventManager::instance().AddListener(GameEventIDs::UpdateToyMode,
                                        GameEventCallback(this, &UIManager::OnUpdateToyMode));

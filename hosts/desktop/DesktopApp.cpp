@@ -2,21 +2,32 @@
 
 #include <fmt/format.h>
 
+#include "devices/ble_bluez/BluezCentral.h"
 #include "devices/ble_sim/SimulatedBLECentral.h"
+#include "devices/ble_sim/ToyMemory.h"
+#include "engine/core/Debug.h"
 #include "devices/mail_curl/CurlMailSender.h"
+#include "engine/core/FixedStepClock.h"
 #include "engine/core/Random.h"
 #include "engine/core/RealClock.h"
 #include "engine/devices/Devices.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/tween/TweenManager.h"
 #include "game/AppComposition.h"
 #include "game/comms/BLEManager.h"
+#include "game/ui/debug/DeveloperOverlay.h"
 #include "hosts/headless/ExceptionMailOption.h"
 #include "hosts/desktop/DesktopMedia.h"
 #include "hosts/headless/HeadlessOptions.h"
 #include "korvane/analytics/AppCenterAnalytics.h"
 
 namespace {
+
+std::unique_ptr<engine::IClock> MakeClock(const DesktopOptions& options) {
+  if (options.fixedStep > 0) return std::make_unique<engine::FixedStepClock>(options.fixedStep);
+  return std::make_unique<engine::RealClock>();
+}
 
 std::filesystem::path DataDir(const DesktopOptions& options) {
   return options.dataDir.empty() ? HeadlessOptions::DefaultDataDir() : options.dataDir;
@@ -26,12 +37,14 @@ std::filesystem::path DataDir(const DesktopOptions& options) {
 
 DesktopApp::DesktopApp(const DesktopOptions& options, const std::filesystem::path& assets, SideLog sideLog,
                        std::string& error)
-    : prefs_(DataDir(options)), engine_(std::make_unique<engine::Engine>(std::make_unique<engine::RealClock>())) {
+    : prefs_(DataDir(options)), engine_(std::make_unique<engine::Engine>(MakeClock(options))) {
   engine::Random::InitState(options.seed);
+  DeveloperOverlay::SetShown(options.debugOverlay);
   engine::PlayerPrefs::SetBackend(&prefs_);
   engine::SystemInfo::SetBackend(&deviceInfo_);
   engine::Devices::SetWallClock(&wallClock_);
   engine::Devices::SetPermissions(&permissions_);
+  engine::Devices::SetLocation(&location_);
   AppCenterAnalytics::SetBackend(&analytics_);
   engine::Devices::SetCpuUsage(&cpuUsage_);
   media_ = std::make_unique<DesktopMedia>(*engine_, DataDir(options), options.camera);
@@ -39,10 +52,20 @@ DesktopApp::DesktopApp(const DesktopOptions& options, const std::filesystem::pat
     radio_ = ToyOption::MakeRadio(options.toy, options.toySocket, options.seed, options.fps, sideLog, error);
     if (!radio_) return;
     radio_->InstallPump(*engine_);
+    if (VirtualToy* toy = radio_->virtualToy()) {
+      toyMemory_ = std::make_unique<ToyMemory>((DataDir(options) / "toy-state").string(), [](std::string_view line) {
+        engine::Debug::LogWarning(fmt::format("Toy memory: {}", line));
+      });
+      if (options.toyReset) toyMemory_->Erase();
+      toyMemory_->Attach(*toy);
+    } else if (options.toyReset) {
+      radio_->ToyControl("forget");
+    }
     engine::Devices::SetBLE(radio_.get());
   } else if (options.toy == DesktopOptions::ToyKind::Bluez) {
-    error = "--toy bluez: the Linux BLE backend is not built yet";
-    return;
+    bluez_ = ToyOption::MakeBluez(options.adapter, sideLog);
+    bluez_->InstallPump(*engine_);
+    engine::Devices::SetBLE(bluez_.get());
   }
   mail_ = ExceptionMailOption::Setup(DataDir(options), *engine_);
   composition_ = std::make_unique<AppComposition>(*engine_, assets);
@@ -59,8 +82,11 @@ DesktopApp::~DesktopApp() {
   AppComposition::Reset();
   engine::Devices::SetWallClock(nullptr);
   engine::Devices::SetPermissions(nullptr);
+  engine::Devices::SetLocation(nullptr);
   engine::Devices::SetBLE(nullptr);
   radio_.reset();
+  bluez_.reset();
+  toyMemory_.reset();
   engine::Devices::SetMail(nullptr);
   mail_.reset();
   engine::Devices::SetCpuUsage(nullptr);
@@ -71,6 +97,11 @@ DesktopApp::~DesktopApp() {
 }
 
 engine::EventSystem& DesktopApp::eventSystem() { return composition_->eventSystem(); }
+
+double DesktopApp::SecondsToNextWork() {
+  if (composition_ && composition_->tweens().count() > 0) return 0;
+  return engine_->tasks().SecondsToNextDue();
+}
 
 std::string DesktopApp::authenticationId() const {
   if (BLEManager::HasInstance() && BLEManager::created) return BLEManager::instance()->GetAuthenticationID();

@@ -8,14 +8,17 @@
 #include "devices/system/ProcStatCpuUsage.h"
 #include "devices/system/SqlitePreferenceStore.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/HeadlessLocationService.h"
 #include "engine/platform/SystemWallClock.h"
 #include "hosts/desktop/DesktopOptions.h"
 #include "hosts/desktop/DesktopPermissions.h"
 #include "korvane/analytics/HeadlessAnalytics.h"
 
 class AppComposition;
+class BluezCentral;
 class DesktopMedia;
 class SimulatedBLECentral;
+class ToyMemory;
 namespace devices {
 class CurlMailSender;
 }
@@ -23,7 +26,7 @@ namespace engine {
 class EventSystem;
 }
 
-// The app as the desktop host runs it: an engine on the real clock, the preference store in
+// The app as the desktop host runs it: an engine on the real clock (or a fixed-step one in tests), the preference store in
 // the data folder, this machine's device information, the simulated radio with the virtual
 // toy (`--toy sim`, in this process, or `sim:PATH`, a doda-toy process; none with `--toy
 // none`), the machine's wall clock, permissions that are all granted (a desktop has no
@@ -49,17 +52,28 @@ class DesktopApp {
   engine::EventSystem& eventSystem();
   // The simulated radio (nullptr under --toy none).
   SimulatedBLECentral* radio() { return radio_.get(); }
+  // Seconds until the app next has work due (a tween runs: 0; else its next timed task).
+  double SecondsToNextWork();
   // The id the app authenticates with (the toy link's once it exists); empty before.
   std::string authenticationId() const;
+  // The phone's side the toy panel switches: permissions and the location service.
+  DesktopPermissions& permissions() { return permissions_; }
+  engine::HeadlessLocationService& location() { return location_; }
 
  private:
   devices::SqlitePreferenceStore prefs_;
   devices::LinuxDeviceInfo deviceInfo_;
   // Where analytics events go: logged on the console, nothing leaves the machine.
   Korvane::Core::Analytics::HeadlessAnalytics analytics_;
+  // What the in-process toy remembers between runs (DATA/toy-state); declared before the
+  // radio so that it outlives the toy whose callbacks reach it.
+  std::unique_ptr<ToyMemory> toyMemory_;
   std::unique_ptr<SimulatedBLECentral> radio_;
+  std::unique_ptr<BluezCentral> bluez_;
   engine::SystemWallClock wallClock_;
   DesktopPermissions permissions_;
+  // The phone's location service, switched from the toy panel.
+  engine::HeadlessLocationService location_;
   // The machine's processor usage for the debug menu.
   devices::ProcStatCpuUsage cpuUsage_;
   std::unique_ptr<engine::Engine> engine_;

@@ -206,10 +206,10 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
     panel_ = std::make_unique<ToyPanel>(renderer_, renderer2d_->texts(), *app_->radio(), [this] {
       std::string id = app_->authenticationId();
       return id.empty() ? std::string("accepts this") : "accepts " + id;
-    });
+    }, ToyPanel::Phone{&app_->permissions(), &app_->location()});
   }
   app_->engine().hooks().render = [this] {
-    Render();
+    Render(ScreenshotDue());
     MaybeScreenshot();
   };
 }
@@ -244,6 +244,7 @@ engine::Engine& DesktopHost::engine() { return app_->engine(); }
 engine::EventSystem& DesktopHost::eventSystem() { return app_->eventSystem(); }
 
 double DesktopHost::now() const {
+  if (options_.fixedStep > 0) return app_ ? app_->engine().realtimeSinceStartup() : 0.0;
   return static_cast<double>(SDL_GetPerformanceCounter() - startCounter_) /
          static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -275,6 +276,16 @@ int DesktopHost::Run() {
   while (Step()) {
     next += frame;
     double wait = next - now();
+    if (unchangedFrames_ >= kFramesBeforeSleep && !movie_->isPlaying()) {
+      // Nothing moves: sleep until an event, the app's next timed work, or a short cap (for
+      // what polls in its Update, and the toy's process).
+      double idle = std::min(app_->SecondsToNextWork(), kMaxSleep);
+      if (idle > wait) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(idle * 1000));
+        next = now();
+        continue;
+      }
+    }
     if (wait > 0) {
       SDL_Delay(static_cast<Uint32>(wait * 1000));
     } else if (wait < -frame) {
@@ -296,7 +307,15 @@ bool DesktopHost::Step() {
   if (audio_) audio_->Update();
   app_->engine().RunFrame();
   FollowTextInput();
-  SDL_RenderPresent(renderer_);
+  // An unchanged frame is neither copied nor presented: the window still shows it.
+  if (presentDue_) {
+    SDL_RenderPresent(renderer_);
+    ++framesPresented_;
+    presentDue_ = false;
+    unchangedFrames_ = 0;
+  } else {
+    ++unchangedFrames_;
+  }
   if (moviePlayed && !movie_->isPlaying()) ReleaseMovie();
   if (!firstFrameShown_) {
     firstFrameShown_ = true;
@@ -318,6 +337,10 @@ void DesktopHost::HandleEvent(const SDL_Event& e) {
       running_ = false;
       break;
     case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        exposed_ = true;
+      }
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) app_->engine().SetFocus(true);
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) app_->engine().SetFocus(false);
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) app_->engine().SetPause(true);
@@ -427,7 +450,7 @@ void DesktopHost::FollowTextInput() {
   }
 }
 
-void DesktopHost::Render() {
+void DesktopHost::Render(bool copy) {
   int w = 0, h = 0, fw = 0, fh = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   if (frame_) SDL_QueryTexture(frame_, nullptr, nullptr, &fw, &fh);
@@ -443,14 +466,20 @@ void DesktopHost::Render() {
   signature ^= static_cast<uint64_t>(layout_.phone().x) * 1000003ull;
   if (!frame_) {
     Draw();  // no render targets: draw every frame
+    presentDue_ = true;
   } else {
-    if (fresh || movie_->isPlaying() || signature != frameSignature_) {
+    bool changed = fresh || movie_->isPlaying() || signature != frameSignature_;
+    if (changed) {
       SDL_SetRenderTarget(renderer_, frame_);
       Draw();
       SDL_SetRenderTarget(renderer_, nullptr);
       frameSignature_ = signature;
     }
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    if (changed || exposed_ || copy) {
+      SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+      presentDue_ = presentDue_ || changed || exposed_;
+      exposed_ = false;
+    }
   }
   renderer2d_->EndFrame();
 }
@@ -501,7 +530,7 @@ void DesktopHost::DrawMovie() {
 SDL_Surface* DesktopHost::Capture() {
   if (!error_.empty()) return nullptr;
   UpdateLayout();
-  Render();
+  Render(true);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -522,8 +551,12 @@ bool DesktopHost::SavePng(SDL_Surface* surface, const std::string& file) {
   return true;
 }
 
+bool DesktopHost::ScreenshotDue() const {
+  return !options_.screenshot.empty() && !screenshotDone_ && now() >= options_.after;
+}
+
 void DesktopHost::MaybeScreenshot() {
-  if (options_.screenshot.empty() || screenshotDone_ || now() < options_.after) return;
+  if (!ScreenshotDue()) return;
   screenshotDone_ = true;
   running_ = false;
   int w = 0, h = 0;

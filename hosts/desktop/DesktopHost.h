@@ -42,6 +42,9 @@ class DesktopWebViews;
 class DesktopHost {
  public:
   static constexpr int kFailed = 2;
+  // Unchanged frames in a row before the loop sleeps, and the longest sleep (seconds).
+  static constexpr int kFramesBeforeSleep = 3;
+  static constexpr double kMaxSleep = 0.1;
 
   // True when a window can be opened: SDL_VIDEODRIVER, DISPLAY or WAYLAND_DISPLAY is set.
   static bool HasDisplay();
@@ -55,6 +58,7 @@ class DesktopHost {
   DesktopHost& operator=(const DesktopHost&) = delete;
 
   const std::string& error() const { return error_; }
+  const DesktopOptions& options() const { return options_; }
   // Runs frames until the window closes (or the screenshot is saved); the exit status.
   int Run();
   // One frame: events, the engine's frame (drawing in its render phase), present. False once
@@ -83,7 +87,10 @@ class DesktopHost {
   engine::Vector2 WindowPointOf(const engine::Node& node) const;
   // A drawable point in window coordinates.
   engine::Vector2 DrawableToWindow(engine::Vector2 drawable) const;
-  // Seconds since the host started (the real clock).
+  // Frames presented so far (an unchanged frame is not).
+  int framesPresented() const { return framesPresented_; }
+  // Seconds since the host started: the real clock, or the fixed-step one when the options set
+  // a step.
   double now() const;
 
  private:
@@ -93,11 +100,14 @@ class DesktopHost {
   void PointerMove(int id, engine::Vector2 drawable);
   void PointerUp(int id, engine::Vector2 drawable);
   int FingerPointer(SDL_FingerID finger, bool create);
-  void Render();
+  // Draws the frame when it changed; copy: also put the last frame in the back buffer when it
+  // did not (to read it back).
+  void Render(bool copy);
   void Draw();
   void DrawMovie();
   void ReleaseMovie();
   void FollowTextInput();
+  bool ScreenshotDue() const;
   void MaybeScreenshot();
 
   DesktopOptions options_;
@@ -111,6 +121,12 @@ class DesktopHost {
   // The last frame drawn, shown again while nothing in it changes (an idle app costs one copy).
   SDL_Texture* frame_ = nullptr;
   uint64_t frameSignature_ = 0;
+  // The back buffer holds a new frame to present; the window was exposed or resized; frames in
+  // a row with nothing new on screen (the loop sleeps once there are a few).
+  bool presentDue_ = true;
+  bool exposed_ = true;
+  int unchangedFrames_ = 0;
+  int framesPresented_ = 0;
   uint64_t movieSerial_ = 0;
   Uint64 startCounter_ = 0;
   std::unique_ptr<DesktopConsole> console_;

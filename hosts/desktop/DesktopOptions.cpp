@@ -44,12 +44,19 @@ std::optional<DesktopOptions> DesktopOptions::Parse(std::span<const std::string_
     };
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--toy-reset") {
+      o.toyReset = true;
+    } else if (a == "--debug-overlay") {
+      o.debugOverlay = true;
     } else if (a == "--toy") {
       if (!value()) return fail("--toy needs a value");
       auto toy = ToyOption::Parse(v);
       if (!toy) return fail(fmt::format("--toy: '{}' is not sim, sim:PATH, none or bluez", v));
       o.toy = toy->kind;
       o.toySocket = toy->socket;
+    } else if (a == "--adapter") {
+      if (!value() || v.empty()) return fail("--adapter needs an adapter name (hci0)");
+      o.adapter = std::string(v);
     } else if (a == "--seed") {
       if (!value()) return fail("--seed needs a value");
       if (!ParseNumber(v, o.seed)) return fail(fmt::format("--seed: '{}' is not a whole number", v));
@@ -83,13 +90,18 @@ std::optional<DesktopOptions> DesktopOptions::Parse(std::span<const std::string_
 }
 
 std::string DesktopOptions::Usage() {
-  return "doda [--toy sim|sim:PATH|none] [--seed N] [--fps N] [--data-dir DIR] [--assets DIR]\n"
-         "     [--camera /dev/videoN] [--screenshot FILE [--after S]]\n"
+  return "doda [--toy sim|sim:PATH|none|bluez] [--adapter NAME] [--seed N] [--fps N] [--data-dir DIR]\n"
+         "     [--assets DIR] [--camera /dev/videoN] [--screenshot FILE [--after S]] [--toy-reset]\n"
+         "     [--debug-overlay]\n"
          "  Opens the phone window with the virtual toy's panel beside it (needs a display;\n"
          "  SDL_VIDEODRIVER=offscreen works for screenshots).\n"
          "  --toy sim        the virtual toy in this process (default)\n"
          "  --toy sim:PATH   the doda-toy process listening at PATH\n"
          "  --toy none       no toy (and no panel)\n"
+         "  --toy bluez      the Linux BLE stack (BlueZ); --adapter NAME picks the adapter\n"
+         "  --toy-reset      the virtual toy forgets the phones it accepted and its alarm\n"
+         "                   (kept in DATA/toy-state between runs)\n"
+         "  --debug-overlay  shows the screens' developer marks (state names, debug swatches)\n"
          "  --camera DEV     the V4L2 camera to record with (default: the first; none: a test picture)\n"
          "  --screenshot F   saves the window as PNG to F after --after seconds (default 1), then exits\n";
 }

@@ -15,6 +15,8 @@ struct DesktopOptions {
   ToyKind toy = ToyKind::Sim;
   // The toy process's socket for `--toy sim:PATH`.
   std::string toySocket;
+  // The Bluetooth adapter for `--toy bluez`; empty: the first powered one.
+  std::string adapter;
   uint32_t seed = 1;
   // Empty: the data folder of the headless host ($XDG_DATA_HOME/doda, else ~/.local/share/doda).
   std::filesystem::path dataDir;
@@ -27,7 +29,14 @@ struct DesktopOptions {
   std::string camera;
   // Frames per second the loop is paced to (vsync permitting).
   int fps = 60;
+  // Above 0: the engine runs on a fixed-step clock of this many seconds a frame and the host's
+  // time follows it, so that tests never wait out real seconds.
+  double fixedStep = 0;
   bool help = false;
+  // Forget what the virtual toy remembers (accepted phones, alarm) before starting.
+  bool toyReset = false;
+  // Lay out the developer marks of the screens (state names, debug swatches).
+  bool debugOverlay = false;
 
   // Parses the arguments after the program name; error is set (one line) when they are refused.
   static std::optional<DesktopOptions> Parse(std::span<const std::string_view> args, std::string& error);

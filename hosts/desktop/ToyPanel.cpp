@@ -1,12 +1,17 @@
 #include "hosts/desktop/ToyPanel.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include <fmt/format.h>
 
 #include "devices/ble_sim/SimulatedBLECentral.h"
 #include "engine/core/Debug.h"
+#include "engine/platform/HeadlessLocationService.h"
+#include "game/comms/BLEConstants.h"
+#include "game/comms/HLSequences.h"
+#include "hosts/desktop/DesktopPermissions.h"
 #include "hosts/desktop/TextTextures.h"
 #include "toy/VirtualToy.h"
 
@@ -16,98 +21,185 @@ using engine::Vector2;
 namespace {
 
 constexpr float kMargin = 12;
-constexpr float kGap = 6;
-constexpr float kButtonHeight = 30;
-constexpr float kStateLine = 19;
-constexpr float kStateTop = 44;
-constexpr int kStateLines = 13;
+constexpr float kGap = 5;
+constexpr float kButtonHeight = 28;
+constexpr float kLine = 19;
+constexpr float kHeadingGap = 10;
+constexpr float kTextSize = 14;
+constexpr float kHeadingSize = 15;
+constexpr float kButtonTextSize = 13;
+// Below this many drawable pixels a text is not read any more: a small window keeps it.
+constexpr int kMinTextPixels = 10;
 
 const SDL_Color kBackground{30, 34, 48, 255};
 const SDL_Color kTitle{255, 214, 102, 255};
 const SDL_Color kText{220, 224, 235, 255};
-const SDL_Color kHeading{150, 160, 190, 255};
+const SDL_Color kHeading{150, 170, 215, 255};
 const SDL_Color kButton{58, 65, 96, 255};
 const SDL_Color kButtonPressed{96, 110, 170, 255};
+const SDL_Color kButtonLit{214, 160, 40, 255};
+const SDL_Color kButtonLitText{30, 24, 10, 255};
+
+const std::vector<std::string_view> kBluetoothPermissions = {
+    "android.permission.BLUETOOTH_CONNECT", "android.permission.BLUETOOTH_SCAN",
+    "android.permission.BLUETOOTH_ADVERTISE"};
+const std::vector<std::string_view> kLocationPermissions = {"android.permission.ACCESS_FINE_LOCATION",
+                                                            "android.permission.ACCESS_COARSE_LOCATION"};
+
+std::string_view LinkWords(const VirtualToy::State& s) {
+  switch (s.link) {
+    case VirtualToy::Link::Connecting: return "Connecting to the phone";
+    case VirtualToy::Link::Connected: return s.subscribed ? "Linked to the phone" : "Linked (not yet listened to)";
+    case VirtualToy::Link::None: break;
+  }
+  return "Not linked";
+}
+
+std::string ModeWords(uint8_t mode) { return ToString(static_cast<BLEConstants::Modes>(mode)); }
 
 }  // namespace
 
-ToyPanel::ToyPanel(SDL_Renderer* renderer, TextTextures& texts, SimulatedBLECentral& radio, ThisPhone thisPhone)
-    : renderer_(renderer), texts_(texts), radio_(radio), thisPhone_(std::move(thisPhone)) {
+ToyPanel::ToyPanel(SDL_Renderer* renderer, TextTextures& texts, SimulatedBLECentral& radio, ThisPhone thisPhone,
+                   Phone phone)
+    : renderer_(renderer), texts_(texts), radio_(radio), thisPhone_(std::move(thisPhone)), phone_(phone) {
   Rebuild();
 }
 
-std::vector<std::string> ToyPanel::StateLines() const {
-  std::vector<std::string> lines;
-  auto state = radio_.toyState();
-  if (!state) {
-    lines.emplace_back("toy: unreachable");
-    return lines;
-  }
-  std::string all = VirtualToy::Describe(*state);
+std::string ToyPanel::ReadableClip(std::string_view name) {
+  std::vector<std::string> words;
   std::size_t at = 0;
-  while (at < all.size()) {
-    std::size_t end = all.find(' ', at);
-    if (end == std::string::npos) end = all.size();
-    std::string field = all.substr(at, end - at);
-    // Several accepted phones: one a line.
-    if (field.starts_with("accepted=") && field.find(',') != std::string::npos) {
-      std::string ids = field.substr(9);
-      lines.emplace_back("accepted:");
-      std::size_t i = 0;
-      while (i < ids.size()) {
-        std::size_t j = ids.find(',', i);
-        if (j == std::string::npos) j = ids.size();
-        lines.push_back("  " + ids.substr(i, j - i));
-        i = j + 1;
-      }
-    } else {
-      lines.push_back(std::move(field));
-    }
+  while (at <= name.size()) {
+    std::size_t end = name.find('_', at);
+    if (end == std::string_view::npos) end = name.size();
+    std::string word(name.substr(at, end - at));
     at = end + 1;
+    // The catalogue's prefixes say nothing to a reader.
+    if (word.empty() || word == "e" || word == "HLS" || word == "SBK" || word == "Def") continue;
+    if (std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isdigit(c); })) {
+      words.push_back(fmt::format("no. {}", std::stoi(word)));
+      continue;
+    }
+    if (!words.empty()) {
+      for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    words.push_back(std::move(word));
   }
-  lines.push_back(fmt::format("pairing={}", state->pairingOpen ? "open" : "closed"));
-  if (state->jobSecondsLeft > 0) lines.push_back(fmt::format("job={} s left", state->jobSecondsLeft));
-  return lines;
+  if (words.empty()) return std::string(name);
+  std::string out = words[0];
+  for (std::size_t i = 1; i < words.size(); ++i) out += " " + words[i];
+  return out;
+}
+
+std::vector<std::string> ToyPanel::StateLines() {
+  Rebuild();
+  std::vector<std::string> out;
+  for (const Line& l : lines_) out.push_back(l.text);
+  return out;
 }
 
 void ToyPanel::Rebuild() {
-  auto state = radio_.toyState();
-  bool on = !state || state->on;
-  bool inRange = !state || state->inRange;
-  bool silent = state && state->silent;
-  int battery = state ? state->battery : 200;
+  const auto state = radio_.toyState();
+  const bool on = !state || state->on;
+  const bool inRange = !state || state->inRange;
+  const bool silent = state && state->silent;
+  const int battery = state ? state->battery : 200;
+  const bool pairing = state && state->pairingOpen;
 
   buttons_.clear();
-  float width = PhoneLayout::kPanelWidth - 2 * kMargin;
-  float y = kStateTop + kStateLines * kStateLine + 28;
-  buttonsTop_ = y;
-  auto row = [&](std::initializer_list<std::pair<std::string, std::string>> items) {
-    float n = static_cast<float>(items.size());
-    float w = (width - (n - 1) * kGap) / n;
+  lines_.clear();
+  const float width = PhoneLayout::kPanelWidth - 2 * kMargin;
+  float y = 44;
+  auto heading = [&](std::string text) {
+    y += kHeadingGap;
+    lines_.push_back(Line{std::move(text), y, true});
+    y += kLine + 2;
+  };
+  auto line = [&](std::string text) {
+    lines_.push_back(Line{std::move(text), y, false});
+    y += kLine;
+  };
+  auto row = [&](std::initializer_list<Button> items) {
+    y += 2;
+    const float n = static_cast<float>(items.size());
+    const float w = (width - (n - 1) * kGap) / n;
     float x = kMargin;
-    for (const auto& [label, line] : items) {
-      buttons_.push_back(Button{label, line, Rect(x, y, w, kButtonHeight)});
+    for (Button b : items) {
+      b.rect = Rect(x, y, w, kButtonHeight);
+      buttons_.push_back(std::move(b));
       x += w + kGap;
     }
     y += kButtonHeight + kGap;
   };
+
+  heading("Power and radio");
+  if (!state) {
+    line("The toy process cannot be reached");
+  } else {
+    line(fmt::format("{}, {}", on ? "Switched on" : "Switched off", inRange ? "in range" : "out of range"));
+    line(fmt::format("{}{}", LinkWords(*state), silent ? ", not answering (silent)" : ""));
+  }
   row({{on ? "Power off" : "Power on", on ? "off" : "on"},
        {inRange ? "Out of range" : "In range", inRange ? "range out" : "range in"}});
-  row({{"Accept", "accept"}, {silent ? "Answer again" : "Go silent", silent ? "silent off" : "silent on"},
-       {"Drop link", "drop"}});
+  row({{silent ? "Answer again" : "Go silent", silent ? "silent off" : "silent on"}, {"Drop link", "drop"}});
+
+  heading("Pairing");
+  if (pairing) {
+    line(fmt::format("Window open: {} s left, press Accept", state->pairingSecondsLeft));
+  } else {
+    line("Window closed");
+  }
+  if (state) {
+    if (state->accepted.empty()) {
+      line("Remembers no phone");
+    } else {
+      line(fmt::format("Remembers {} phone{}:", state->accepted.size(), state->accepted.size() == 1 ? "" : "s"));
+      const std::size_t shown = std::min<std::size_t>(state->accepted.size(), 3);
+      for (std::size_t i = 0; i < shown; ++i) line("  " + VirtualToy::HexId(state->accepted[i]));
+      if (state->accepted.size() > shown) line(fmt::format("  and {} more", state->accepted.size() - shown));
+    }
+  }
+  Button accept{"Accept", "accept"};
+  accept.highlight = pairing;
   std::string thisPhone = thisPhone_ ? thisPhone_() : std::string("accepts this");
-  row({{"Accept this phone", thisPhone}, {"Accept nobody", "accepts none"}});
-  y += 8;
+  row({accept, {"Accept this phone", thisPhone}});
+  row({{"Accept nobody", "accepts none"}, {"Forget all", "forget"}});
+
+  heading("Sensors");
   row({{"Mouth", "sensor mouth"}, {"Release", "sensor release"}, {"Lift", "sensor lift"}, {"Put down", "sensor down"}});
   row({{"Tilt", "sensor tilt"}, {"Light", "sensor light"}, {"Noise", "sensor noise"}});
-  y += 8;
+
+  heading("Battery");
+  line(fmt::format("Battery {} of 255 ({}%)", battery, battery * 100 / 255));
   row({{"Battery -25", fmt::format("battery {}", std::max(0, battery - 25))},
        {"Battery +25", fmt::format("battery {}", std::min(255, battery + 25))},
        {"Low (10)", "battery 10"}});
-  y += 8;
-  row({{"Default", "mode Default"}, {"Bathroom", "mode Bathroom"}, {"Fridge", "mode Fridge"}});
-  row({{"Bed", "mode Bed"}, {"Party", "mode Party"}, {"Nighttime", "mode Nighttime"}});
-  row({{"Captive", "mode Captive"}, {"Custom", "mode Custom"}});
+
+  heading("Mode and speech");
+  if (state) {
+    std::string job;
+    if (state->mode != 0 && state->jobSecondsLeft > 0) job = fmt::format(", {} s left", state->jobSecondsLeft);
+    line(fmt::format("Mode: {}{}", ModeWords(state->mode), job));
+    line(fmt::format("App mode {}, alarm {}", state->appMode ? "on" : "off",
+                     state->alarmOn ? fmt::format("in {} min", state->alarmShiftedMinutes) : std::string("off")));
+    line(state->saying ? "Saying: " + ReadableClip(ToString(static_cast<HLSequences>(*state->saying)))
+                       : std::string("Saying nothing"));
+  }
+  row({{"Default", "mode Default"}, {"Bathroom", "mode Bathroom"}, {"Fridge", "mode Fridge"}, {"Bed", "mode Bed"}});
+  row({{"Party", "mode Party"}, {"Nighttime", "mode Nighttime"}, {"Captive", "mode Captive"}, {"Custom", "mode Custom"}});
+
+  heading("The phone");
+  const bool bluetooth = radio_.bluetooth();
+  const bool location = !phone_.location || phone_.location->isEnabledByUser();
+  const bool blePermitted = !phone_.permissions || !phone_.permissions->denied(kBluetoothPermissions[0]);
+  const bool locationPermitted = !phone_.permissions || !phone_.permissions->denied(kLocationPermissions[0]);
+  line(fmt::format("Bluetooth {}, permission {}", bluetooth ? "on" : "off", blePermitted ? "granted" : "denied"));
+  line(fmt::format("Location {}, permission {}", location ? "on" : "off", locationPermitted ? "granted" : "denied"));
+  row({{bluetooth ? "Bluetooth off" : "Bluetooth on", bluetooth ? "phone bluetooth off" : "phone bluetooth on"},
+       {location ? "Location off" : "Location on", location ? "phone location off" : "phone location on"}});
+  row({{blePermitted ? "Deny Bluetooth" : "Allow Bluetooth",
+        blePermitted ? "phone permission bluetooth deny" : "phone permission bluetooth grant"},
+       {locationPermitted ? "Deny location" : "Allow location",
+        locationPermitted ? "phone permission location deny" : "phone permission location grant"}});
 }
 
 uint64_t ToyPanel::Signature() {
@@ -117,8 +209,11 @@ uint64_t ToyPanel::Signature() {
     for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
     h = (h ^ 0xFF) * 1099511628211ull;
   };
-  for (const std::string& line : StateLines()) mix(line);
-  for (const Button& b : buttons_) mix(b.label);
+  for (const Line& l : lines_) mix(l.text);
+  for (const Button& b : buttons_) {
+    mix(b.label);
+    mix(b.highlight ? "*" : "");
+  }
   h ^= static_cast<uint64_t>(pressed_ + 1) << 48;
   return h;
 }
@@ -128,12 +223,37 @@ const std::vector<ToyPanel::Button>& ToyPanel::buttons() {
   return buttons_;
 }
 
+std::string ToyPanel::RunPhone(std::string_view line) {
+  const std::string_view rest = line.substr(6);
+  if (rest == "bluetooth on" || rest == "bluetooth off") {
+    radio_.SetBluetooth(rest == "bluetooth on");
+  } else if (rest == "location on" || rest == "location off") {
+    if (phone_.location) phone_.location->SetEnabled(rest == "location on");
+  } else if (rest.starts_with("permission ")) {
+    const bool bluetooth = rest.starts_with("permission bluetooth ");
+    const bool deny = rest.ends_with(" deny");
+    if (phone_.permissions) {
+      for (auto name : bluetooth ? kBluetoothPermissions : kLocationPermissions) phone_.permissions->SetDenied(name, deny);
+    }
+  } else {
+    engine::Debug::LogWarning(fmt::format("Toy panel: unknown phone control '{}'", line));
+    return "unknown phone control";
+  }
+  return {};
+}
+
 std::string ToyPanel::Run(std::string_view line) {
   engine::Debug::Log(fmt::format("Toy panel: {}", line));
-  ToyControls::Result r = radio_.ToyControl(line);
-  if (!r.ok) engine::Debug::LogWarning(fmt::format("Toy panel: {}", r.text));
+  std::string answer;
+  if (line.starts_with("phone ")) {
+    answer = RunPhone(line);
+  } else {
+    ToyControls::Result r = radio_.ToyControl(line);
+    if (!r.ok) engine::Debug::LogWarning(fmt::format("Toy panel: {}", r.text));
+    answer = r.text;
+  }
   Rebuild();
-  return r.text;
+  return answer;
 }
 
 SDL_Rect ToyPanel::ToDrawable(const Rect& r, const PhoneLayout& layout) const {
@@ -143,16 +263,19 @@ SDL_Rect ToyPanel::ToDrawable(const Rect& r, const PhoneLayout& layout) const {
                   static_cast<int>(std::lround(r.width * s)), static_cast<int>(std::lround(r.height * s))};
 }
 
-void ToyPanel::Label(std::string_view text, float x, float y, float size, SDL_Color color, const PhoneLayout& layout) {
-  int pixels = std::max(6, static_cast<int>(std::lround(size * layout.scale())));
+void ToyPanel::Label(std::string_view text, const Rect& box, float size, SDL_Color color, bool centred,
+                     const PhoneLayout& layout) {
+  const int pixels = std::max(kMinTextPixels, static_cast<int>(std::lround(size * layout.scale())));
   TextTextures::Rendered r = texts_.Get(text, pixels, false, false);
   if (!r.texture) return;
-  const Rect& p = layout.panel();
-  SDL_Rect dst{static_cast<int>(std::lround(p.x + x * layout.scale())),
-               static_cast<int>(std::lround(p.y + y * layout.scale())), r.width, r.height};
+  const SDL_Rect area = ToDrawable(box, layout);
+  // Text grown by the floor may be wider than its box: shown from its start, cut at the box.
+  const int w = std::min(r.width, area.w);
+  SDL_Rect src{0, 0, w, r.height};
+  SDL_Rect dst{centred ? area.x + (area.w - w) / 2 : area.x, area.y + (area.h - r.height) / 2, w, r.height};
   SDL_SetTextureColorMod(r.texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(r.texture, color.a);
-  SDL_RenderCopy(renderer_, r.texture, nullptr, &dst);
+  SDL_RenderCopy(renderer_, r.texture, &src, &dst);
 }
 
 void ToyPanel::Draw(const PhoneLayout& layout) {
@@ -162,27 +285,19 @@ void ToyPanel::Draw(const PhoneLayout& layout) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
   SDL_RenderFillRect(renderer_, &all);
-  Label("Virtual toy", kMargin, 12, 20, kTitle, layout);
-  float y = kStateTop;
-  std::vector<std::string> lines = StateLines();
-  for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(kStateLines); ++i) {
-    Label(lines[i], kMargin, y, 14, kText, layout);
-    y += kStateLine;
+  const float width = PhoneLayout::kPanelWidth - 2 * kMargin;
+  Label("Virtual toy", Rect(kMargin, 10, width, 28), 20, kTitle, false, layout);
+  for (const Line& l : lines_) {
+    Label(l.text, Rect(kMargin, l.y, width, kLine), l.heading ? kHeadingSize : kTextSize, l.heading ? kHeading : kText,
+          false, layout);
   }
-  Label("Controls", kMargin, buttonsTop_ - 22, 14, kHeading, layout);
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     const Button& b = buttons_[i];
-    SDL_Color c = static_cast<int>(i) == pressed_ ? kButtonPressed : kButton;
+    SDL_Color c = static_cast<int>(i) == pressed_ ? kButtonPressed : b.highlight ? kButtonLit : kButton;
     SDL_Rect r = ToDrawable(b.rect, layout);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(renderer_, &r);
-    int pixels = std::max(6, static_cast<int>(std::lround(13 * layout.scale())));
-    TextTextures::Rendered t = texts_.Get(b.label, pixels, false, false);
-    if (!t.texture) continue;
-    SDL_Rect dst{r.x + (r.w - t.width) / 2, r.y + (r.h - t.height) / 2, t.width, t.height};
-    SDL_SetTextureColorMod(t.texture, kText.r, kText.g, kText.b);
-    SDL_SetTextureAlphaMod(t.texture, 255);
-    SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
+    Label(b.label, b.rect, kButtonTextSize, b.highlight ? kButtonLitText : kText, true, layout);
   }
 }
 

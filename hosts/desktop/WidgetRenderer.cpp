@@ -194,6 +194,7 @@ void WidgetRenderer::DrawRawImage(engine::RawImage& image, const Matrix4x4& worl
   if (hashOnly_) {
     // A new camera picture is a change on screen.
     Mix(&frame.serial, sizeof frame.serial);
+    Mix(&image.uvRect, sizeof image.uvRect);
   } else if (frame.serial != rawSerial_ || !rawTexture_) {
     if (!rawTexture_ || rawWidth_ != frame.width || rawHeight_ != frame.height) {
       if (rawTexture_) SDL_DestroyTexture(rawTexture_);
@@ -207,7 +208,7 @@ void WidgetRenderer::DrawRawImage(engine::RawImage& image, const Matrix4x4& worl
     rawSerial_ = frame.serial;
   }
   auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-  DrawQuad(rawTexture_, world, rect, Rect(0, 0, 1, 1), SDL_Color{byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
+  DrawQuad(rawTexture_, world, rect, image.uvRect, SDL_Color{byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
 }
 
 void WidgetRenderer::DrawImage(const Image& image, const Matrix4x4& world, const Rect& rect) {

@@ -29,6 +29,7 @@ void XdgUrlOpener::OpenURL(const std::string& url) {
   int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
   if (rc != 0) {
     engine::Debug::LogError(fmt::format("Open URL: cannot start {} ({})", program_, std::strerror(rc)));
+    ReportFailed(url, fmt::format("cannot start {}", program_));
     return;
   }
   children_.push_back(pid);

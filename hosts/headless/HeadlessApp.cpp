@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "devices/ble_bluez/BluezCentral.h"
+#include "devices/ble_bluez/BluezToyControls.h"
 #include "devices/ble_sim/SimulatedBLECentral.h"
 #include "devices/mail_curl/CurlMailSender.h"
 #include "devices/media_ffmpeg/FfmpegVideoRecorder.h"
@@ -51,20 +53,29 @@ HeadlessApp::HeadlessApp(const HeadlessOptions& options, SideLog sideLog, std::s
     }
   }
 
+  const bool realTime = options.toy == HeadlessOptions::ToyKind::SimSocket || options.toy == HeadlessOptions::ToyKind::Bluez;
+  if (realTime) {
+    // The toy process (or the radio) keeps real time: frames are paced so that virtual time
+    // never runs ahead of it (the pump comes after this hook).
+    engine_->hooks().hostEvents = [this, start = std::chrono::steady_clock::now()] {
+      auto due = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double>(engine_->unscaledTime()));
+      std::this_thread::sleep_until(due);
+    };
+  }
   if (options.toy == HeadlessOptions::ToyKind::Sim || options.toy == HeadlessOptions::ToyKind::SimSocket) {
     radio_ = ToyOption::MakeRadio(options.toy, options.toySocket, options.seed, options.fps, sideLog, error);
     if (!radio_) return;
-    if (options.toy == HeadlessOptions::ToyKind::SimSocket) {
-      // The toy process keeps real time: frames are paced so that virtual time never runs
-      // ahead of it (the pump comes after this hook).
-      engine_->hooks().hostEvents = [this, start = std::chrono::steady_clock::now()] {
-        auto due = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                               std::chrono::duration<double>(engine_->unscaledTime()));
-        std::this_thread::sleep_until(due);
-      };
-    }
     radio_->InstallPump(*engine_);
     engine::Devices::SetBLE(radio_.get());
+  } else if (options.toy == HeadlessOptions::ToyKind::Bluez) {
+    bluez_ = ToyOption::MakeBluez(options.adapter, sideLog);
+    bluezToy_ = std::make_unique<BluezToyControls>(*bluez_);
+    bluezToy_->SetLogSink([sideLog](std::string_view line) {
+      if (sideLog) sideLog(fmt::format("Toy: {}", line));
+    });
+    bluez_->InstallPump(*engine_);
+    engine::Devices::SetBLE(bluez_.get());
   }
   // Made before the composition's event system, so that the steps of a frame come before the
   // event system applies them.
@@ -91,6 +102,8 @@ HeadlessApp::~HeadlessApp() {
   engine::Devices::SetWallClock(nullptr);
   engine::Devices::SetBLE(nullptr);
   radio_.reset();
+  bluezToy_.reset();
+  bluez_.reset();
   engine::Devices::SetMail(nullptr);
   mail_.reset();
   engine::SystemInfo::SetBackend(nullptr);

@@ -25,14 +25,17 @@ namespace devices {
 class CurlMailSender;
 }
 class BLEManager;
+class BluezCentral;
+class BluezToyControls;
 class HeadlessInput;
 class SimulatedBLECentral;
 
 // The whole app as the headless host runs it: an engine on a virtual clock of 1/fps steps, the
 // preference store in the data folder, this machine's device information (under the host's
 // overrides), the BLE backend chosen by --toy (the simulated radio with the virtual toy in this
-// process or in a doda-toy process; none), and the game's top nodes (AppComposition). With the
-// toy in another process, which keeps real time, each frame waits for its real time. Making
+// process or in a doda-toy process; BlueZ; none), and the game's top nodes (AppComposition). With the
+// toy in another process or behind BlueZ, which keep real time, each frame waits for its real
+// time. Making
 // one plugs the backends into the engine's service points (with the headless permissions,
 // location service and wall clock the Environment commands set, and the analytics back end that
 // logs every event); destroying it unplugs them.
@@ -77,8 +80,11 @@ class HeadlessApp {
   // The assets folder the app runs with (empty when none was found).
   const std::filesystem::path& assets() const { return assets_; }
 
-  // The simulated radio (nullptr under --toy none).
+  // The simulated radio (nullptr under --toy none and --toy bluez).
   SimulatedBLECentral* radio() { return radio_.get(); }
+  // The BlueZ radio and the virtual toy's controls over its bus (nullptr unless --toy bluez).
+  BluezCentral* bluez() { return bluez_.get(); }
+  BluezToyControls* bluezToy() { return bluezToy_.get(); }
   // The authentication id the app sends for this phone (twelve hex digits when the device id
   // is hexadecimal): the link's once it exists, else what the device information gives.
   std::string authenticationId();
@@ -88,6 +94,8 @@ class HeadlessApp {
   devices::LinuxDeviceInfo deviceInfo_;
   Korvane::Core::Analytics::HeadlessAnalytics analytics_;
   std::unique_ptr<SimulatedBLECentral> radio_;
+  std::unique_ptr<BluezCentral> bluez_;
+  std::unique_ptr<BluezToyControls> bluezToy_;
   std::filesystem::path assets_;
   std::unique_ptr<engine::Engine> engine_;
   // After the engine: the wall clock reads its time from the start.

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "devices/ble_bluez/BluezCentral.h"
+#include "devices/ble_bluez/BluezToyControls.h"
 #include "devices/ble_sim/SimulatedBLECentral.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SystemInfo.h"
@@ -93,6 +95,10 @@ void HeadlessCommands::Register(CommandTable& t) {
   t.AddHelpLine("Toy", "toy battery N", "set the toy's battery level (0 to 255)");
   t.AddHelpLine("Toy", "toy mode NAME|N", "set the toy's mode, as if a job had started on the toy");
   t.AddHelpLine("Toy", "toy state", "the toy's own state line");
+  t.AddHelpLine("Toy", "toy bluez adapter on|off|gone|back",
+                "--toy bluez with doda-toy --bluez: the adapter switched or unplugged");
+  t.AddHelpLine("Toy", "toy bluez hang METHOD|none", "--toy bluez with doda-toy --bluez: leave METHOD calls unanswered");
+  t.AddHelpLine("Toy", "toy bluez state", "--toy bluez with doda-toy --bluez: the stand-in BlueZ's state");
 
   t.Add("Link", "link", "link METHOD ARG...", "call the toy link's operation METHOD ('link' alone lists them)",
         bind(&HeadlessCommands::Link));
@@ -202,6 +208,10 @@ HeadlessCommands::Error HeadlessCommands::Pause(const CommandLine& line) {
 HeadlessCommands::Error HeadlessCommands::Bluetooth(const CommandLine& line) {
   auto on = OnOff(line.word(1));
   if (line.size() != 2 || !on) return Usage("bluetooth on|off");
+  if (BluezCentral* bluez = app_.bluez()) {
+    bluez->SetPowered(*on);
+    return std::nullopt;
+  }
   SimulatedBLECentral* radio = app_.radio();
   if (!radio) return "bluetooth: there is no radio (--toy none)";
   radio->SetBluetooth(*on);
@@ -237,7 +247,8 @@ HeadlessCommands::Error HeadlessCommands::Device(const CommandLine& line) {
 HeadlessCommands::Error HeadlessCommands::Toy(const CommandLine& line) {
   if (line.size() < 2) return Usage("toy on|off|range|drop|silent|accept|accepts|sensor|battery|mode ... (see 'help')");
   SimulatedBLECentral* radio = app_.radio();
-  if (!radio) return "toy: there is no toy (--toy none)";
+  BluezToyControls* bluezToy = app_.bluezToy();
+  if (!radio && !bluezToy) return "toy: there is no toy (--toy none)";
   std::string control(line.rest(1));
   if (line.size() == 3 && line.word(1) == "accepts" && line.word(2) == "this") {
     // The toy's own "this" is the last phone that asked; here it is this app's phone, asked or not.
@@ -246,6 +257,12 @@ HeadlessCommands::Error HeadlessCommands::Toy(const CommandLine& line) {
       return fmt::format("toy accepts this: this phone's authentication id '{}' is not 12 hexadecimal digits", id);
     }
     control = "accepts " + id;
+  }
+  if (bluezToy) {
+    auto result = bluezToy->Run(control);
+    if (!result.ok) return fmt::format("toy: {}", result.text);
+    if (!result.text.empty()) console_.Answer(result.text);
+    return std::nullopt;
   }
   auto result = radio->ToyControl(control);
   if (!result.ok) return fmt::format("toy: {}", result.text);
@@ -287,7 +304,10 @@ HeadlessCommands::Error HeadlessCommands::State(const CommandLine& line) {
     console_.Answer("link: none");
   }
   SimulatedBLECentral* radio = app_.radio();
-  if (!radio) {
+  if (BluezToyControls* bluezToy = app_.bluezToy()) {
+    auto result = bluezToy->Run("state");
+    console_.Answer(result.ok ? "toy: " + result.text : "toy: unreachable");
+  } else if (!radio) {
     console_.Answer("toy: none");
   } else if (auto toy = radio->toyState()) {
     console_.Answer("toy: " + VirtualToy::Describe(*toy));

@@ -22,10 +22,6 @@ int HeadlessHost::Main(std::span<const std::string_view> args, std::istream& in,
     out << HeadlessOptions::Usage();
     return 0;
   }
-  if (options.toy == HeadlessOptions::ToyKind::Bluez) {
-    err << "doda: --toy bluez: the Linux BLE backend is not built yet; use --toy sim or --toy none\n";
-    return kFailed;
-  }
   std::ifstream file;
   std::istream* source = &in;
   bool prompt = false;

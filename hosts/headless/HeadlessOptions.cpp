@@ -80,6 +80,10 @@ HeadlessOptionsParse HeadlessOptions::Parse(std::span<const std::string_view> ar
       if (!toy) return {std::nullopt, fmt::format("--toy {}: expected sim, sim:PATH, none or bluez", v)};
       o.toy = toy->kind;
       o.toySocket = toy->socket;
+    } else if (a == "--adapter") {
+      if (!value(v)) return missing();
+      if (v.empty()) return {std::nullopt, "--adapter needs an adapter name (hci0)"};
+      o.adapter = std::string(v);
     } else if (a == "--seed") {
       if (!value(v)) return missing();
       if (!ParseNumber(v, o.seed)) return {std::nullopt, fmt::format("--seed {}: expected a whole number from 0 to 4294967295", v)};
@@ -109,7 +113,7 @@ HeadlessOptionsParse HeadlessOptions::Parse(std::span<const std::string_view> ar
 std::string HeadlessOptions::Usage() {
   return "usage: doda --headless [--script FILE | --script -] [--toy sim|sim:PATH|none|bluez] [--seed N]\n"
          "                      [--fps N] [--data-dir DIR] [--log-time] [--keep-going]\n"
-         "                      [--assets DIR|none]\n"
+         "                      [--assets DIR|none] [--adapter NAME]\n"
          "\n"
          "  --headless         run the app on a virtual clock with no window\n"
          "  --script FILE      read commands from FILE ('-': standard input, no prompt);\n"
@@ -117,7 +121,10 @@ std::string HeadlessOptions::Usage() {
          "  --toy sim          the virtual toy in this process (default)\n"
          "  --toy sim:PATH     the virtual toy of a 'doda-toy --socket PATH' process\n"
          "  --toy none         no toy\n"
-         "  --toy bluez        the Linux BLE stack\n"
+         "  --toy bluez        the Linux BLE stack (BlueZ on the system bus, or the bus of\n"
+         "                     DBUS_SYSTEM_BUS_ADDRESS)\n"
+         "  --adapter NAME     the Bluetooth adapter for --toy bluez (default: the first\n"
+         "                     powered one)\n"
          "  --seed N           seed of every random source (default 1)\n"
          "  --fps N            frames per virtual second (default 60)\n"
          "  --data-dir DIR     preferences and recordings (default $XDG_DATA_HOME/doda or\n"

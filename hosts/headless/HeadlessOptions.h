@@ -21,6 +21,8 @@ struct HeadlessOptions {
   ToyKind toy = ToyKind::Sim;
   // The toy process's socket for `--toy sim:PATH`.
   std::string toySocket;
+  // The Bluetooth adapter for `--toy bluez` ("hci0"); empty: the first powered one.
+  std::string adapter;
   uint32_t seed = 1;
   int fps = 60;
   std::filesystem::path dataDir;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "devices/ble_bluez/BluezCentral.h"
 #include "devices/ble_sim/SimulatedBLECentral.h"
 
 std::optional<ToyOption> ToyOption::Parse(std::string_view value) {
@@ -24,5 +25,13 @@ std::unique_ptr<SimulatedBLECentral> ToyOption::MakeRadio(Kind kind, const std::
   radio->SetToyLogSink([sideLog](std::string_view line) {
     if (sideLog) sideLog(fmt::format("Toy: {}", line));
   });
+  return radio;
+}
+
+std::unique_ptr<BluezCentral> ToyOption::MakeBluez(const std::string& adapter, const SideLog& sideLog) {
+  BluezCentral::Settings settings;
+  settings.adapter = adapter;
+  auto radio = std::make_unique<BluezCentral>(settings);
+  radio->SetLogSink(sideLog);
   return radio;
 }

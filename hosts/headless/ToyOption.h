@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+class BluezCentral;
 class SimulatedBLECentral;
 
 // The `--toy` option shared by both hosts: which toy the app talks to, and the simulated radio
@@ -26,4 +27,7 @@ struct ToyOption {
   // when the radio cannot be made); not yet pumped or plugged in.
   static std::unique_ptr<SimulatedBLECentral> MakeRadio(Kind kind, const std::string& socket, uint32_t seed, int fps,
                                                         const SideLog& sideLog, std::string& error);
+  // The BlueZ radio for Bluez (the system bus, or DBUS_SYSTEM_BUS_ADDRESS) on adapter (empty:
+  // the first powered one), its notes to sideLog; not yet pumped or plugged in.
+  static std::unique_ptr<BluezCentral> MakeBluez(const std::string& adapter, const SideLog& sideLog);
 };

@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 
 #include "engine/core/Debug.h"
+#include "korvane/age_verification/AgeVerifcationUIService.h"
 #include "korvane/analytics/AppCenterAnalytics.h"
+#include "korvane/consumer_care/ConsumerCareUIService.h"
 #include "korvane/core/ServiceRegistry.h"
 #include "korvane/debug_menu/DebugMenuService.h"
 #include "korvane/exception_handling/ExceptionHandlingService.h"
@@ -35,6 +37,15 @@ void KorvaneApplication::Initialize() {
           Privacy::PrivacyUIService::ServiceId())))
     return;
   if (refused(registry.RegisterService<EULA::IEULAUIService, EULA::EULAUIService>(EULA::EULAUIService::ServiceId())))
+    return;
+  // The age gate, so that the legal pages' "read it online" can ask for the user's age.
+  if (refused(registry.RegisterService<AgeVerification::IAgeVerificationUIService,
+                                       AgeVerification::AgeVerifcationUIService>(
+          AgeVerification::AgeVerifcationUIService::ServiceId())))
+    return;
+  // The pairing screen's help button shows the contact text.
+  if (refused(registry.RegisterService<ConsumerCare::IConsumerCareUIService, ConsumerCare::ConsumerCareUIService>(
+          ConsumerCare::ConsumerCareUIService::ServiceId())))
     return;
   // A developer aid that costs the user nothing: its screen waits hidden for its gesture.
   if (refused(registry.RegisterService<DebugMenu::IDebugMenuService, DebugMenu::DebugMenuService>(

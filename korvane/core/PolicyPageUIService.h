@@ -65,7 +65,8 @@ class PolicyPageUIService : public BaseUIService, public IService {
   std::string GetDefualtPolicyURl() const { return std::string(DEFAULT_USA_URL); }
   // Opens the external policy page in the system browser; with age confirmation on, only once
   // the age gate has accepted an age of at least 18 (a cancel opens nothing; with no age gate
-  // service registered, nothing is opened and a warning is logged).
+  // service registered, nothing is opened and a warning is logged). The page opens once per
+  // request however often the gate is used.
   void OpenPolicyUrl() {
     if (!_confirmAgeOnUrlClick) {
       engine::Devices::urlOpener()->OpenURL(_urlPolicy);
@@ -77,7 +78,17 @@ class PolicyPageUIService : public BaseUIService, public IService {
       return;
     }
     ageGate->SetMinimumAge(18);
-    ageGate->SetOnDoneCallback([url = _urlPolicy] { engine::Devices::urlOpener()->OpenURL(url); });
+    // The gate keeps every done callback it is given: this page adds one once and arms it for
+    // each request, so a second request opens the page once, not twice.
+    _awaitingAge = true;
+    if (_ageGateCalling != ageGate) {
+      _ageGateCalling = ageGate;
+      ageGate->SetOnDoneCallback([this] {
+        if (!_awaitingAge) return;
+        _awaitingAge = false;
+        engine::Devices::urlOpener()->OpenURL(_urlPolicy);
+      });
+    }
     ageGate->ShowUI(false);
   }
   // The external page's address.
@@ -102,6 +113,10 @@ class PolicyPageUIService : public BaseUIService, public IService {
 
  private:
   engine::Ref<Screen> _screen;
+  // The age gate this page has given its done callback to, and whether a request waits on it.
+  // (Services live as long as the process, so the callback may hold this page.)
+  AgeVerification::IAgeVerificationUIService* _ageGateCalling = nullptr;
+  bool _awaitingAge = false;
   bool _confirmAgeOnUrlClick = true;
   std::string _urlPolicy{DEFAULT_USA_URL};
 };

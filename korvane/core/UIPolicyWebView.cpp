@@ -11,6 +11,8 @@
 #include "engine/platform/SystemInfo.h"
 #include "engine/serialization/Fields.h"
 #include "engine/serialization/FieldTraits.h"
+#include "korvane/age_verification/AgeVerifcationUIService.h"
+#include "korvane/core/ServiceRegistry.h"
 
 namespace Korvane::Core {
 
@@ -48,7 +50,7 @@ engine::IWebView::Callbacks UIPolicyWebView::Callbacks() {
   engine::IWebView::Callbacks callbacks;
   callbacks.onMessage = [self](const std::string& message) {
     engine::Debug::Log(fmt::format("CallFromJS[{}]", message));
-    if (self && message == kOpenPolicyMessage) self->OpenPolicyPage();
+    if (self && message == kOpenPolicyMessage) self->OnOpenPolicyMessage();
   };
   callbacks.onError = [](const std::string& error) { engine::Debug::Log(fmt::format("CallOnError[{}]", error)); };
   callbacks.onLoaded = [self](const std::string& page) {
@@ -77,6 +79,26 @@ void UIPolicyWebView::Start() {
     _webView->SetMargins(0, static_cast<int>(y / 3), 0, 0);
   }
   UpdateLocalization();
+}
+
+void UIPolicyWebView::OnOpenPolicyMessage() {
+  OpenPolicyPage();
+  if (_webView && _webView->visibility() && AgeGateShown()) {
+    _webView->SetVisibility(false);
+    _hiddenForAgeGate = true;
+  }
+}
+
+bool UIPolicyWebView::AgeGateShown() const {
+  auto* gate = dynamic_cast<AgeVerification::AgeVerifcationUIService*>(
+      ServiceRegistry::instance().GetService<AgeVerification::IAgeVerificationUIService>());
+  return gate && gate->screen() && gate->screen()->node().activeInHierarchy();
+}
+
+void UIPolicyWebView::Update() {
+  if (!_hiddenForAgeGate || AgeGateShown()) return;
+  _hiddenForAgeGate = false;
+  if (_webView) _webView->SetVisibility(true);
 }
 
 void UIPolicyWebView::OnExit() {
@@ -124,6 +146,7 @@ void UIPolicyWebView::Show() {
 
 void UIPolicyWebView::Hide() {
   if (!_webView) return;
+  _hiddenForAgeGate = false;
   _webView->SetVisibility(false);
   node().SetActive(false);
 }

@@ -49,9 +49,14 @@ class UIPolicyWebView : public engine::Component {
   void Awake() override;
   void OnDestroy() override;
   // Hiding the screen ends a load in progress for good (its task stops), so none is pending.
-  void OnDisable() override { updatingLocalization = false; }
+  void OnDisable() override {
+    updatingLocalization = false;
+    _hiddenForAgeGate = false;
+  }
   // First frame: wires the buttons, makes and places the web view, loads the page.
   void Start() override;
+  // Brings the web view back once the age gate it made way for has closed.
+  void Update() override;
 
   // Loads the page unless a load is in progress.
   virtual void Show();
@@ -73,12 +78,17 @@ class UIPolicyWebView : public engine::Component {
 
  private:
   void OnExit();
+  // The page's "read it online": the web view, drawn above everything, makes way while the
+  // age gate asks (it comes back in Update once the gate has closed).
+  void OnOpenPolicyMessage();
+  bool AgeGateShown() const;
   engine::IWebView::Callbacks Callbacks();
 
   std::unique_ptr<engine::IWebView> _webView;
   // The load running: a new load ends it, so that an earlier one cannot end the new one's guard.
   engine::TaskHandle _load;
   engine::Subscription _localize;
+  bool _hiddenForAgeGate = false;
 };
 
 }  // namespace Korvane::Core

@@ -56,6 +56,13 @@ std::optional<ExceptionMailSettings> ExceptionMailSettings::Load(const std::file
       !text("host", s.host, s.enabled) || !text("password", s.password, false) || !text("caFile", s.caFile, false)) {
     return std::nullopt;
   }
+  // A password others can read is no secret: like ssh's keys, the file must be the owner's alone.
+  using std::filesystem::perms;
+  const perms mode = std::filesystem::status(file, ec).permissions();
+  if (!s.password.empty() && !ec && (mode & (perms::group_read | perms::others_read)) != perms::none) {
+    error = file.string() + ": holds a password but others can read it (chmod 600 it)";
+    return std::nullopt;
+  }
   return s;
 }
 

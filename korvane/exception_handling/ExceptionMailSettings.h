@@ -10,7 +10,8 @@ namespace Korvane::Core::ExceptionHandling {
 //   {"enabled": true, "sender": "app@example.org", "receiver": "dev@example.org",
 //    "host": "smtp.example.org", "port": 587, "password": "...", "caFile": "/path/ca.pem"}
 // "port" defaults to 25, "password" to none (no login) and "caFile" to the system's
-// authorities. With "enabled" false or absent the app registers no mailer.
+// authorities. With "enabled" false or absent the app registers no mailer. A file with a password
+// must be readable by its owner only (chmod 600); otherwise it is refused.
 struct ExceptionMailSettings {
   static constexpr const char* FILE_NAME = "exception-mail.json";
 
@@ -22,8 +23,8 @@ struct ExceptionMailSettings {
   std::string password;
   std::string caFile;
 
-  // Reads the settings; nothing (and `error` set) when the file is unreadable or a field is
-  // wrong. A missing file gives nothing with `error` empty.
+  // Reads the settings; nothing (and `error` set) when the file is unreadable, a field is wrong
+  // or a password in it is readable by others. A missing file gives nothing with `error` empty.
   static std::optional<ExceptionMailSettings> Load(const std::filesystem::path& file, std::string& error);
   // "on, from SENDER to RECEIVER through HOST:PORT" (never the password).
   std::string Describe() const;

@@ -9,12 +9,17 @@ set -u
 doda=$1
 script=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 expected=${script%.doda}.expected
+# "# expected: FILE" names the expected lines of another script (a variant of it).
+shared=$(sed -n 's/^# expected: *//p' "$script" | head -n 1)
+[ -n "$shared" ] && expected=$(dirname "$script")/$shared
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/doda-headless-XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 
 cd "$(dirname "$script")" || exit 1
 args=$(sed -n 's/^# args: *//p' "$script" | tr '\n' ' ')
+# A runner may add options of its own (bluez-run.sh: --toy bluez).
+args="$args ${DODA_EXTRA_ARGS:-}"
 # shellcheck disable=SC2086
 "$doda" --headless --script "$script" --data-dir "$work/data" --seed 1 $args >"$work/out" 2>&1
 status=$?

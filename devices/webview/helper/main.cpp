@@ -83,8 +83,14 @@ gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
               webkit_navigation_action_is_user_gesture(action);
   if (!link) return FALSE;
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  std::string address = uri ? uri : "";
+  // A jump within the page (its own "#" links) stays in the view.
+  if (address.starts_with("about:blank")) return FALSE;
   webkit_policy_decision_ignore(decision);
-  if (uri) Send(*static_cast<Helper*>(data), {{"ev", "open"}, {"url", uri}});
+  // Only web and mail addresses go to the browser; anything else a page asks for is dropped.
+  if (address.starts_with("https://") || address.starts_with("http://") || address.starts_with("mailto:")) {
+    Send(*static_cast<Helper*>(data), {{"ev", "open"}, {"url", address}});
+  }
   return TRUE;
 }
 

@@ -11,6 +11,8 @@
 #include "game/comms/BLEManager.h"
 #include "game/data/alarm/AlarmManager.h"
 #include "game/data/prank/PrankData.h"
+#include "game/localization/LocalizationKeys.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/korvane/AnalyticsManager.h"
 #include "game/ui/UIManager.h"
 #include "game/utils/EventManager.h"
@@ -35,6 +37,17 @@ void PrankManager::LoadPrankData() {
   auto premade = engine::Resources::Load<PranksList>("PremadePrankList");
   _premadePrankList = premade ? std::make_shared<PranksList>(*premade.value()) : std::make_shared<PranksList>();
   engine::Debug::Log(fmt::format("Loaded Premade {} pranks", _premadePrankList->pranks.size()));
+  // The list names each prank's name and description by text key, so they show in the
+  // chosen language; a text that is not a key name stays as it is.
+  LocalizationManager* localization = LocalizationManager::instance();
+  auto localize = [localization](std::string& text) {
+    if (auto key = LocalizationKeyFromName(text); key && localization) text = localization->GetLocalized(*key);
+  };
+  for (auto& prank : _premadePrankList->pranks) {
+    if (!prank) continue;
+    localize(prank->prankName);
+    localize(prank->prankCopy);
+  }
   if (_premadePrankList->GetNumberOfNonNullPranks() < PREMADE_PRANK_COUNT) {
     engine::Debug::LogWarning(fmt::format("PremadePrankList holds {} pranks; the toy's prank modes need {}",
                                           _premadePrankList->GetNumberOfNonNullPranks(), PREMADE_PRANK_COUNT));

@@ -9,6 +9,10 @@
 #include "game/korvane/AnalyticsManager.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/ui/UIManager.h"
+#include "korvane/application/KorvaneApplication.h"
+#include "korvane/consumer_care/IConsumerCareUIService.h"
+#include "korvane/core/ServiceRegistry.h"
+#include "korvane/privacy/IPrivacyUIService.h"
 
 void UIBLEBottomButtons::Describe(engine::Fields& f) {
   UIBase::Describe(f);
@@ -16,9 +20,19 @@ void UIBLEBottomButtons::Describe(engine::Fields& f) {
 }
 
 void UIBLEBottomButtons::Start() {
-  if (!buttonStore) return;
-  buttonStore->onClick.AddListener([self = engine::Ref<UIBLEBottomButtons>(this)] {
+  if (buttonStore) buttonStore->onClick.AddListener([self = engine::Ref<UIBLEBottomButtons>(this)] {
     if (self) self->OnStore();
+  });
+  // Help: the consumer-care contact text; Other: the privacy policy. Both are platform screens.
+  if (buttonHelp) buttonHelp->onClick.AddListener([] {
+    Korvane::Core::KorvaneApplication::instance().Initialize();
+    using Korvane::Core::ConsumerCare::IConsumerCareUIService;
+    if (auto* care = Korvane::Core::ServiceRegistry::instance().GetService<IConsumerCareUIService>()) care->ShowUI();
+  });
+  if (buttonOther) buttonOther->onClick.AddListener([] {
+    Korvane::Core::KorvaneApplication::instance().Initialize();
+    using Korvane::Core::Privacy::IPrivacyUIService;
+    if (auto* privacy = Korvane::Core::ServiceRegistry::instance().GetService<IPrivacyUIService>()) privacy->ShowUI();
   });
 }
 

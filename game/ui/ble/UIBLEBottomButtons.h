@@ -22,7 +22,7 @@ class UIBLEBottomButtons : public UIBase {
   engine::Ref<engine::Button> buttonOther;
 
   void Describe(engine::Fields& f) override;
-  // First frame: wires the store button.
+  // First frame: wires the store, help (contact text) and other (privacy policy) buttons.
   void Start() override;
 
  private:

@@ -1,4 +1,6 @@
 #include "game/ui/ble/UIBLESettings.h"
+#include "game/ui/debug/DeveloperOverlay.h"
+#include "game/localization/LocalizationManager.h"
 
 #include <array>
 #include <utility>
@@ -55,6 +57,7 @@ UIBLESettings::UIBLESettings(const UIBLESettings& other)
       buttonScanAgain(other.buttonScanAgain),
       imageDBG(other.imageDBG),
       textState(other.textState),
+      textInstruction(other.textInstruction),
       panelDeviceConnected(other.panelDeviceConnected),
       buttonDeviceConectedOK(other.buttonDeviceConectedOK),
       panelPermWarning(other.panelPermWarning),
@@ -68,6 +71,7 @@ void UIBLESettings::Describe(engine::Fields& f) {
   f("panelScanning", panelScanning)("uIBLEBottomButtons", uIBLEBottomButtons)("uIBLENoToy", uIBLENoToy);
   f("uIBLEAuth", uIBLEAuth)("uIBLEToyDissconnect", uIBLEToyDissconnect)("uIBLEINFTUE", uIBLEINFTUE);
   f("buttonScanAgain", buttonScanAgain)("imageDBG", imageDBG)("textState", textState);
+  f("textInstruction", textInstruction);
   f("panelDeviceConnected", panelDeviceConnected)("buttonDeviceConectedOK", buttonDeviceConectedOK);
   f("panelPermWarning", panelPermWarning)("buttonPermWarningOK", buttonPermWarningOK);
   f("panelLocationOffWarning", panelLocationOffWarning)("buttonLocationOffOK", buttonLocationOffOK);
@@ -101,7 +105,21 @@ void UIBLESettings::OnDisable() {
   if (!node().activeSelf()) EventManager::instance().SendEvent(GameEventIDs::ShowBottomBar);
 }
 
-void UIBLESettings::LateUpdate() { EventManager::instance().SendEvent(GameEventIDs::HideBottomBar); }
+void UIBLESettings::LateUpdate() {
+  EventManager::instance().SendEvent(GameEventIDs::HideBottomBar);
+  // The state name and the swatch stay up to date but are drawn only for a developer.
+  const bool marks = DeveloperOverlay::shown();
+  if (textState && textState->enabled() != marks) textState->SetEnabled(marks);
+  if (imageDBG && imageDBG->enabled() != marks) imageDBG->SetEnabled(marks);
+  // Once the toy is found the search instruction ("switch Doda on") no longer holds.
+  const bool found = _pairingState == PairingState::CONNECTING_STATE || _pairingState == PairingState::EXITING_STATE ||
+                     _pairingState == PairingState::AUTH_CHECK_STATE || _pairingState == PairingState::AUTH_PASSED;
+  if (textInstruction && LocalizationManager::instance()) {
+    const std::string want = LocalizationManager::instance()->GetLocalized(found ? LocalizationKeys::ID_ConnectChecking
+                                                                                 : LocalizationKeys::ID_ConnectInstruct);
+    if (textInstruction->text != want) textInstruction->text = want;
+  }
+}
 
 void UIBLESettings::Start() {
   sdkVersion = engine::SystemInfo::operatingSystem();

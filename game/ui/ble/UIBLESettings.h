@@ -94,6 +94,8 @@ class UIBLESettings : public UIBase, public IUIBLESettings {
   engine::Ref<engine::Image> imageDBG;
   // Shows the current state's name.
   engine::Ref<engine::Text> textState;
+  // The searching indicator's instruction: how to find the toy, or that the found toy is being checked.
+  engine::Ref<engine::Text> textInstruction;
   engine::Ref<engine::Node> panelDeviceConnected;
   engine::Ref<engine::Button> buttonDeviceConectedOK;
   engine::Ref<engine::Node> panelPermWarning;

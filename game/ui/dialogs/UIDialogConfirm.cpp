@@ -6,6 +6,7 @@
 #include "engine/serialization/FieldTraits.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/dialogs/DialogFit.h"
 
 namespace {
 
@@ -62,7 +63,10 @@ void UIDialogConfirm::Show(const std::string& question, const std::string& butto
   UIBase::Show();
   _onYesCallback = std::move(onYesCallback);
   _onNoCallback = std::move(onNoCallback);
-  if (textMessage) textMessage->text = question;
+  if (textMessage) {
+    textMessage->text = question;
+    DialogFit::FitToMessage(*textMessage);
+  }
   if (textButtonYes) textButtonYes->text = button1;
   if (textButtonNo) textButtonNo->text = button2;
   PlaySfx(SoundEffects::PopUp);

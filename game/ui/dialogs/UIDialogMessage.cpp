@@ -4,6 +4,7 @@
 
 #include "engine/serialization/Fields.h"
 #include "engine/serialization/FieldTraits.h"
+#include "game/ui/dialogs/DialogFit.h"
 
 UIDialogMessage::UIDialogMessage(const UIDialogMessage& other)
     : UIBase(other), textMessage(other.textMessage), buttonOK(other.buttonOK), textButtonOK(other.textButtonOK) {}
@@ -29,6 +30,9 @@ void UIDialogMessage::Show(const std::string& message, const std::string& button
                            std::function<void()> onCallback) {
   _onCallback = std::move(onCallback);
   UIBase::Show();
-  if (textMessage) textMessage->text = message;
+  if (textMessage) {
+    textMessage->text = message;
+    DialogFit::FitToMessage(*textMessage);
+  }
   if (textButtonOK) textButtonOK->text = buttonText;
 }

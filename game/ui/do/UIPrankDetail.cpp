@@ -1,5 +1,11 @@
 #include "game/ui/do/UIPrankDetail.h"
 
+#include <fmt/format.h>
+
+#include "engine/core/Random.h"
+#include "game/comms/BLEManager.h"
+#include "game/ui/do/UIMakeMeDo.h"
+
 #include <utility>
 
 #include "engine/core/Awaitables.h"
@@ -127,6 +133,17 @@ void UIPrankDetail::Start() {
   if (buttonReset) buttonReset->onClick.AddListener([self] {
     if (self) self->OnReset();
   });
+  // "Test on Doda": the toy plays the prank's taste, as choosing it on Make Me Do does.
+  if (buttonTest) buttonTest->onClick.AddListener([self] {
+    if (!self || !self->_prankData || !BLEManager::HasInstance()) return;
+    HLSequences taste = self->_prankData->sequence;
+    if (self->_prankData->StartsAs() == PrankType::Custom) {
+      const auto& tastes = UIMakeMeDo::CUSTOM_PRANK_SEQUENCES;
+      taste = tastes[static_cast<std::size_t>(engine::Random::RangeInt(0, static_cast<int>(tastes.size())))];
+    }
+    engine::Debug::Log(fmt::format("Test on Doda: {}", ToString(taste)));
+    BLEManager::instance()->PlaySequence(taste);
+  });
 }
 
 void UIPrankDetail::WireToggle() {
@@ -185,7 +202,11 @@ void UIPrankDetail::RefreshUI() {
       break;
     }
     case PrankType::Custom: {
-      if (textHeader) textHeader->text = Localized(LocalizationKeys::ID_PrankDetailHeaderCustom);
+      // Its own name, as the reset dialog and the recent list call it.
+      if (textHeader) {
+        textHeader->text =
+            prank.prankName.empty() ? Localized(LocalizationKeys::ID_PrankDetailHeaderCustom) : prank.prankName;
+      }
       SetNodeActive(buttonReset, true);
       SetNodeActive(dropdownSay, true);
       SetNodeActive(dropdownWhen, true);

@@ -31,7 +31,11 @@ UIPrankInProgress::UIPrankInProgress(const UIPrankInProgress& other)
       IUIPrankInProgress(other),
       buttonCancelPrank(other.buttonCancelPrank),
       textMessage(other.textMessage),
-      textCancelButton(other.textCancelButton) {}
+      textCancelButton(other.textCancelButton),
+      imageMode(other.imageMode),
+      spritePrank(other.spritePrank),
+      spritePartyMode(other.spritePartyMode),
+      spriteNightMode(other.spriteNightMode) {}
 
 UIPrankInProgress::~UIPrankInProgress() {
   if (_listening && EventManager::HasInstance()) {
@@ -43,6 +47,8 @@ UIPrankInProgress::~UIPrankInProgress() {
 void UIPrankInProgress::Describe(engine::Fields& f) {
   UIBase::Describe(f);
   f("buttonCancelPrank", buttonCancelPrank)("textMessage", textMessage)("textCancelButton", textCancelButton);
+  f("imageMode", imageMode)("spritePrank", spritePrank)("spritePartyMode", spritePartyMode)(
+      "spriteNightMode", spriteNightMode);
 }
 
 void UIPrankInProgress::Start() {
@@ -74,13 +80,17 @@ void UIPrankInProgress::SetMode(BLEConstants::Modes mode) {
   _mode = mode;
   LocalizationKeys message = LocalizationKeys::ID_PrankInProgess;
   LocalizationKeys button = LocalizationKeys::ID_EndPrank;
+  const engine::Sprite* picture = spritePrank;
   if (mode == BLEConstants::Modes::Party) {
     message = LocalizationKeys::ID_PartyModeProgess;
     button = LocalizationKeys::ID_EndParty;
+    picture = spritePartyMode;
   } else if (mode == BLEConstants::Modes::Nighttime) {
     message = LocalizationKeys::ID_NightModeInProgess;
     button = LocalizationKeys::ID_EndNight;
+    picture = spriteNightMode;
   }
+  if (imageMode && picture) imageMode->sprite = picture;
   if (textMessage) textMessage->text = Localized(message);
   if (textCancelButton) textCancelButton->text = Localized(button);
 }

@@ -2,6 +2,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/comms/BLEConstants.h"
 #include "game/ui/IUIPrankInProgress.h"
@@ -33,6 +34,11 @@ class UIPrankInProgress : public UIBase, public IUIPrankInProgress {
   engine::Ref<engine::Button> buttonCancelPrank;
   engine::Ref<engine::Text> textMessage;
   engine::Ref<engine::Text> textCancelButton;
+  // The picture: the prank's, or party or night mode's own (set in the screen layout).
+  engine::Ref<engine::Image> imageMode;
+  const engine::Sprite* spritePrank = nullptr;
+  const engine::Sprite* spritePartyMode = nullptr;
+  const engine::Sprite* spriteNightMode = nullptr;
 
   void Describe(engine::Fields& f) override;
   // First frame: wires the end button and starts listening to the toy's mode reports.
@@ -45,7 +51,7 @@ class UIPrankInProgress : public UIBase, public IUIPrankInProgress {
   // Hidden: the keep-alive may run again, the status bar comes back, the polling stops.
   void OnDisable() override;
 
-  // Prepares the texts for the prank or mode that runs.
+  // Prepares the texts and the picture for the prank or mode that runs.
   void SetMode(BLEConstants::Modes mode) override;
 
   // The prank or mode on show; Default when nothing runs.

@@ -63,14 +63,21 @@ void CameraPreview::Fit() {
   rect.localEulerAngles.z = -static_cast<float>(cam.rotationAngle());
   rect.localScale.y = cam.verticallyMirrored() ? -1.0f : 1.0f;
   engine::Node* parent = node.parent();
-  if (!parent || cam.width() <= 0 || cam.height() <= 0) return;
+  const int tw = cam.width(), th = cam.height();
+  if (!parent || tw <= 0 || th <= 0) return;
   // The area as the parent lays it out (a fixed box: its anchors meet).
   const engine::Vector2 area = parent->rect().sizeDelta;
-  const float w = static_cast<float>(width());
-  const float h = static_cast<float>(height());
-  const float scale = std::max(area.x / w, area.y / h);
   const bool quarter = cam.rotationAngle() == 90 || cam.rotationAngle() == 270;
-  // The image's own size is the unturned picture's; the turn stands it up.
+  // The picture as it stands (turned) is scaled to cover the area; what falls outside the area
+  // is cut off through the part of the picture drawn, so that nothing spills over the panel.
+  const float w = static_cast<float>(quarter ? th : tw);
+  const float h = static_cast<float>(quarter ? tw : th);
+  const float scale = std::max(area.x / w, area.y / h);
+  const float shownW = area.x / scale, shownH = area.y / scale;  // in picture pixels, turned
+  const float uvW = (quarter ? shownH : shownW) / static_cast<float>(tw);
+  const float uvH = (quarter ? shownW : shownH) / static_cast<float>(th);
+  image->uvRect = engine::Rect((1 - uvW) / 2, (1 - uvH) / 2, uvW, uvH);
+  // The image's own size is the unturned picture's; the turn stands it up over the area.
   rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
-  rect.sizeDelta = quarter ? engine::Vector2{h * scale, w * scale} : engine::Vector2{w * scale, h * scale};
+  rect.sizeDelta = quarter ? engine::Vector2{area.y, area.x} : area;
 }

@@ -12,8 +12,8 @@ class ICamera;
 // The camera's live picture on the record panel. Its first start picks the camera, asks for
 // 1280 x 720, waits for the first picture (the size differs from the 16 x 16 placeholder in
 // both directions) and then shows it on `image`: turned by the camera's rotation, mirrored
-// when the camera delivers it upside down, and sized to cover its parent area with the
-// picture's aspect ratio. Reopen and Close play and stop the camera once it has started.
+// when the camera delivers it upside down, and scaled to cover its parent area with the
+// picture's aspect ratio (the part outside the area is cut off). Reopen and Close play and stop the camera once it has started.
 class CameraPreview : public engine::Component {
   DODA_COMPONENT(CameraPreview)
 

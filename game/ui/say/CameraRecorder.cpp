@@ -111,6 +111,12 @@ void CameraRecorder::StartRecording() {
       _settings, [self = engine::Ref<CameraRecorder>(this), id](const std::string& path) {
         if (self) {
           if (id == self->_recordingId) self->_finishing = false;
+          if (path.empty()) {
+            // The recorder could not finish the file: there is nothing to save or delete.
+            engine::Debug::LogError("The recording could not be written");
+            if (id == self->_recordingId) self->_deleteWhenReported = false;
+            return;
+          }
           if (id == self->_recordingId && self->_deleteWhenReported) {
             self->_deleteWhenReported = false;
             engine::Debug::Log("Saved recording to: " + path);

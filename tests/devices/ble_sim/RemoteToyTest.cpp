@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "devices/ble_sim/SimulatedBLECentral.h"
+#include "devices/ble_sim/UnixSocket.h"
 #include "game/comms/BLEConstants.h"
 #include "game/comms/HexText.h"
 
@@ -236,4 +237,23 @@ TEST_F(RemoteToyTest, PromptTakesTheControlsAndQuitEndsTheProcess) {
   EXPECT_NE(text.str().find("error: usage: sensor mouth|release|lift|down|tilt|light|noise\n"), std::string::npos);
   EXPECT_NE(text.str().find("mode=Default battery=7 alarm=off accepted=none"), std::string::npos);
   EXPECT_FALSE(fs::exists(socket));
+}
+
+TEST_F(RemoteToyTest, SecondPhoneIsRefusedWhileTheFirstStays) {
+  const std::string log = dir + "/toy.log";
+  ASSERT_TRUE(toy.Start(binary, socket, log));
+  ASSERT_TRUE(PumpUntil([&] { return sim->toyState().has_value(); }, 5));
+  std::string error;
+  UnixSocket intruder;
+  ASSERT_TRUE(PumpUntil([&] { return (intruder = UnixSocket::Connect(socket, error)).valid(); }, 3)) << error;
+  std::vector<uint8_t> in;
+  EXPECT_TRUE(PumpUntil([&] { return !intruder.Receive(in); }, 3)) << "the toy closes the second connection";
+  ASSERT_TRUE(sim->ToyControl("battery 9").ok);
+  EXPECT_TRUE(PumpUntil([&] { return sim->toyState() && sim->toyState()->battery == 9; }, 3))
+      << "the first phone still drives the toy";
+  toy.Stop(SIGTERM);
+  std::ifstream file(log);
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_NE(text.str().find("doda-toy: refused a second phone"), std::string::npos) << text.str();
 }

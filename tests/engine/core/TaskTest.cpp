@@ -285,3 +285,27 @@ TEST_F(TaskTest, DestroyingTheOwnerEndsItsTasks) {
   EXPECT_EQ(destroyed, 1);
   EXPECT_EQ(engine.tasks().count(), 0u);
 }
+
+// What a host that sleeps between frames asks: how long until a waiting task is due.
+TEST_F(HalfSecondTaskTest, SecondsToNextDueIsTheNearestTimedWaitAndZeroForOneThatPolls) {
+  EXPECT_GT(engine.tasks().SecondsToNextDue(), 1e6) << "no task waits";
+  int a = -1, b = -1;
+  host->StartTask(WaitSeconds(5, &a));
+  host->StartTask([](int* out) -> Task {
+    co_await RealSeconds(2);
+    *out = 1;
+  }(&b));
+  EXPECT_DOUBLE_EQ(engine.tasks().SecondsToNextDue(), 2);
+  engine.RunFrames(2);
+  EXPECT_DOUBLE_EQ(engine.tasks().SecondsToNextDue(), 1);
+  engine.RunFrames(2);
+  EXPECT_EQ(b, 1);
+  EXPECT_DOUBLE_EQ(engine.tasks().SecondsToNextDue(), 3);
+  bool done = false;
+  host->StartTask([](bool* flag) -> Task { co_await Until([flag] { return *flag; }); }(&done));
+  EXPECT_EQ(engine.tasks().SecondsToNextDue(), 0) << "a condition is checked every frame";
+  done = true;
+  engine.RunFrame();
+  host->StartTask([]() -> Task { co_await NextFrame(); }());
+  EXPECT_EQ(engine.tasks().SecondsToNextDue(), 0);
+}

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/JsonFile.h"
 #include "engine/assets/Resources.h"
 #include "game/GameStateTypes.h"
 #include "game/localization/LocalizationLanguage.h"
@@ -31,21 +37,94 @@ class LanguageRecordsTest : public LocalizationFixture {
   }
 };
 
-TEST_F(LanguageRecordsTest, ShippedLanguagesLoadWithATextForEveryKey) {
-  struct Case {
-    const char* asset;
-    const char* name;
-  };
-  for (Case c : {Case{"languages/English", "English"}, Case{"languages/GER", "GER"}}) {
-    auto loaded = engine::Resources::Load<LocalizationLanguage>(c.asset);
-    ASSERT_TRUE(loaded) << c.asset << ": " << loaded.errors().front().ToString();
+// The language names the manager can choose, each of which ships a record.
+const char* const kLanguageNames[] = {
+    "English", "Chinese (Mainland)", "Chinese (Hong Kong)", "Kazakh", "CZH", "DAN", "DUT", "FIN", "FRE",
+    "GER", "HUN", "Indonesian", "ITA", "Japanese", "Korean", "NOR", "POL", "Portuguese (Brazil)",
+    "RUS", "Slovak", "SPE", "SVE", "Thai", "TUR", "Vietnamese"};
+
+// The $PLACEHOLDERS of a text.
+std::set<std::string> Placeholders(const std::string& text) {
+  std::set<std::string> out;
+  static const std::regex placeholder(R"(\$[A-Z0-9]+)");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator(); ++it) {
+    out.insert(it->str());
+  }
+  return out;
+}
+
+TEST_F(LanguageRecordsTest, EveryRecordHasATextForEveryKeyWithTheEnglishPlaceholders) {
+  auto english = engine::Resources::Load<LocalizationLanguage>("languages/English");
+  ASSERT_TRUE(english) << english.errors().front().ToString();
+  std::set<std::string> shipped;
+  for (const auto& file : std::filesystem::directory_iterator(AssetsFolder() / "records" / "languages")) {
+    const std::string stem = file.path().stem().string();
+    const std::string asset = "languages/" + stem;
+    auto loaded = engine::Resources::Load<LocalizationLanguage>(asset);
+    ASSERT_TRUE(loaded) << asset << ": " << loaded.errors().front().ToString();
     const LocalizationLanguage& language = *loaded.value();
-    EXPECT_EQ(language.name, c.name);
-    ASSERT_EQ(language.strings.Length(), kLocalizationKeyCount);
+    EXPECT_EQ(language.name, stem) << "the record is named like its file";
+    shipped.insert(language.name);
+    ASSERT_EQ(language.strings.Length(), kLocalizationKeyCount) << asset;
     for (int i = 0; i < kLocalizationKeyCount; ++i) {
-      EXPECT_FALSE(language.strings[i].empty()) << c.asset << " " << ToString(static_cast<LocalizationKeys>(i));
+      const std::string key = ToString(static_cast<LocalizationKeys>(i));
+      EXPECT_FALSE(language.strings[i].empty()) << asset << " " << key;
+      EXPECT_EQ(Placeholders(language.strings[i]), Placeholders(english.value()->strings[i])) << asset << " " << key;
     }
-    EXPECT_NE(language.strings[LocalizationKeys::ID_Custom_Prank_Default_Name].find("$VALUE"), std::string::npos);
+  }
+  EXPECT_EQ(shipped, std::set<std::string>(std::begin(kLanguageNames), std::end(kLanguageNames)));
+}
+
+// Every phone language the manager maps gets its own record once the scene's records are loaded;
+// a language without a record falls back to the first one, English.
+TEST_F(LanguageRecordsTest, EachPhoneLanguageGetsItsRecordFromTheScenesList) {
+  nlohmann::json scene;
+  std::vector<engine::AssetError> errors;
+  ASSERT_TRUE(engine::JsonFile::Read(AssetsFolder() / "scenes" / "main.json", scene, errors));
+  std::vector<std::string> assets;
+  for (const auto& node : scene["nodes"]) {
+    for (const auto& component : node.value("components", nlohmann::json::array())) {
+      if (component.value("component", "") == "LocalizationManager") assets = component["languages"];
+    }
+  }
+  ASSERT_EQ(assets.size(), std::size(kLanguageNames));
+  ASSERT_EQ(assets.front(), "languages/English");
+  struct Case {
+    const char* locale;
+    const char* systemLanguage;
+    const char* chosen;
+  };
+  const Case cases[] = {
+      {"", "ChineseSimplified", "Chinese (Mainland)"}, {"zh-TW", "English", "Chinese (Hong Kong)"},
+      {"kk-KZ", "Russian", "Kazakh"},               {"cs-CZ", "Czech", "CZH"},
+      {"da-DK", "Danish", "DAN"},                   {"nl-NL", "Dutch", "DUT"},
+      {"fi-FI", "Finnish", "FIN"},                  {"fr-FR", "French", "FRE"},
+      {"de-DE", "German", "GER"},                   {"hu-HU", "Hungarian", "HUN"},
+      {"id-ID", "Indonesian", "Indonesian"},        {"it-IT", "Italian", "ITA"},
+      {"ja-JP", "Japanese", "Japanese"},            {"ko-KR", "Korean", "Korean"},
+      {"nb-NO", "Norwegian", "NOR"},                {"pl-PL", "Polish", "POL"},
+      {"pt-BR", "Portuguese", "Portuguese (Brazil)"}, {"ru-RU", "Russian", "RUS"},
+      {"sk-SK", "Slovak", "Slovak"},                {"es-ES", "Spanish", "SPE"},
+      {"sv-SE", "Swedish", "SVE"},                  {"th-TH", "Thai", "Thai"},
+      {"tr-TR", "Turkish", "TUR"},                  {"vi-VN", "Vietnamese", "Vietnamese"},
+      {"el-GR", "Greek", "English"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    engine::SystemInfo::Override(engine::DeviceInfoField::Locale, c.locale);
+    engine::SystemInfo::Override(engine::DeviceInfoField::Language, c.systemLanguage);
+    engine::Node* node = engine.CreateNode("LocalizationManager");
+    node->SetActive(false);
+    auto* manager = node->AddComponent<LocalizationManager>();
+    for (const auto& asset : assets) {
+      auto loaded = engine::Resources::Load<LocalizationLanguage>(asset);
+      ASSERT_TRUE(loaded) << asset;
+      manager->languages.push_back(loaded.value());
+    }
+    node->SetActive(true);
+    EXPECT_EQ(manager->currentLanguage(), c.chosen);
+    engine.Destroy(node);
+    engine.RunFrame();
   }
 }
 

@@ -10,7 +10,7 @@
 namespace {
 
 TEST(LocalizationKeysTest, NamesAndValuesFollowTheListOrder) {
-  EXPECT_EQ(kLocalizationKeyCount, 125);
+  EXPECT_EQ(kLocalizationKeyCount, 135);
   struct Case {
     LocalizationKeys key;
     int value;
@@ -23,14 +23,15 @@ TEST(LocalizationKeysTest, NamesAndValuesFollowTheListOrder) {
                  Case{LocalizationKeys::ID_ALARM_MINUTES, 72, "ID_ALARM_MINUTES"},
                  Case{LocalizationKeys::ID_Jokes, 109, "ID_Jokes"},
                  Case{LocalizationKeys::ID_WorstAlarm, 122, "ID_WorstAlarm"},
-                 Case{LocalizationKeys::ID_FlingInstruct, 124, "ID_FlingInstruct"}}) {
+                 Case{LocalizationKeys::ID_PrankCopy_Captive, 132, "ID_PrankCopy_Captive"},
+                 Case{LocalizationKeys::ID_NoBrowser, 134, "ID_NoBrowser"}}) {
     EXPECT_EQ(static_cast<int>(c.key), c.value) << c.name;
     EXPECT_EQ(ToString(c.key), c.name);
     EXPECT_EQ(LocalizationKeyFromName(c.name), c.key);
   }
-  EXPECT_EQ(ToString(static_cast<LocalizationKeys>(125)), "125");
+  EXPECT_EQ(ToString(static_cast<LocalizationKeys>(135)), "135");
   EXPECT_FALSE(LocalizationKeyFromName("ID_yes"));
-  EXPECT_FALSE(LocalizationKeyFromName("125"));
+  EXPECT_FALSE(LocalizationKeyFromName("135"));
 
   std::set<std::string> names;
   for (int i = 0; i < kLocalizationKeyCount; ++i) {
@@ -39,8 +40,8 @@ TEST(LocalizationKeysTest, NamesAndValuesFollowTheListOrder) {
     EXPECT_EQ(LocalizationKeyFromName(name), static_cast<LocalizationKeys>(i));
     names.insert(name);
   }
-  EXPECT_EQ(names.size(), 125u);
-  EXPECT_EQ(engine::FieldTraits<LocalizationKeys>::Type().enumInfo->values.size(), 125u);
+  EXPECT_EQ(names.size(), 135u);
+  EXPECT_EQ(engine::FieldTraits<LocalizationKeys>::Type().enumInfo->values.size(), 135u);
 }
 
 }  // namespace

@@ -147,15 +147,22 @@ TEST(XdgUrlOpenerTest, TheAddressIsOneArgumentAndNothingInItIsInterpreted) {
     opener.OpenURL(bad);
     EXPECT_TRUE(opener.WaitAll().empty()) << bad;
   }
-  // A program that is not there: an error line, nothing thrown.
+  // A program that is not there: an error line and the failure handler (the app's message),
+  // nothing thrown.
   XdgUrlOpener missing((dir / "missing").string());
+  std::vector<std::string> failed;
+  missing.SetOnFailed([&](const std::string& url, const std::string&) { failed.push_back(url); });
   missing.OpenURL("https://example.com");
   EXPECT_TRUE(missing.WaitAll().empty());
+  EXPECT_EQ(failed, std::vector<std::string>{"https://example.com"});
   std::filesystem::remove_all(dir);
 }
 
 TEST(MixerAudioOutputTest, ChannelsPlayPauseStopAndEndOnTheSoundDevice) {
-  DesktopTestHost host;
+  // The sound device plays in real time: the host's clock must follow it.
+  DesktopOptions real = DesktopTestHost::Options();
+  real.fixedStep = 0;
+  DesktopTestHost host{real};
   ASSERT_EQ(host->error(), "");
   MixerAudioOutput* out = host->audio();
   ASSERT_NE(out, nullptr) << "the dummy audio driver opens";

@@ -118,25 +118,29 @@ TEST_F(DesktopInputTest, ThePanelsButtonsRunTheToysControls) {
     std::string line;
     std::string stateField;
   };
-  for (const Case& c : std::vector<Case>{{"off", "on=off"},
-                                         {"on", "on=on"},
-                                         {"range out", "range=out"},
-                                         {"battery 10", "battery=10"},
-                                         {"mode Party", "mode=Party"},
-                                         {"silent on", "silent=on"}}) {
+  for (const Case& c : std::vector<Case>{{"off", "Switched off"},
+                                         {"on", "Switched on"},
+                                         {"range out", "out of range"},
+                                         {"battery 10", "Battery 10 of 255"},
+                                         {"mode Party", "Mode: Party"},
+                                         {"silent on", "not answering (silent)"},
+                                         {"phone bluetooth off", "Bluetooth off, permission granted"},
+                                         {"phone permission location deny", "Location on, permission denied"}}) {
     auto at = panel.ButtonCenter(c.line, host->layout());
     ASSERT_TRUE(at) << c.line;
     Click(host->DrawableToWindow(*at));
     EXPECT_TRUE(host.RunUntil("Toy panel: " + c.line, 1)) << c.line;
     auto lines = panel.StateLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), c.stateField), lines.end()) << c.line;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.find(c.stateField) != std::string::npos; }))
+        << c.line;
   }
   // Every control of the toy has a button: power, range, accept, each sensor, battery, mode,
   // silent, drop, accepted phones.
   std::vector<std::string> lines;
   for (const auto& b : panel.buttons()) lines.push_back(b.line);
   for (std::string want : {"accept", "drop", "accepts none", "sensor mouth", "sensor release", "sensor lift",
-                           "sensor down", "sensor tilt", "sensor light", "sensor noise", "mode Default"}) {
+                           "sensor down", "sensor tilt", "sensor light", "sensor noise", "mode Default", "forget"}) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), want), lines.end()) << want;
   }
 }
@@ -148,8 +152,7 @@ TEST_F(DesktopInputTest, VibrationShakesThePhoneForAMoment) {
   EXPECT_TRUE(host.Printed("Vibrate"));
   EXPECT_NE(host->layout().phone().x, still);
   // The panel stays where it is.
-  SDL_Delay(static_cast<Uint32>(ShakeVibration::kDuration * 1000) + 50);
-  host->Step();
+  host.RunFor(ShakeVibration::kDuration + 0.05);
   EXPECT_EQ(host->layout().phone().x, still);
 }
 

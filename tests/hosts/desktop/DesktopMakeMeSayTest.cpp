@@ -23,18 +23,15 @@ class DesktopMakeMeSayTest : public ::testing::Test {
   static DesktopOptions AppOptions() {
     DesktopOptions o = DesktopTestHost::Options(DesktopOptions::ToyKind::None);
     o.assetsDir = DesktopTestHost::SourceDir() / "assets";
+    // The recording takes the camera's pictures and the sound device's samples as they come:
+    // the host keeps to the real clock.
+    o.fixedStep = 0;
     return o;
   }
   void SetUp() override {
     ASSERT_EQ(host->error(), "");
     if (!std::filesystem::exists(DesktopTestHost::SourceDir() / "assets/scenes/main.json")) {
       GTEST_SKIP() << "the app's scenes are not there";
-    }
-  }
-  void Run(double seconds) {
-    for (double until = host->now() + seconds; host->now() < until;) {
-      host->Step();
-      SDL_Delay(5);
     }
   }
   void Save(const char* file) {
@@ -67,7 +64,7 @@ TEST_F(DesktopMakeMeSayTest, TheSoundBoardThenTheRecordPanelWithTheCameraPicture
   ASSERT_TRUE(host.RunUntil("PAIR STATE:", 40)) << "the app has loaded its screens";
   ASSERT_TRUE(UIManager::HasInstance());
   UIManager::instance()->GotoSubMenu(SubMenus::MakeMeSay);
-  Run(1);
+  host.RunFor(1);
   engine::Node* board = host->engine().Find("Canvas/MakeMeSay/Main/Board");
   ASSERT_NE(board, nullptr);
   ASSERT_TRUE(board->activeInHierarchy());
@@ -78,7 +75,7 @@ TEST_F(DesktopMakeMeSayTest, TheSoundBoardThenTheRecordPanelWithTheCameraPicture
   ASSERT_NE(screen, nullptr);
   screen->buttonOpenRecord->onClick.Invoke();
   ASSERT_TRUE(host.RunUntil("Camera: ", 10)) << "the camera preview starts";
-  Run(1);
+  host.RunFor(1);
   EXPECT_TRUE(screen->recordingOpened);
   engine::Node* picture = host->engine().Find("Canvas/MakeMeSay/Record/CameraArea/Picture");
   ASSERT_NE(picture, nullptr);
@@ -89,7 +86,7 @@ TEST_F(DesktopMakeMeSayTest, TheSoundBoardThenTheRecordPanelWithTheCameraPicture
   // Two seconds on the real clock, with what the audio driver captures (the dummy driver's
   // silence): the file has the camera's pictures and a sound track of the same length.
   screen->buttonRecord->onClick.Invoke();
-  Run(2);
+  host.RunFor(2);
   screen->buttonStopRecord->onClick.Invoke();
   ASSERT_TRUE(host.RunUntil("Saved recording to: ", 10));
   std::string path;

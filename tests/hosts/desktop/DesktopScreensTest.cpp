@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 
 #include <SDL2/SDL.h>
@@ -14,6 +16,8 @@
 #include "game/ui/more/UIAlarm.h"
 #include "game/ui/more/UIMoreActivity.h"
 #include "hosts/desktop/ToyPanel.h"
+#include "korvane/core/ServiceRegistry.h"
+#include "korvane/privacy/PrivacyUIService.h"
 #include "tests/hosts/desktop/DesktopTestHost.h"
 
 namespace {
@@ -132,13 +136,6 @@ class DesktopScreensTest : public ::testing::Test {
     }
     SDL_PushEvent(&e);
   }
-  // Runs frames on the real clock for this long.
-  void RunFor(double seconds) {
-    for (double until = host->now() + seconds; host->now() < until;) {
-      host->Step();
-      SDL_Delay(5);
-    }
-  }
   // Pixels that change inside and outside the text's rectangle (its drawn lines may reach a
   // little past it: 8 pixels of margin) when the text is hidden.
   std::pair<int, int> TextChanges(engine::Text& text) {
@@ -195,15 +192,25 @@ TEST_F(DesktopScreensTest, ThePairingScreenThenTheHomeScreen) {
   Save("desktop-pairing.png");
   ExpectButtonsInPlace("pairing screen");
 
+  // The panel shows the toy's open window and lights the control it waits for.
+  const auto acceptLit = [&] {
+    for (const auto& b : host->panel()->buttons()) {
+      if (b.line == "accept") return b.highlight;
+    }
+    return false;
+  };
+  EXPECT_TRUE(acceptLit());
+  const auto lines = host->panel()->StateLines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.starts_with("Window open: ") && l.ends_with(" s left, press Accept");
+  }));
   auto accept = host->panel()->ButtonCenter("accept", host->layout());
   ASSERT_TRUE(accept);
   Click(host->DrawableToWindow(*accept));
   ASSERT_TRUE(host.RunUntil("Rx: AUTHENTICATION_STATUS04 01", 5));
+  EXPECT_FALSE(acceptLit()) << "the window closed with the accept";
   // "Doda is connected!" and its OK button, which leads home.
-  for (int i = 0; i < 60 && !ButtonLabelled("OK"); ++i) {
-    host->Step();
-    SDL_Delay(10);
-  }
+  host.RunUntilHolds([&] { return ButtonLabelled("OK") != nullptr; }, 1);
   engine::Node* ok = ButtonLabelled("OK");
   ASSERT_NE(ok, nullptr);
   for (int i = 0; i < 30; ++i) host->Step();
@@ -211,18 +218,11 @@ TEST_F(DesktopScreensTest, ThePairingScreenThenTheHomeScreen) {
 
   engine::Node* home = host->engine().Find("Canvas/Home/Main");
   ASSERT_NE(home, nullptr);
-  double end = host->now() + 10;
-  while (!home->activeInHierarchy() && host->now() < end) {
-    host->Step();
-    SDL_Delay(5);
-  }
+  host.RunUntilHolds([&] { return home->activeInHierarchy(); }, 10);
   if (!home->activeInHierarchy()) Save("desktop-after-pairing.png");
   ASSERT_TRUE(home->activeInHierarchy()) << "the home screen follows pairing";
-  // The pairing screen slides away on the real clock.
-  for (double until = host->now() + 2; host->now() < until;) {
-    host->Step();
-    SDL_Delay(10);
-  }
+  // The pairing screen slides away.
+  host.RunFor(2);
   EXPECT_GT(Colours(), 30u) << "home screen";
   Save("desktop-home.png");
   ExpectButtonsInPlace("home screen");
@@ -236,14 +236,30 @@ TEST_F(DesktopScreensTest, ThePairingScreenThenTheHomeScreen) {
   Click(host->WindowPointOf(*host->engine().Find("Canvas/Home/Main/ButtonSettings")));
   engine::Node* settings = host->engine().Find("Canvas/Settings");
   ASSERT_NE(settings, nullptr);
-  for (double until = host->now() + 1.5; host->now() < until;) {
-    host->Step();
-    SDL_Delay(10);
-  }
+  host.RunFor(1.5);
   ASSERT_TRUE(settings->activeInHierarchy()) << "the settings button leads to the settings screen";
   EXPECT_GT(Colours(), 30u) << "settings screen";
   Save("desktop-settings.png");
   ExpectButtonsInPlace("settings screen");
+
+  // The privacy notice's "read it online" asks the age gate first.
+  auto* privacy = dynamic_cast<Korvane::Core::Privacy::PrivacyUIService*>(
+      Korvane::Core::ServiceRegistry::instance().GetService<Korvane::Core::Privacy::IPrivacyUIService>());
+  ASSERT_NE(privacy, nullptr);
+  privacy->OpenPolicyUrl();
+  host.RunFor(1);
+  EXPECT_GT(Colours(), 30u) << "age gate";
+  Save("desktop-age-gate.png");
+  // Its own buttons are drawn where they are (the settings screen's lie under its frame).
+  int gateButtons = 0;
+  for (auto [node, image] : Buttons()) {
+    if (node->path().find("AgeVerification/") == std::string::npos) continue;
+    ++gateButtons;
+    auto [inside, outside] = Changes(*node, *image);
+    EXPECT_GT(inside, 50) << node->path() << " is not drawn in its rectangle";
+    EXPECT_EQ(outside, 0) << node->path() << " is drawn outside its rectangle";
+  }
+  EXPECT_EQ(gateButtons, 2) << "done and cancel";
 }
 
 // The Make Me Do carousel as the window shows it: after the automatic slide (3 s) and after a
@@ -255,15 +271,15 @@ TEST_F(DesktopScreensTest, TheMakeMeDoCarouselComesBackInPlaceAfterEachSlide) {
   ASSERT_TRUE(accept);
   Click(host->DrawableToWindow(*accept));
   ASSERT_TRUE(host.RunUntil("Rx: AUTHENTICATION_STATUS04 01", 5));
-  for (int i = 0; i < 60 && !ButtonLabelled("OK"); ++i) RunFor(0.01);
+  host.RunUntilHolds([&] { return ButtonLabelled("OK") != nullptr; }, 1);
   engine::Node* ok = ButtonLabelled("OK");
   ASSERT_NE(ok, nullptr);
   for (int i = 0; i < 30; ++i) host->Step();
   Click(host->WindowPointOf(*ok));
   engine::Node* home = host->engine().Find("Canvas/Home/Main");
   ASSERT_NE(home, nullptr);
-  for (double end = host->now() + 10; !home->activeInHierarchy() && host->now() < end;) RunFor(0.01);
-  RunFor(2);
+  host.RunUntilHolds([&] { return home->activeInHierarchy(); }, 10);
+  host.RunFor(2);
   engine::Node* button = host->engine().Find("Canvas/Home/Main/ButtonMakeMeDo");
   ASSERT_NE(button, nullptr);
   Click(host->WindowPointOf(*button));
@@ -273,7 +289,7 @@ TEST_F(DesktopScreensTest, TheMakeMeDoCarouselComesBackInPlaceAfterEachSlide) {
   ASSERT_NE(carousel, nullptr);
   ASSERT_NE(banner, nullptr);
   // Shown at once with the first panel; the automatic slide follows 3 s later.
-  RunFor(0.3);
+  host.RunFor(0.3);
   ASSERT_TRUE(banner->activeInHierarchy());
   auto* label = banner->GetComponentInChildren<engine::Text>();
   ASSERT_NE(label, nullptr);
@@ -296,7 +312,7 @@ TEST_F(DesktopScreensTest, TheMakeMeDoCarouselComesBackInPlaceAfterEachSlide) {
     EXPECT_EQ(labelOutside, 0) << when;
   };
 
-  RunFor(3.6);
+  host.RunFor(3.6);
   Save("desktop-makemedo-slide.png");
   expectInPlace("after the automatic slide", first);
 
@@ -304,13 +320,13 @@ TEST_F(DesktopScreensTest, TheMakeMeDoCarouselComesBackInPlaceAfterEachSlide) {
   const std::string second = label->plainText();
   Vector2 from = host->WindowPointOf(*banner);
   Mouse(SDL_MOUSEBUTTONDOWN, from);
-  RunFor(0.05);
+  host.RunFor(0.05);
   for (int step = 1; step <= 4; ++step) {
     Mouse(SDL_MOUSEMOTION, {from.x - 30.0f * static_cast<float>(step), from.y});
-    RunFor(0.03);
+    host.RunFor(0.03);
   }
   Mouse(SDL_MOUSEBUTTONUP, {from.x - 120, from.y});
-  RunFor(0.8);
+  host.RunFor(0.8);
   Save("desktop-makemedo-swipe.png");
   expectInPlace("after a swipe", second);
 }
@@ -327,10 +343,7 @@ TEST_F(DesktopScreensTest, TheMoreScreensAndTheDebugScreen) {
   for (auto [slot, file] : screens) {
     SCOPED_TRACE(file);
     UIManager::instance()->GotoSubMenu(slot);
-    for (double until = host->now() + 1; host->now() < until;) {
-      host->Step();
-      SDL_Delay(10);
-    }
+    host.RunFor(1);
     EXPECT_GT(Colours(), 30u);
     Save(file);
     ExpectButtonsInPlace(file);
@@ -343,10 +356,7 @@ TEST_F(DesktopScreensTest, TheMoreScreensAndTheDebugScreen) {
   engine::Node* minuteHand = alarm->node().Find("Clock/HandMinute");
   ASSERT_NE(minuteHand, nullptr);
   const float before = minuteHand->rect().localEulerAngles.z;
-  for (double until = host->now() + 0.7; host->now() < until;) {
-    host->Step();
-    SDL_Delay(10);
-  }
+  host.RunFor(0.7);
   EXPECT_NE(minuteHand->rect().localEulerAngles.z, before);
   Save("desktop-alarm-on.png");
   alarm->animatorClock->SetEnabled(false);
@@ -354,10 +364,7 @@ TEST_F(DesktopScreensTest, TheMoreScreensAndTheDebugScreen) {
   auto* debug = dynamic_cast<UIDebug*>(UIManager::instance()->GetSubMenu(SubMenus::Debug));
   ASSERT_NE(debug, nullptr);
   UIManager::instance()->GotoSubMenu(SubMenus::Debug);
-  for (double until = host->now() + 0.5; host->now() < until;) {
-    host->Step();
-    SDL_Delay(10);
-  }
+  host.RunFor(0.5);
   for (auto [category, file] : {std::pair{UIDebug::DebugCats::Mode, "desktop-debug-mode.png"},
                                 std::pair{UIDebug::DebugCats::Lines, "desktop-debug-lines.png"}}) {
     SCOPED_TRACE(file);
@@ -369,16 +376,16 @@ TEST_F(DesktopScreensTest, TheMoreScreensAndTheDebugScreen) {
 }
 
 // A mouse flick in the window flies the fling game's pie as a finger's would on a phone of the
-// canvas's width: a quarter of the phone's height in 0.2 s (480 canvas units) gives about 1320
-// (1100 to 1320 as real frames fall), whatever the window's scale.
+// canvas's width: a quarter of the phone's height in 0.2 s (480 canvas units) gives about 1220,
+// whatever the window's scale.
 TEST_F(DesktopScreensTest, AMouseFlickFliesTheFlingItem) {
   ASSERT_TRUE(host.RunUntil("Tx: 04 01 ", 40)) << "the app is up";
   auto* game = dynamic_cast<UIMoreActivity*>(UIManager::instance()->GetSubMenu(SubMenus::Activites));
   ASSERT_NE(game, nullptr);
   UIManager::instance()->GotoSubMenu(SubMenus::Activites);
-  RunFor(0.5);
+  host.RunFor(0.5);
   game->ChooseFling(0);
-  RunFor(0.8);
+  host.RunFor(0.8);
   FlingItem& pie = *game->flingItems[0];
   ASSERT_FALSE(pie.isFlinging());
   const Vector2 from = host->WindowPointOf(pie.node());
@@ -387,19 +394,50 @@ TEST_F(DesktopScreensTest, AMouseFlickFliesTheFlingItem) {
   ASSERT_NE(target, nullptr);
   const float perUnit = (from.y - host->WindowPointOf(*target).y) / (440.0f - FlingItem::flingStart);
   const float up = 480 * perUnit;
+  // One motion a frame for 12 frames of 1/60 s: 0.2 s.
   Mouse(SDL_MOUSEBUTTONDOWN, from);
-  RunFor(0.02);
-  for (int step = 1; step <= 10; ++step) {
-    Mouse(SDL_MOUSEMOTION, {from.x, from.y - up * static_cast<float>(step) / 10});
-    RunFor(0.02);
+  host->Step();
+  for (int step = 1; step <= 12; ++step) {
+    Mouse(SDL_MOUSEMOTION, {from.x, from.y - up * static_cast<float>(step) / 12});
+    host->Step();
   }
   Mouse(SDL_MOUSEBUTTONUP, {from.x, from.y - up});
-  RunFor(0.03);
+  host->Step();
+  host->Step();
   EXPECT_TRUE(pie.isFlinging());
-  // Real frames: the first sample may come a little after the press.
-  EXPECT_GT(pie.velocity(), 800.0f);
-  EXPECT_LT(pie.velocity(), 2000.0f);
+  EXPECT_NEAR(pie.velocity(), 1220.0f, 60.0f);
   Save("desktop-fling-flight.png");
 }
 
 }  // namespace
+
+// A message dialog has no empty title bar and its card follows its text: a short message makes
+// a small card, a long one a taller card, the text and the button stay inside it.
+TEST_F(DesktopScreensTest, MessageDialogsAreSizedToTheirText) {
+  ASSERT_TRUE(host.RunUntil("PAIR STATE:", 20));
+  ASSERT_TRUE(UIManager::HasInstance());
+  engine::Node* frame = host->engine().Find("Canvas/DialogMessage/Frame");
+  ASSERT_NE(frame, nullptr);
+  const auto show = [&](const std::string& text) {
+    UIManager::instance()->ShowDialogMessage(text, "OK", nullptr);
+    for (int i = 0; i < 20; ++i) host->Step();
+    return frame->rect().sizeDelta.y;
+  };
+  const float small = show("Turn on Bluetooth");
+  Save("desktop-dialog-short.png");
+  std::string longText;
+  for (int i = 0; i < 4; ++i) longText += "Doda needs a few things before it can talk to this phone. ";
+  const float tall = show(longText);
+  Save("desktop-dialog-long.png");
+  EXPECT_LT(small, 600) << "a one-line message";
+  EXPECT_GT(tall, small + 200) << "several lines grow the card";
+  const engine::Rect card = frame->rect().RectIn(engine::Rect(0, 0, 1080, 1920));
+  for (const char* part : {"TextMessage", "ButtonOK"}) {
+    const engine::Node* child = frame->Find(part);
+    ASSERT_NE(child, nullptr) << part;
+    // Rectangles are relative to the card's centre.
+    const engine::Rect r = child->rect().RectIn(engine::Rect(-card.width / 2, -card.height / 2, card.width, card.height));
+    EXPECT_GE(r.y, -card.height / 2) << part;
+    EXPECT_LE(r.y + r.height, card.height / 2) << part;
+  }
+}

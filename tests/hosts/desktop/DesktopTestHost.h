@@ -17,7 +17,9 @@
 
 // A desktop host for tests: SDL's offscreen video driver and dummy audio unless the
 // environment names others (the Xvfb test runs the x11 driver), a fresh data folder, the test
-// assets of tests/data/desktop, and every console line kept for the test to search.
+// assets of tests/data/desktop, and every console line kept for the test to search. The app runs
+// on a fixed-step clock of 60 frames a second unless the options clear it (fixedStep = 0), so a
+// test never waits out real seconds and a loaded machine does not change what it measures.
 class DesktopTestHost {
  public:
   static std::filesystem::path SourceDir() {
@@ -46,24 +48,45 @@ class DesktopTestHost {
   static DesktopOptions Options(DesktopOptions::ToyKind toy = DesktopOptions::ToyKind::None) {
     DesktopOptions o;
     o.toy = toy;
+    o.fixedStep = 1.0 / 60.0;
     return o;
   }
 
   DesktopHost& operator*() { return *host_; }
   DesktopHost* operator->() { return host_.get(); }
 
-  // Runs frames until a console line contains text (true) or the real-time limit passes.
+  // Runs frames until a console line contains text (true) or the time limit passes: on the
+  // host's clock and, for what other threads or processes finish, in real time too.
   bool RunUntil(std::string_view text, double seconds = 5) {
     double end = host_->now() + seconds;
+    Uint64 realEnd = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
     std::size_t from = 0;
-    while (host_->now() < end) {
+    while (host_->now() < end || SDL_GetTicks64() < realEnd) {
       for (; from < lines_.size(); ++from) {
         if (lines_[from].find(text) != std::string::npos) return true;
       }
-      if (!host_->Step()) return false;
-      SDL_Delay(5);
+      if (!Frame()) return false;
+      if (host_->now() >= end) SDL_Delay(5);
     }
     return false;
+  }
+  // Runs frames for this long on the host's clock (at least one frame).
+  void RunFor(double seconds) {
+    double end = host_->now() + seconds;
+    do {
+      if (!Frame()) return;
+    } while (host_->now() < end - 1e-9);
+  }
+  // Runs frames until pred() holds (true) or the time limit passes (as RunUntil).
+  template <typename Pred>
+  bool RunUntilHolds(Pred pred, double seconds) {
+    double end = host_->now() + seconds;
+    Uint64 realEnd = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
+    while (!pred()) {
+      if ((host_->now() >= end && SDL_GetTicks64() >= realEnd) || !Frame()) return false;
+      if (host_->now() >= end) SDL_Delay(5);
+    }
+    return true;
   }
   bool Printed(std::string_view text) const {
     for (const auto& l : lines_) {
@@ -86,6 +109,12 @@ class DesktopTestHost {
   }
 
  private:
+  // One frame; on the real clock a short sleep keeps the loop from spinning.
+  bool Frame() {
+    bool on = host_->Step();
+    if (on && host_->options().fixedStep <= 0) SDL_Delay(5);
+    return on;
+  }
   static int& counter() {
     static int n = 0;
     return n;

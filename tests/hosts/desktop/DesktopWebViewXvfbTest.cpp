@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "engine/devices/HeadlessUrlOpener.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/settings/UISettings.h"
+#include "korvane/age_verification/AgeVerifcationUIService.h"
 #include "korvane/core/ServiceRegistry.h"
 #include "korvane/privacy/PrivacyUIService.h"
 #include "tests/hosts/desktop/DesktopTestHost.h"
@@ -36,6 +39,7 @@ class DesktopWebViewXvfb : public ::testing::Test {
     }
     DesktopOptions o = DesktopTestHost::Options();
     o.assetsDir = DesktopTestHost::SourceDir() / "assets";
+    o.fixedStep = 0;  // the web view's process answers in real time
     host = std::make_unique<DesktopTestHost>(o);
     ASSERT_EQ((*host)->error(), "");
     engine::Devices::SetUrlOpener(&browser);
@@ -85,6 +89,54 @@ class DesktopWebViewXvfb : public ::testing::Test {
             static_cast<int>(std::lround((p.height - top) * perDrawable.y))};
   }
 
+  // Runs frames until pred holds (true) or the seconds pass (false): the page's process paints
+  // and moves on its own time.
+  template <class Pred>
+  bool Within(double seconds, Pred pred) {
+    double end = (*host)->now() + seconds;
+    while (!pred()) {
+      if ((*host)->now() > end) return false;
+      Run(0.1);
+    }
+    return true;
+  }
+  // Whether the page's window is where the phone's screen less the margin is.
+  bool Placed(XWindowAttributes& at) {
+    SDL_Rect want = Expected();
+    return Child(at) && std::abs(at.x - want.x) <= 1 && std::abs(at.y - want.y) <= 1 &&
+           std::abs(at.width - want.w) <= 1 && std::abs(at.height - want.h) <= 1;
+  }
+  // Counts the page's paper and ink pixels in the X server's picture of the view's rectangle,
+  // and saves the picture.
+  void Shoot(int& paper, int& ink, int& total, const std::string& file) {
+    SDL_Rect want = Expected();
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize((*host)->window(), &ww, &wh);
+    XImage* shot = XGetImage(display, window, 0, 0, static_cast<unsigned>(ww), static_cast<unsigned>(wh), AllPlanes,
+                             ZPixmap);
+    paper = ink = total = 0;
+    if (!shot) return;
+    for (int y = want.y; y < want.y + want.h && y < wh; ++y) {
+      for (int x = want.x; x < want.x + want.w && x < ww; ++x) {
+        unsigned long px = XGetPixel(shot, x, y);
+        SDL_Color c{static_cast<Uint8>((px >> 16) & 0xFF), static_cast<Uint8>((px >> 8) & 0xFF),
+                    static_cast<Uint8>(px & 0xFF), 255};
+        paper += Near(c, {0xFF, 0xF4, 0xDC, 255}, 6) ? 1 : 0;
+        ink += Near(c, {0x2B, 0x1B, 0x3D, 255}, 40) ? 1 : 0;
+        ++total;
+      }
+    }
+    SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, ww, wh, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; png && y < wh; ++y) {
+      for (int x = 0; x < ww; ++x) {
+        static_cast<Uint32*>(png->pixels)[y * png->pitch / 4 + x] = 0xFF000000u | (XGetPixel(shot, x, y) & 0xFFFFFFu);
+      }
+    }
+    if (png) IMG_SavePNG(png, file.c_str());
+    SDL_FreeSurface(png);
+    XDestroyImage(shot);
+  }
+
   std::unique_ptr<DesktopTestHost> host;
   engine::HeadlessUrlOpener browser;
   Display* display = nullptr;
@@ -105,54 +157,26 @@ TEST_F(DesktopWebViewXvfb, PrivacyNoticeShowsInWebKitInsideThePhone) {
     if (line.rfind("CallFromJS[ua=", 0) == 0) agent = line;
   }
   EXPECT_NE(agent.find("AppleWebKit"), std::string::npos) << agent << ": the real engine's user agent";
-  Run(1.0);  // the page paints
-
   XWindowAttributes at{};
-  ASSERT_TRUE(Child(at)) << "the page's window sits inside the app's window";
-  SDL_Rect want = Expected();
-  EXPECT_NEAR(at.x, want.x, 1);
-  EXPECT_NEAR(at.y, want.y, 1);
-  EXPECT_NEAR(at.width, want.w, 1);
-  EXPECT_NEAR(at.height, want.h, 1);
+  EXPECT_TRUE(Within(10, [&] { return Placed(at); }))
+      << "the page's window sits inside the app's window over the phone, below the header: at " << at.x << ","
+      << at.y << " " << at.width << "x" << at.height;
 
   // The screen as the X server shows it: the page's cream paper with its ink text in the view.
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize((*host)->window(), &ww, &wh);
-  XImage* shot = XGetImage(display, window, 0, 0, static_cast<unsigned>(ww), static_cast<unsigned>(wh), AllPlanes, ZPixmap);
-  ASSERT_NE(shot, nullptr);
   int paper = 0, ink = 0, total = 0;
-  for (int y = want.y; y < want.y + want.h && y < wh; ++y) {
-    for (int x = want.x; x < want.x + want.w && x < ww; ++x) {
-      unsigned long px = XGetPixel(shot, x, y);
-      SDL_Color c{static_cast<Uint8>((px >> 16) & 0xFF), static_cast<Uint8>((px >> 8) & 0xFF),
-                  static_cast<Uint8>(px & 0xFF), 255};
-      paper += Near(c, {0xFF, 0xF4, 0xDC, 255}, 6) ? 1 : 0;
-      ink += Near(c, {0x2B, 0x1B, 0x3D, 255}, 40) ? 1 : 0;
-      ++total;
-    }
-  }
-  SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, ww, wh, 32, SDL_PIXELFORMAT_ARGB8888);
-  for (int y = 0; png && y < wh; ++y) {
-    for (int x = 0; x < ww; ++x) {
-      static_cast<Uint32*>(png->pixels)[y * png->pitch / 4 + x] = 0xFF000000u | (XGetPixel(shot, x, y) & 0xFFFFFFu);
-    }
-  }
-  std::string file = ::testing::TempDir() + "doda-webview-privacy.png";
-  if (png) IMG_SavePNG(png, file.c_str());
-  SDL_FreeSurface(png);
-  XDestroyImage(shot);
-  EXPECT_GT(paper, total / 2) << "the page's background fills the view (screenshot: " << file << ")";
-  EXPECT_GT(ink, total / 200) << "the page's text is drawn (screenshot: " << file << ")";
+  const std::string file = ::testing::TempDir() + "doda-webview-privacy.png";
+  EXPECT_TRUE(Within(15, [&] {
+    Shoot(paper, ink, total, file);
+    return paper > total / 2 && ink > total / 200;
+  })) << "the page's paper (" << paper << " of " << total << ") and text (" << ink << ") are drawn (screenshot: "
+      << file << ")";
 
   // A bigger window: the phone grows and the page follows it.
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize((*host)->window(), &ww, &wh);
   SDL_SetWindowSize((*host)->window(), ww * 3 / 2, wh * 3 / 2);
-  Run(0.8);
-  ASSERT_TRUE(Child(at));
-  want = Expected();
-  EXPECT_NEAR(at.x, want.x, 1);
-  EXPECT_NEAR(at.y, want.y, 1);
-  EXPECT_NEAR(at.width, want.w, 1);
-  EXPECT_NEAR(at.height, want.h, 1);
+  EXPECT_TRUE(Within(10, [&] { return Placed(at); }))
+      << "the page follows the window: at " << at.x << "," << at.y << " " << at.width << "x" << at.height;
 
   // A link followed in the page opens in the browser, and the page stays.
   auto* privacy = dynamic_cast<Korvane::Core::Privacy::PrivacyUIService*>(
@@ -167,10 +191,30 @@ TEST_F(DesktopWebViewXvfb, PrivacyNoticeShowsInWebKitInsideThePhone) {
   Run(0.5);
   EXPECT_FALSE(host->Printed("CallOnLoaded[https://example.org/elsewhere]")) << "the view did not go there";
 
+  // "Read it online": the page's own link asks the age gate, which the page makes way for.
+  privacy->screen()->webView()->EvaluateJS("document.querySelector('a[onclick]').click();");
+  ASSERT_TRUE(host->RunUntil("CallFromJS[openPolicyUrl]", 10));
+  auto* gate = dynamic_cast<Korvane::Core::AgeVerification::AgeVerifcationUIService*>(
+      Korvane::Core::ServiceRegistry::instance().GetService<Korvane::Core::AgeVerification::IAgeVerificationUIService>());
+  ASSERT_TRUE(gate && gate->screen());
+  EXPECT_TRUE(gate->screen()->node().activeInHierarchy());
+  EXPECT_TRUE(Within(5, [&] { return !Child(at); })) << "the page's window is out of the gate's way";
+  auto loads = [&] { return std::count(host->lines().begin(), host->lines().end(), "CallOnLoaded[about:blank]"); };
+  const auto before = loads();
+  gate->screen()->SetDate(*Korvane::Utils::DateTime::FromParts(1990, 5, 5));
+  gate->OnDoneClick();
+  Run(0.2);
+  ASSERT_FALSE(browser.opened().empty());
+  EXPECT_EQ(browser.opened(), (std::vector<std::string>{"https://example.org/elsewhere", privacy->policyUrl()}))
+      << "an adult: the policy page opens, and the page's own link went nowhere else";
+  double end = (*host)->now() + 20;
+  while (loads() == before && (*host)->now() < end) Run(0.1);
+  EXPECT_EQ(loads(), before + 1) << "the page is back, loaded in a new helper";
+  EXPECT_TRUE(Within(10, [&] { return Placed(at); }));
+
   // Closing the page ends its helper: the window is gone.
   privacy->screen()->buttonExit->onClick.Invoke();
-  Run(0.5);
-  EXPECT_FALSE(Child(at));
+  EXPECT_TRUE(Within(5, [&] { return !Child(at); }));
 }
 
 }  // namespace

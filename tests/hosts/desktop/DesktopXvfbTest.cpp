@@ -50,7 +50,9 @@ class DesktopXvfb : public ::testing::Test {
     }
   }
 
+  // The X server's pointer and the window's events come in real time: so does the host's clock.
   void Open(DesktopOptions options) {
+    options.fixedStep = 0;
     host = std::make_unique<DesktopTestHost>(options);
     ASSERT_EQ((*host)->error(), "");
     for (int i = 0; i < 10; ++i) (*host)->Step();

@@ -56,6 +56,8 @@ TEST(DesktopOptionsTest, ParsesTheToyTheScreenshotAndRefusesNonsense) {
            {{}, true},
            {{"--toy", "none"}, true, K::None},
            {{"--toy=sim:/tmp/t.sock"}, true, K::SimSocket},
+           {{"--toy", "bluez", "--adapter", "hci1"}, true, K::Bluez},
+           {{"--adapter"}, false},
            {{"--screenshot", "a.png", "--after", "2.5"}, true, K::Sim, "a.png", 2.5},
            {{"--toy", "sim:"}, false},
            {{"--toy"}, false},
@@ -76,6 +78,7 @@ TEST(DesktopOptionsTest, ParsesTheToyTheScreenshotAndRefusesNonsense) {
   }
   std::string error;
   EXPECT_EQ(DesktopOptions::Parse(std::vector<std::string_view>{"--toy", "sim:/x"}, error)->toySocket, "/x");
+  EXPECT_EQ(DesktopOptions::Parse(std::vector<std::string_view>{"--adapter=hci1"}, error)->adapter, "hci1");
 }
 
 }  // namespace

@@ -287,8 +287,7 @@ TEST(HeadlessHostMain, OptionErrorsHelpAndUnbuiltBackends) {
   const std::vector<Case> cases = {
       {{"--headless", "--help"}, 0, "usage: doda --headless", ""},
       {{"--headless", "--fps", "0"}, 2, "", "doda: --fps 0: expected a whole number from 1 to 10000\n"},
-      {{"--headless", "--toy", "bluez"}, 2, "",
-       "doda: --toy bluez: the Linux BLE backend is not built yet; use --toy sim or --toy none\n"},
+      {{"--headless", "--toy", "bluez", "--adapter"}, 2, "", "doda: --adapter needs a value\n"},
       {{"--headless", "--toy", "none", "--script", "/nonexistent/x.doda"}, 2, "",
        "doda: cannot open the script /nonexistent/x.doda\n"},
   };

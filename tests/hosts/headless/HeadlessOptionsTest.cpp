@@ -75,6 +75,10 @@ TEST(HeadlessOptions, ToyKinds) {
     ASSERT_TRUE(r.options) << c.arg;
     EXPECT_EQ(r.options->toy, c.kind) << c.arg;
   }
+  auto adapter = Parse({"--toy", "bluez", "--adapter", "hci1"});
+  ASSERT_TRUE(adapter.options);
+  EXPECT_EQ(adapter.options->adapter, "hci1");
+  EXPECT_TRUE(Parse({"--toy", "bluez"}).options->adapter.empty());
 }
 
 TEST(HeadlessOptions, BadArgumentsAreRefusedWithAReason) {
@@ -93,6 +97,7 @@ TEST(HeadlessOptions, BadArgumentsAreRefusedWithAReason) {
       {{"--data-dir"}, "--data-dir needs a value"},
       {{"--assets"}, "--assets needs a value"},
       {{"--assets="}, "--assets needs a folder"},
+      {{"--adapter="}, "--adapter needs an adapter name (hci0)"},
       {{"--log-time=yes"}, "--log-time takes no value"},
       {{"--frobnicate"}, "unknown option '--frobnicate' (see --help)"},
       {{"extra"}, "unknown option 'extra' (see --help)"},

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "korvane/age_verification/IAgeVerificationUIService.h"
+#include "korvane/age_verification/AgeVerifcationUIService.h"
 #include "korvane/analytics/IAnalyticsService.h"
 #include "korvane/analytics/MockAnalyticsService.h"
 #include "korvane/application/GameStartup.h"
@@ -32,7 +32,7 @@ using Lines = std::vector<std::string>;
 
 class KorvaneApplicationTest : public KorvaneLayerFixture {};
 
-TEST_F(KorvaneApplicationTest, InitializeRegistersTheThreeServicesOnceInOrder) {
+TEST_F(KorvaneApplicationTest, InitializeRegistersTheFourServicesOnceInOrder) {
   engine::Engine engine;
   AssetFolder assets;
   assets.Write("prefabs/Canvas_Debug.json", R"({"nodes": [{"name": "Canvas_Debug"}]})");
@@ -52,6 +52,10 @@ TEST_F(KorvaneApplicationTest, InitializeRegistersTheThreeServicesOnceInOrder) {
                             "Service Created : Korvane::Core::Privacy::PrivacyUIService",
                             "Register Service : Korvane::Core::EULA::EULAUIService",
                             "Service Created : Korvane::Core::EULA::EULAUIService",
+                            "Register Service : Korvane::Core::AgeVerification::AgeVerifcationUIService",
+                            "Service Created : Korvane::Core::AgeVerification::AgeVerifcationUIService",
+                            "Register Service : Korvane::Core::ConsumerCare::ConsumerCareUIService",
+                            "Service Created : Korvane::Core::ConsumerCare::ConsumerCareUIService",
                             "Register Service : Korvane::Core::DebugMenu::DebugMenuService",
                             "Service Created : Korvane::Core::DebugMenu::DebugMenuService",
                         }));
@@ -65,8 +69,10 @@ TEST_F(KorvaneApplicationTest, InitializeRegistersTheThreeServicesOnceInOrder) {
   EXPECT_NE(dynamic_cast<Korvane::Core::Privacy::PrivacyUIService*>(registry().GetService<IPrivacyUIService>()),
             nullptr);
   EXPECT_NE(dynamic_cast<Korvane::Core::EULA::EULAUIService*>(registry().GetService<IEULAUIService>()), nullptr);
-  EXPECT_EQ(registry().GetService<Korvane::Core::AgeVerification::IAgeVerificationUIService>(), nullptr)
-      << "this app has no age gate";
+  EXPECT_NE(dynamic_cast<Korvane::Core::AgeVerification::AgeVerifcationUIService*>(
+                registry().GetService<Korvane::Core::AgeVerification::IAgeVerificationUIService>()),
+            nullptr)
+      << "the age gate, which the legal pages' policy link asks";
   EXPECT_TRUE(log.OfType(engine::LogType::Error).empty());
   EXPECT_TRUE(log.OfType(engine::LogType::Exception).empty());
 }
@@ -118,6 +124,8 @@ TEST_F(KorvaneApplicationTest, SettingTheBirthdaySavesItSignalsTheServicesAndLog
   log.Clear();
   app().SetDateOfBirth(At(2012, 7, 4, 18, 45, 9));
   EXPECT_EQ(log.lines, (Lines{
+                           "Service is not a Base Service",
+                           "Service is not a Base Service",
                            "Service is not a Base Service",
                            "Service is not a Base Service",
                            "Service is not a Base Service",

@@ -11,6 +11,7 @@
 #include "engine/devices/HeadlessWebView.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/serialization/EngineComponents.h"
+#include "korvane/age_verification/AgeVerifcationUIService.h"
 #include "korvane/core/KorvaneComponents.h"
 #include "korvane/core/ServiceRegistry.h"
 #include "korvane/privacy/PrivacyUIService.h"
@@ -171,6 +172,33 @@ TEST_F(UIPolicyWebViewTest, PageLinkOpensThePolicyPageThroughTheService) {
   EXPECT_EQ(log.Count("CallFromJS[openPolicyUrl]"), 1);
   EXPECT_EQ(log.Count("CallFromJS[hello]"), 1);
   EXPECT_EQ(browser.opened(), std::vector<std::string>{"https://example.org/notice"});
+}
+
+// With age confirmation on, the page's link shows the age gate; the web view, which would hide
+// it, makes way until the gate closes.
+TEST_F(UIPolicyWebViewTest, PageLinkMakesWayForTheAgeGate) {
+  assets.Write("prefabs/Canvas_AgeVerification.json",
+               R"({"nodes": [{"name": "Canvas_AgeVerification", "components": [{"component": "Canvas"}],
+                  "children": [{"name": "Gate", "components": [{"component": "UIAgeVerification"}]}]}]})");
+  auto& registry = Korvane::Core::ServiceRegistry::instance();
+  using Korvane::Core::AgeVerification::AgeVerifcationUIService;
+  using Korvane::Core::AgeVerification::IAgeVerificationUIService;
+  ASSERT_TRUE((registry.RegisterService<IAgeVerificationUIService, AgeVerifcationUIService>("ageVerification").ok()));
+  auto* gate = dynamic_cast<AgeVerifcationUIService*>(registry.GetService<IAgeVerificationUIService>());
+  Open();
+  engine.RunFor(0.1);
+  ASSERT_TRUE(view()->visibility());
+  view()->SendFromPage("openPolicyUrl");
+  engine.RunFrame();
+  ASSERT_NE(gate->screen(), nullptr);
+  EXPECT_TRUE(gate->screen()->node().activeInHierarchy());
+  EXPECT_FALSE(view()->visibility()) << "the gate is on top";
+  engine.RunFor(0.1);
+  EXPECT_FALSE(view()->visibility());
+  gate->OnCancelClick();
+  engine.RunFrame();
+  EXPECT_TRUE(view()->visibility()) << "back once the gate is gone";
+  EXPECT_TRUE(browser.opened().empty());
 }
 
 TEST_F(UIPolicyWebViewTest, LanguageChangeReloadsUntilTheScreenIsDismissed) {

@@ -11,9 +11,13 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/serialization/RecordRegistry.h"
+#include "game/GameStateTypes.h"
 #include "game/data/prank/PrankData.h"
 #include "game/data/prank/PranksList.h"
+#include "game/localization/LocalizationLanguage.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/comms/BLEManagerFixture.h"
 
@@ -122,6 +126,48 @@ TEST_F(PrankManagerTest, LoadBuildsTheThreeLists) {
   ASSERT_EQ(Recent().size(), 10u);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(Recent()[i], nullptr) << i;
   EXPECT_EQ(Manager().recentPranks()->GetNumberOfNonNullPranks(), 0);
+}
+
+// The premade list names its texts by key: they come in the phone's language, English when
+// the language has no record.
+TEST_F(PrankManagerTest, PremadeNamesAndDescriptionsComeInThePhonesLanguage) {
+  RegisterGameStateTypes();
+  struct Case {
+    const char* locale;
+    const char* systemLanguage;
+    const char* bathroomName;
+    const char* bathroomCopyStart;
+  };
+  const Case cases[] = {{"de-DE", "German", "Badezimmer-Kumpel", "Versteck Doda im Badezimmer."},
+                        {"fr-FR", "French", "Copain de salle de bain", "Cache Doda dans la salle de bain."},
+                        {"el-GR", "Greek", "Bathroom Buddy", "Hide Doda in the bathroom."}};
+  const std::string assets = engine::Resources::root().string();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.systemLanguage);
+    // A fresh load: the list's records are the asset's own.
+    engine::Resources::SetRoot(assets);
+    PrankManager::ResetInstanceForTests();
+    engine::SystemInfo::Override(engine::DeviceInfoField::Locale, c.locale);
+    engine::SystemInfo::Override(engine::DeviceInfoField::Language, c.systemLanguage);
+    engine::Node* node = engine_.CreateNode("LocalizationManager");
+    node->SetActive(false);
+    auto* localization = node->AddComponent<LocalizationManager>();
+    for (const char* record : {"languages/English", "languages/GER", "languages/FRE"}) {
+      auto loaded = engine::Resources::Load<LocalizationLanguage>(record);
+      ASSERT_TRUE(loaded) << record;
+      localization->languages.push_back(loaded.value());
+    }
+    node->SetActive(true);
+    Manager().LoadPrankData();
+    EXPECT_EQ(Premade(0).prankName, c.bathroomName);
+    EXPECT_TRUE(Premade(0).prankCopy.starts_with(c.bathroomCopyStart)) << Premade(0).prankCopy;
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_FALSE(Premade(i).prankName.starts_with("ID_")) << i;
+      EXPECT_FALSE(Premade(i).prankCopy.starts_with("ID_")) << i;
+    }
+    engine_.Destroy(node);
+    RunFor(Frame);
+  }
 }
 
 // A stored "Past" key holds no record to load: its slot stays empty (no nameless recent prank

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/debug/DeveloperOverlay.h"
 #include "tests/game/ui/ble/PairingFixture.h"
 
 namespace {
@@ -283,3 +284,22 @@ TEST_F(UIBLESettingsTest, ConnectionWhileHiddenStartsNoCheck) {
 }
 
 }  // namespace
+
+// The state name and the debug swatch stay up to date for tests and developers but are drawn
+// only with the developer overlay on.
+TEST_F(UIBLESettingsTest, StateMarksAreDrawnOnlyWithTheDeveloperOverlay) {
+  RadioOn();
+  ShowPairing();
+  engine_.RunFrame();
+  EXPECT_EQ(TextState(), "DETECTING_STATE");
+  EXPECT_FALSE(pairing->textState->enabled());
+  EXPECT_FALSE(pairing->imageDBG->enabled());
+  DeveloperOverlay::SetShown(true);
+  engine_.RunFrame();
+  EXPECT_TRUE(pairing->textState->enabled());
+  EXPECT_TRUE(pairing->imageDBG->enabled());
+  DeveloperOverlay::SetShown(false);
+  FindAndConnect();
+  EXPECT_EQ(TextState(), "AUTH_CHECK_STATE") << "kept up to date while hidden";
+  EXPECT_FALSE(pairing->textState->enabled());
+}

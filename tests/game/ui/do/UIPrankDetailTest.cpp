@@ -6,6 +6,8 @@
 
 #include "game/comms/CustomPrankBuckets.h"
 #include "game/comms/HLSequences.h"
+#include "game/comms/ToyCommands.h"
+#include "game/ui/do/UIMakeMeDo.h"
 #include "tests/game/ui/do/PrankScreensFixture.h"
 
 namespace {
@@ -257,3 +259,30 @@ TEST_F(UIPrankDetailTest, RoadOfOnePrank) {
 }
 
 }  // namespace
+
+// "Test on Doda" plays the prank's taste: a premade prank its own sequence, the custom prank one
+// of the custom tastes.
+TEST_F(UIPrankDetailTest, TestOnDodaPlaysThePranksTaste) {
+  const auto playedSince = [&](std::size_t from, HLSequences sequence) {
+    for (std::size_t i = from; i < ble.writes.size(); ++i) {
+      if (ble.writes[i].bytes == ToyCommands::PlaySequence(sequence)) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(detail->buttonTest);
+  Select(&Premade(2));
+  RunFor(0.1);
+  std::size_t from = ble.writes.size();
+  detail->buttonTest->Press();
+  RunFor(0.1);
+  EXPECT_TRUE(playedSince(from, Premade(2).sequence));
+
+  Select(&Custom(0));
+  RunFor(0.1);
+  from = ble.writes.size();
+  detail->buttonTest->Press();
+  RunFor(0.1);
+  bool custom = false;
+  for (HLSequences taste : UIMakeMeDo::CUSTOM_PRANK_SEQUENCES) custom = custom || playedSince(from, taste);
+  EXPECT_TRUE(custom);
+}

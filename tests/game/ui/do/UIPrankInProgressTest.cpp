@@ -63,7 +63,7 @@ TEST_F(UIPrankInProgressTest, EndButtonEndsACustomPrankOnce) {
   RunFor(0.5);
   EXPECT_EQ(screens->currentMenu(), SubMenus::PrankDetail);
   EXPECT_EQ(selected, std::vector<PrankData*>{&Custom(0)});
-  EXPECT_EQ(detail->textHeader->text, Localized(LocalizationKeys::ID_PrankDetailHeaderCustom));
+  EXPECT_EQ(detail->textHeader->text, Custom(0).prankName) << "the detail is headed by the prank's own name";
   ExpectTraffic(SentSince(from, Now() - 0.5 - 1.0 / 60),
                 {{Hex(ToyCommands::StartMode(BLEConstants::Modes::Default, 255)), 0}});
   EXPECT_TRUE(manager->disableBabbleBack);

@@ -247,13 +247,20 @@ TEST_F(UIMakeMeSayTest, ThePreviewWaitsForThePictureThenTurnsAndMirrorsIt) {
     EXPECT_EQ(preview->height(), c.height) << c.angle;
     EXPECT_FLOAT_EQ(picture->rect().localEulerAngles.z, -static_cast<float>(c.angle));
     EXPECT_FLOAT_EQ(picture->rect().localScale.y, c.mirrored ? -1.0f : 1.0f);
-    // The picture covers the area: its turned size reaches both of the area's sides or beyond.
+    // The turned image lies exactly over the area, and the part of the picture drawn keeps the
+    // picture's aspect (a standing picture in a landscape area shows its middle band).
     const engine::Vector2 size = picture->rect().sizeDelta;
     const bool quarter = c.angle % 180 != 0;
-    const float shownW = quarter ? size.y : size.x, shownH = quarter ? size.x : size.y;
-    EXPECT_GE(shownW + 0.5f, 1000.0f);
-    EXPECT_GE(shownH + 0.5f, 562.0f);
-    EXPECT_TRUE(std::abs(shownW - 1000.0f) < 0.5f || std::abs(shownH - 562.0f) < 0.5f);
+    EXPECT_FLOAT_EQ(quarter ? size.y : size.x, 1000.0f);
+    EXPECT_FLOAT_EQ(quarter ? size.x : size.y, 562.0f);
+    const engine::Rect uv = raw->uvRect;
+    // Shown picture pixels per area unit are the same both ways (no stretching).
+    const float texW = 1280 * uv.width, texH = 720 * uv.height;
+    const float shownW = quarter ? texH : texW, shownH = quarter ? texW : texH;
+    EXPECT_NEAR(shownW / 1000.0f, shownH / 562.0f, 1e-3f) << c.angle;
+    EXPECT_TRUE(uv.width == 1.0f || uv.height == 1.0f) << "one side of the picture shows whole";
+    EXPECT_NEAR(uv.x, (1 - uv.width) / 2, 1e-6f);
+    EXPECT_NEAR(uv.y, (1 - uv.height) / 2, 1e-6f);
     engine::Devices::SetCamera(nullptr);
   }
 }

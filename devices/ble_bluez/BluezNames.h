@@ -1,0 +1,33 @@
+#pragma once
+#include <string_view>
+
+// The names of BlueZ's D-Bus API (service, interfaces, errors) and of the bus itself.
+namespace bluez {
+
+inline constexpr const char* kBus = "org.bluez";
+inline constexpr const char* kAdapter = "org.bluez.Adapter1";
+inline constexpr const char* kDevice = "org.bluez.Device1";
+inline constexpr const char* kGattService = "org.bluez.GattService1";
+inline constexpr const char* kCharacteristic = "org.bluez.GattCharacteristic1";
+inline constexpr const char* kObjectManager = "org.freedesktop.DBus.ObjectManager";
+inline constexpr const char* kProperties = "org.freedesktop.DBus.Properties";
+
+inline constexpr const char* kErrorFailed = "org.bluez.Error.Failed";
+inline constexpr const char* kErrorNotReady = "org.bluez.Error.NotReady";
+inline constexpr const char* kErrorInProgress = "org.bluez.Error.InProgress";
+inline constexpr const char* kErrorNotSupported = "org.bluez.Error.NotSupported";
+inline constexpr const char* kErrorNotPermitted = "org.bluez.Error.NotPermitted";
+inline constexpr const char* kErrorInvalidArguments = "org.bluez.Error.InvalidArguments";
+inline constexpr const char* kErrorDoesNotExist = "org.bluez.Error.DoesNotExist";
+inline constexpr const char* kErrorServiceUnknown = "org.freedesktop.DBus.Error.ServiceUnknown";
+inline constexpr const char* kErrorNameHasNoOwner = "org.freedesktop.DBus.Error.NameHasNoOwner";
+inline constexpr const char* kErrorAccessDenied = "org.freedesktop.DBus.Error.AccessDenied";
+inline constexpr const char* kErrorNoReply = "org.freedesktop.DBus.Error.NoReply";
+inline constexpr const char* kErrorTimeout = "org.freedesktop.DBus.Error.Timeout";
+inline constexpr const char* kErrorDisconnected = "org.freedesktop.DBus.Error.Disconnected";
+
+// The virtual toy's own control interface, served beside the fake org.bluez by doda-toy --bluez.
+inline constexpr const char* kToyPath = "/org/doda/toy";
+inline constexpr const char* kToyControl = "org.doda.VirtualToy1";
+
+}  // namespace bluez

@@ -1,0 +1,83 @@
+#include "devices/ble_sim/ToyMemory.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <fstream>
+#include <set>
+
+#include "devices/ble_sim/AtomicFile.h"
+#include "toy/VirtualToy.h"
+
+namespace {
+
+double SystemSeconds() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+bool ParseDouble(std::string_view text, double& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+ToyMemory::ToyMemory(std::string path, Log log, WallClock wall)
+    : path_(std::move(path)), log_(std::move(log)), wall_(wall ? std::move(wall) : WallClock(SystemSeconds)) {}
+
+void ToyMemory::Attach(VirtualToy& toy) {
+  Load(toy);
+  toy.SetAcceptedChanged([this, &toy] { Save(toy); });
+  toy.SetAlarmChanged([this, &toy] { Save(toy); });
+}
+
+bool ToyMemory::Erase() {
+  if (::unlink(path_.c_str()) == 0 || errno == ENOENT) return true;
+  if (log_) log_(fmt::format("cannot remove {}", path_));
+  return false;
+}
+
+std::string ToyMemory::Text(const VirtualToy& toy, double now) {
+  std::string text;
+  for (const auto& id : toy.accepted()) text += VirtualToy::HexId(id) + '\n';
+  if (auto alarm = toy.alarmLeft()) text += fmt::format("alarm {:.3f} {:.3f}\n", now + alarm->nominal, now + alarm->shifted);
+  return text;
+}
+
+void ToyMemory::Load(VirtualToy& toy) {
+  std::ifstream file(path_);
+  if (!file) return;
+  std::set<VirtualToy::PhoneId> accepted;
+  std::optional<VirtualToy::AlarmLeft> alarm;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    if (auto id = VirtualToy::ParseId(line)) {
+      accepted.insert(*id);
+      continue;
+    }
+    if (line.starts_with("alarm ")) {
+      const std::string_view rest = std::string_view(line).substr(6);
+      const auto space = rest.find(' ');
+      double nominal = 0, shifted = 0;
+      if (space != std::string_view::npos && ParseDouble(rest.substr(0, space), nominal) &&
+          ParseDouble(rest.substr(space + 1), shifted)) {
+        const double now = wall_();
+        alarm = VirtualToy::AlarmLeft{nominal - now, shifted - now};
+        continue;
+      }
+    }
+    if (log_) log_(fmt::format("{}: skipped '{}' (not a 12-digit id nor an alarm)", path_, line));
+  }
+  toy.SetAccepted(std::move(accepted));
+  if (alarm) toy.RestoreAlarm(*alarm);
+}
+
+void ToyMemory::Save(const VirtualToy& toy) {
+  std::string error;
+  if (!AtomicFile::Write(path_, Text(toy, wall_()), error) && log_) log_(error);
+}
