@@ -90,9 +90,11 @@ std::filesystem::path AppComposition::FindAssets(std::string_view variable, cons
   if (!variable.empty()) return std::filesystem::path(variable);
   std::error_code ec;
   for (auto dir = executable.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-    auto candidate = dir / "assets";
-    if (std::filesystem::is_directory(candidate / "scenes", ec) || std::filesystem::is_directory(candidate / "records", ec)) {
-      return candidate;
+    // A build or source tree's "assets", or an installed program's PREFIX/share/doda.
+    for (const auto& candidate : {dir / "assets", dir / "share" / "doda"}) {
+      if (std::filesystem::is_directory(candidate / "scenes", ec) || std::filesystem::is_directory(candidate / "records", ec)) {
+        return candidate;
+      }
     }
     if (dir == dir.parent_path()) break;
   }

@@ -45,9 +45,9 @@ class AppComposition {
   // the registries; harmless to call again. Every program that loads assets calls this one list.
   static void RegisterTypes();
   // The assets folder: `variable` (the value of DODA_ASSETS) when it is not empty, else the
-  // first folder named "assets" holding "scenes" or "records" in the executable's folder or
-  // one above it (a build tree inside the source tree finds the source's assets). Empty when
-  // there is none.
+  // first folder "assets" or "share/doda" holding "scenes" or "records" in the executable's
+  // folder or one above it (a build tree inside the source tree finds the source's assets; an
+  // installed PREFIX/bin/doda finds PREFIX/share/doda). Empty when there is none.
   static std::filesystem::path FindAssets(std::string_view variable, const std::filesystem::path& executable);
   // True when the document scenes/NAME.json under assets places a component of that type.
   static bool ScenePlaces(const std::filesystem::path& assets, std::string_view scene, std::string_view type);

@@ -43,6 +43,22 @@ std::optional<bool> OnOff(std::string_view word, std::string_view on, std::strin
   return std::nullopt;
 }
 
+// Hex bytes, written as pairs of digits with or without spaces between bytes ("1A", "1a 00", "1A00").
+std::optional<std::vector<uint8_t>> HexBytes(const std::vector<std::string_view>& words) {
+  std::vector<uint8_t> out;
+  for (std::string_view word : words) {
+    if (word.size() % 2 != 0) return std::nullopt;
+    for (std::size_t i = 0; i < word.size(); i += 2) {
+      uint8_t value = 0;
+      auto [end, ec] = std::from_chars(word.data() + i, word.data() + i + 2, value, 16);
+      if (ec != std::errc() || end != word.data() + i + 2) return std::nullopt;
+      out.push_back(value);
+    }
+  }
+  if (out.empty()) return std::nullopt;
+  return out;
+}
+
 constexpr std::pair<std::string_view, VirtualToy::Sensor> kSensors[] = {
     {"mouth", VirtualToy::Sensor::Mouth}, {"release", VirtualToy::Sensor::Release},
     {"lift", VirtualToy::Sensor::Lift},   {"down", VirtualToy::Sensor::Down},
@@ -63,6 +79,7 @@ std::string_view ToyControls::Help() {
          "drop                        drop the link\n"
          "accepts this|none|ID        accept the last phone that asked (or a 12-digit id) / nobody\n"
          "forget                      forget the accepted phones and the alarm\n"
+         "send HEX                    send these bytes as one notification, whatever they are\n"
          "state                       show the toy's state\n"
          "help                        this list";
 }
@@ -140,6 +157,11 @@ std::optional<ToyControls::Control> ToyControls::Parse(std::string_view line, st
     }
   } else if (name == "forget" && w.size() == 1) {
     c.kind = K::Forget;
+  } else if (name == "send") {
+    auto bytes = HexBytes(std::vector<std::string_view>(w.begin() + 1, w.end()));
+    if (!bytes) return fail("usage: send HEX (bytes as pairs of hex digits, e.g. send 1A 00)");
+    c.kind = K::Send;
+    c.bytes = std::move(*bytes);
   } else if (name == "state" && w.size() == 1) {
     c.kind = K::State;
   } else if (name == "help" && w.size() == 1) {
@@ -168,6 +190,7 @@ ToyControls::Result ToyControls::Apply(VirtualToy& toy, const Control& c) {
     case K::AcceptsNone: toy.AcceptNone(); break;
     case K::AcceptsId: toy.AcceptPhone(c.id); break;
     case K::Forget: toy.Forget(); break;
+    case K::Send: toy.SendRaw(c.bytes); break;
     case K::State: return {true, VirtualToy::Describe(toy.state())};
     case K::Help: return {true, std::string(Help())};
   }

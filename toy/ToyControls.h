@@ -2,23 +2,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "toy/VirtualToy.h"
 
 // The virtual toy's control surface as text, shared by the headless `toy ...` commands, the
 // doda-toy prompt and the control messages of the toy socket:
 // on | off | range in|out | accept | sensor NAME | battery N | mode NAME|N | silent on|off |
-// drop | accepts this|none|ID | state | help.
+// drop | accepts this|none|ID | forget | send HEX | state | help.
 class ToyControls {
  public:
   struct Control {
     enum class Kind { Power, Range, Accept, Sensor, Battery, Mode, Silent, Drop, AcceptsThis, AcceptsNone, AcceptsId,
-                      Forget, State, Help };
+                      Forget, Send, State, Help };
     Kind kind = Kind::Help;
     bool flag = false;
     int number = 0;
     VirtualToy::Sensor sensor = VirtualToy::Sensor::Mouth;
     VirtualToy::PhoneId id{};
+    std::vector<uint8_t> bytes;
   };
   struct Result {
     bool ok = true;

@@ -755,6 +755,11 @@ void VirtualToy::SetSilent(bool silent) {
   Log(silent ? "silent on" : "silent off");
 }
 
+void VirtualToy::SendRaw(std::vector<uint8_t> bytes) {
+  Log(fmt::format("send {}", Hex(bytes)));
+  Notify(std::move(bytes));
+}
+
 void VirtualToy::DropLink() {
   if (link_ == Link::None) {
     Log("drop: no link");

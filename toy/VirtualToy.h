@@ -153,6 +153,8 @@ class VirtualToy {
   void SetSilent(bool silent);
   // Drops the link as a radio fault would.
   void DropLink();
+  // Sends these bytes as one notification, whatever they are (for scenarios of bad input).
+  void SendRaw(std::vector<uint8_t> bytes);
   // The toy accepts this phone from now on / accepts nobody.
   void AcceptPhone(const PhoneId& id);
   void AcceptNone();

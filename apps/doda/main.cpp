@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/korvane/BuildValues.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/DesktopOptions.h"
 #include "hosts/headless/HeadlessHost.h"
@@ -15,6 +16,11 @@ int main(int argc, char** argv) {
   for (std::string_view a : args) {
     if (a == "--headless") headless = true;
     if (a == "--help" || a == "-h") help = true;
+    if (a == "--version") {
+      // The package's version and the build stamp the home screen and the debug menu show.
+      std::cout << "doda " << DODA_VERSION << " (build " << BuildValues::BUILD_VERSION << ")\n";
+      return 0;
+    }
   }
   if (help && !headless) {
     // Both ways of running: the window first, then the headless host's own usage.

@@ -144,7 +144,9 @@
   X(ID_PrankName_Captive) \
   X(ID_PrankCopy_Captive) \
   X(ID_ConnectChecking) \
-  X(ID_NoBrowser)
+  X(ID_NoBrowser) \
+  X(ID_AgeGateTitle) \
+  X(ID_AgeGateWarning)
 
 // The keys of the display texts; each language record holds one text per key.
 enum class LocalizationKeys : int32_t {

@@ -31,6 +31,7 @@
 #include "hosts/desktop/DesktopConsole.h"
 #include "hosts/desktop/DesktopWebViews.h"
 #include "hosts/headless/HeadlessOptions.h"
+#include "hosts/headless/LinkLog.h"
 #include "hosts/desktop/MixerAudioOutput.h"
 #include "hosts/desktop/ShakeVibration.h"
 #include "hosts/desktop/ToyPanel.h"
@@ -110,8 +111,12 @@ int DesktopHost::Main(std::span<const std::string_view> args) {
 
 DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
   startCounter_ = SDL_GetPerformanceCounter();
-  console_ = std::make_unique<DesktopConsole>();
+  console_ = std::make_unique<DesktopConsole>(DataDir() / "logs" / "doda.log", options.verbose);
   engine::Debug::SetOutput(console_.get());
+  if (!console_->logFile().empty()) {
+    console_->Notice(fmt::format("Desktop: the log is written to {}{}; Ctrl+L saves the toy link's log",
+                                 console_->logFile().string(), options.verbose ? "" : " (--verbose prints it here)"));
+  }
   std::filesystem::path assets = AssetsDir(options);
   engine::Resources::SetRoot(assets);
 
@@ -180,8 +185,7 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
   engine::Devices::SetVibration(vibration_.get());
   engine::Devices::SetMovie(movie_.get());
   engine::Devices::SetUrlOpener(urlOpener_.get());
-  webViews_ = std::make_unique<DesktopWebViews>(
-      window_, (options.dataDir.empty() ? HeadlessOptions::DefaultDataDir() : options.dataDir) / "webview");
+  webViews_ = std::make_unique<DesktopWebViews>(window_, DataDir() / "webview");
   if (mixer_) {
     audio_ = std::make_unique<MixerAudioOutput>([this] { return now(); });
     engine::Devices::SetAudio(audio_.get());
@@ -377,6 +381,10 @@ void DesktopHost::HandleEvent(const SDL_Event& e) {
       break;
     }
     case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_l && (e.key.keysym.mod & KMOD_CTRL)) {
+        if (!e.key.repeat) SaveLinkLog();
+        break;
+      }
       if (movie_->isPlaying()) {
         if (!e.key.repeat) movie_->OnInput();
         break;
@@ -392,6 +400,23 @@ void DesktopHost::HandleEvent(const SDL_Event& e) {
     default:
       break;
   }
+}
+
+std::filesystem::path DesktopHost::DataDir() const {
+  return options_.dataDir.empty() ? HeadlessOptions::DefaultDataDir() : options_.dataDir;
+}
+
+std::optional<std::filesystem::path> DesktopHost::SaveLinkLog() {
+  std::filesystem::path file = LinkLog::DefaultFile(DataDir());
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  LinkLog::Result r = LinkLog::Save(file);
+  if (!r.ok) {
+    engine::Debug::LogWarning(fmt::format("Desktop: the toy link's log was not saved: {}", r.error));
+    return std::nullopt;
+  }
+  console_->Notice(fmt::format("Desktop: the toy link's log ({} lines) saved to {}", r.lines, file.string()));
+  return file;
 }
 
 // The first finger (with the mouse up) is the primary pointer 0; more fingers take 1, 2, ...
@@ -566,7 +591,7 @@ void DesktopHost::MaybeScreenshot() {
             SavePng(s, options_.screenshot);
   if (s) SDL_FreeSurface(s);
   if (ok) {
-    engine::Debug::Log(fmt::format("Desktop: screenshot saved to {} ({}x{})", options_.screenshot, w, h));
+    console_->Notice(fmt::format("Desktop: screenshot saved to {} ({}x{})", options_.screenshot, w, h));
   } else {
     exitStatus_ = kFailed;
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -92,6 +93,11 @@ class DesktopHost {
   // Seconds since the host started: the real clock, or the fixed-step one when the options set
   // a step.
   double now() const;
+  // The data folder (--data-dir, else the headless host's default).
+  std::filesystem::path DataDir() const;
+  // Saves the toy link's log to DATA/logs (Ctrl+L) and names the file on the console; the
+  // file, or nothing (a warning) when it could not be saved.
+  std::optional<std::filesystem::path> SaveLinkLog();
 
  private:
   void UpdateLayout();

@@ -44,6 +44,8 @@ std::optional<DesktopOptions> DesktopOptions::Parse(std::span<const std::string_
     };
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--toy-reset") {
       o.toyReset = true;
     } else if (a == "--debug-overlay") {
@@ -92,7 +94,7 @@ std::optional<DesktopOptions> DesktopOptions::Parse(std::span<const std::string_
 std::string DesktopOptions::Usage() {
   return "doda [--toy sim|sim:PATH|none|bluez] [--adapter NAME] [--seed N] [--fps N] [--data-dir DIR]\n"
          "     [--assets DIR] [--camera /dev/videoN] [--screenshot FILE [--after S]] [--toy-reset]\n"
-         "     [--debug-overlay]\n"
+         "     [--debug-overlay] [--verbose]\n"
          "  Opens the phone window with the virtual toy's panel beside it (needs a display;\n"
          "  SDL_VIDEODRIVER=offscreen works for screenshots).\n"
          "  --toy sim        the virtual toy in this process (default)\n"
@@ -103,5 +105,8 @@ std::string DesktopOptions::Usage() {
          "                   (kept in DATA/toy-state between runs)\n"
          "  --debug-overlay  shows the screens' developer marks (state names, debug swatches)\n"
          "  --camera DEV     the V4L2 camera to record with (default: the first; none: a test picture)\n"
-         "  --screenshot F   saves the window as PNG to F after --after seconds (default 1), then exits\n";
+         "  --screenshot F   saves the window as PNG to F after --after seconds (default 1), then exits\n"
+         "  --verbose        prints the whole log here too (it always goes to DATA/logs/doda.log)\n"
+         "  --version        prints the version and the build stamp\n"
+         "  Ctrl+L in the window saves the toy link's log to DATA/logs/toy-link-DATE-TIME.log.\n";
 }

@@ -32,6 +32,8 @@ struct DesktopOptions {
   // Above 0: the engine runs on a fixed-step clock of this many seconds a frame and the host's
   // time follows it, so that tests never wait out real seconds.
   double fixedStep = 0;
+  // Prints every log line on the terminal too (else only warnings, errors and notices).
+  bool verbose = false;
   bool help = false;
   // Forget what the virtual toy remembers (accepted phones, alarm) before starting.
   bool toyReset = false;

@@ -9,6 +9,7 @@
 #include "devices/ble_bluez/BluezCentral.h"
 #include "devices/ble_bluez/BluezToyControls.h"
 #include "devices/ble_sim/SimulatedBLECentral.h"
+#include "devices/ble_sim/ToyMemory.h"
 #include "devices/mail_curl/CurlMailSender.h"
 #include "devices/media_ffmpeg/FfmpegVideoRecorder.h"
 #include "engine/core/Debug.h"
@@ -67,6 +68,15 @@ HeadlessApp::HeadlessApp(const HeadlessOptions& options, SideLog sideLog, std::s
     radio_ = ToyOption::MakeRadio(options.toy, options.toySocket, options.seed, options.fps, sideLog, error);
     if (!radio_) return;
     radio_->InstallPump(*engine_);
+    if (VirtualToy* toy = radio_->virtualToy()) {
+      toyMemory_ = std::make_unique<ToyMemory>((options.dataDir / "toy-state").string(), [](std::string_view line) {
+        engine::Debug::LogWarning(fmt::format("Toy memory: {}", line));
+      });
+      if (options.toyReset) toyMemory_->Erase();
+      toyMemory_->Attach(*toy);
+    } else if (options.toyReset) {
+      radio_->ToyControl("forget");
+    }
     engine::Devices::SetBLE(radio_.get());
   } else if (options.toy == HeadlessOptions::ToyKind::Bluez) {
     bluez_ = ToyOption::MakeBluez(options.adapter, sideLog);

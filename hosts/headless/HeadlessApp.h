@@ -29,6 +29,7 @@ class BluezCentral;
 class BluezToyControls;
 class HeadlessInput;
 class SimulatedBLECentral;
+class ToyMemory;
 
 // The whole app as the headless host runs it: an engine on a virtual clock of 1/fps steps, the
 // preference store in the data folder, this machine's device information (under the host's
@@ -93,6 +94,9 @@ class HeadlessApp {
   devices::SqlitePreferenceStore prefs_;
   devices::LinuxDeviceInfo deviceInfo_;
   Korvane::Core::Analytics::HeadlessAnalytics analytics_;
+  // What the in-process toy remembers between runs; declared before the radio, which calls it
+  // on every change until it goes.
+  std::unique_ptr<ToyMemory> toyMemory_;
   std::unique_ptr<SimulatedBLECentral> radio_;
   std::unique_ptr<BluezCentral> bluez_;
   std::unique_ptr<BluezToyControls> bluezToy_;

@@ -16,6 +16,7 @@
 #include "hosts/headless/HeadlessApp.h"
 #include "hosts/headless/HeadlessConsole.h"
 #include "hosts/headless/HeadlessMediaCommands.h"
+#include "hosts/headless/LinkLog.h"
 
 namespace {
 
@@ -108,6 +109,8 @@ void HeadlessCommands::Register(CommandTable& t) {
   t.Add("Queries", "prefs", "prefs", "every key of the preference store", bind(&HeadlessCommands::Prefs));
   t.AddHelpLine("Queries", "prefs set KEY int|float|text VALUE", "store a value (float takes nan and inf)");
   t.AddHelpLine("Queries", "prefs delete KEY", "remove a key from the preference store");
+  t.Add("Queries", "savelog", "savelog PATH", "save the toy link's log to the file PATH (for a bug report)",
+        bind(&HeadlessCommands::SaveLog));
   t.Add("Queries", "help", "help", "this list", [this](const CommandLine&) -> Error {
     console_.Answer(table_->HelpText());
     return std::nullopt;
@@ -314,6 +317,15 @@ HeadlessCommands::Error HeadlessCommands::State(const CommandLine& line) {
   } else {
     console_.Answer("toy: unreachable");
   }
+  return std::nullopt;
+}
+
+HeadlessCommands::Error HeadlessCommands::SaveLog(const CommandLine& line) {
+  std::string_view path = CommandLine::Unquote(line.rest(1));
+  if (path.empty()) return Usage("savelog PATH");
+  LinkLog::Result r = LinkLog::Save(std::filesystem::path(path));
+  if (!r.ok) return fmt::format("savelog: {}", r.error);
+  console_.Answer(fmt::format("savelog: {} lines saved to {}", r.lines, path));
   return std::nullopt;
 }
 

@@ -68,6 +68,8 @@ HeadlessOptionsParse HeadlessOptions::Parse(std::span<const std::string_view> ar
       if (!flag(o.logTime)) return {std::nullopt, "--log-time takes no value"};
     } else if (a == "--keep-going") {
       if (!flag(o.keepGoing)) return {std::nullopt, "--keep-going takes no value"};
+    } else if (a == "--toy-reset") {
+      if (!flag(o.toyReset)) return {std::nullopt, "--toy-reset takes no value"};
     } else if (a == "--help" || a == "-h") {
       if (!flag(o.help)) return {std::nullopt, "--help takes no value"};
     } else if (a == "--script") {
@@ -134,6 +136,8 @@ std::string HeadlessOptions::Usage() {
          "                     link alone\n"
          "  --log-time         prefix log lines with [t=S.SSS] (virtual seconds)\n"
          "  --keep-going       report every failing command, exit 2 at the end\n"
+         "  --toy-reset        the virtual toy forgets the phones it accepted and its alarm\n"
+         "                     (kept in DATA/toy-state between runs)\n"
          "  --help             this text\n"
          "\n"
          "Type 'help' at the prompt (or in a script) for the command list.\n";

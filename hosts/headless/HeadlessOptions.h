@@ -32,6 +32,8 @@ struct HeadlessOptions {
   bool noAssets = false;
   bool logTime = false;
   bool keepGoing = false;
+  // `--toy-reset`: the in-process toy forgets the phones it accepted and its alarm (DATA/toy-state).
+  bool toyReset = false;
   bool help = false;
 
   // Reads an environment variable (nothing when unset).

@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "korvane/debug_menu/DeveloperOverlay.h"
 #include "korvane/debug_menu/UIDebugFPSDisplay.h"
 
 namespace Korvane::Core::DebugMenu {
@@ -33,11 +34,13 @@ UIDebugMenu::UIDebugMenu(const UIDebugMenu& other)
       panelUI(other.panelUI),
       uiDebugFPSDisplay(other.uiDebugFPSDisplay),
       toggleFPS(other.toggleFPS),
+      toggleOverlay(other.toggleOverlay),
       optionsList(other.optionsList),
       textTemplate(other.textTemplate) {}
 
 void UIDebugMenu::Describe(engine::Fields& f) {
   f("buttonClose", buttonClose)("panelUI", panelUI)("uiDebugFPSDisplay", uiDebugFPSDisplay)("toggleFPS", toggleFPS);
+  f("toggleOverlay", toggleOverlay);
   f("optionsList", optionsList)("textTemplate", textTemplate);
 }
 
@@ -50,6 +53,11 @@ void UIDebugMenu::Start() {
   if (toggleFPS) toggleFPS->onValueChanged.AddListener([self](bool on) {
     if (self && self->uiDebugFPSDisplay) self->uiDebugFPSDisplay->node().SetActive(on);
   });
+  if (toggleOverlay) {
+    // Mirrors the switch as it stands (the desktop may have set it from the command line).
+    toggleOverlay->SetIsOnWithoutNotify(DeveloperOverlay::shown());
+    toggleOverlay->onValueChanged.AddListener([](bool on) { DeveloperOverlay::SetShown(on); });
+  }
   if (textTemplate) textTemplate->node().SetActive(false);
   _cpuCounter = engine::Devices::cpuUsage();
   Build();
@@ -65,6 +73,7 @@ void UIDebugMenu::Update() {
 }
 
 void UIDebugMenu::Show() {
+  if (toggleOverlay) toggleOverlay->SetIsOnWithoutNotify(DeveloperOverlay::shown());
   if (panelUI) panelUI->SetActive(true);
 }
 

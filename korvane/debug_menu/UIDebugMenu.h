@@ -20,7 +20,8 @@ namespace Korvane::Core::DebugMenu {
 class UIDebugFPSDisplay;
 
 // The debug menu's screen: a panel with the build line, the processor usage (updated every
-// frame while the panel is open) and an FPS switch for the frame-time display. While its
+// frame while the panel is open), an FPS switch for the frame-time display and a switch for the
+// developer overlay (DeveloperOverlay), which mirrors the overlay each time the panel opens. While its
 // panel is hidden it watches for more than three fingers on the screen or F12 to open.
 class UIDebugMenu : public engine::Component {
   DODA_COMPONENT(UIDebugMenu)
@@ -29,6 +30,7 @@ class UIDebugMenu : public engine::Component {
   engine::Ref<engine::Node> panelUI;
   engine::Ref<UIDebugFPSDisplay> uiDebugFPSDisplay;
   engine::Ref<engine::Toggle> toggleFPS;
+  engine::Ref<engine::Toggle> toggleOverlay;
   engine::Ref<engine::Node> optionsList;
   engine::Ref<engine::Text> textTemplate;
 

@@ -33,6 +33,12 @@ TEST(AppCompositionFindAssets, TheVariableFirstThenAnAssetsFolderBesideOrAboveTh
   EXPECT_EQ(AppComposition::FindAssets("", exe), dir.path() / "assets");
   fs::create_directories(dir.path() / "build/apps/doda/assets/scenes");
   EXPECT_EQ(AppComposition::FindAssets("", exe), dir.path() / "build/apps/doda/assets");
+  // Installed: PREFIX/bin/doda finds PREFIX/share/doda, and not a share/doda without scenes.
+  const fs::path installed = dir.path() / "usr/bin/doda";
+  fs::create_directories(dir.path() / "usr/share/doda");
+  EXPECT_EQ(AppComposition::FindAssets("", installed), dir.path() / "assets");
+  fs::create_directories(dir.path() / "usr/share/doda/scenes");
+  EXPECT_EQ(AppComposition::FindAssets("", installed), dir.path() / "usr/share/doda");
 }
 
 class AppCompositionTest : public ::testing::Test {

@@ -32,7 +32,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"sensor", false}, ParseCase{"sensor sneeze", false}, ParseCase{"battery 256", false},
                       ParseCase{"battery -1", false}, ParseCase{"battery x", false}, ParseCase{"mode Sleepy", false},
                       ParseCase{"mode 256", false}, ParseCase{"silent", false}, ParseCase{"accepts 1234", false},
-                      ParseCase{"on now", false}, ParseCase{"jump", false}));
+                      ParseCase{"on now", false}, ParseCase{"jump", false}, ParseCase{"send 1A", true},
+                      ParseCase{"send 1a 00 ff", true}, ParseCase{"send 8400000000", true}, ParseCase{"send", false},
+                      ParseCase{"send 1", false}, ParseCase{"send 1G", false}, ParseCase{"send 0x1A", false}));
+
+// A sent line reaches the control as the bytes it names, in order, whatever they mean.
+TEST(ToyControlsTest, SendKeepsEveryByteInOrder) {
+  std::string error;
+  const auto control = ToyControls::Parse("send 1a 00FF 22", error);
+  ASSERT_TRUE(control) << error;
+  EXPECT_EQ(control->kind, ToyControls::Control::Kind::Send);
+  EXPECT_EQ(control->bytes, (std::vector<uint8_t>{0x1A, 0x00, 0xFF, 0x22}));
+}
 
 TEST(ToyControlsTest, RunActsOnTheToy) {
   VirtualToy toy;

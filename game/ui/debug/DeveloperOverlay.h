@@ -1,13 +1,5 @@
 #pragma once
+#include "korvane/debug_menu/DeveloperOverlay.h"
 
-// The developer switch for marks that screens keep up to date for tests and developers (the
-// pairing screen's state name and debug swatch) but show only when it is on. Off by default;
-// the desktop's --debug-overlay and the debug menu turn it on.
-class DeveloperOverlay {
- public:
-  static bool shown() { return shown_; }
-  static void SetShown(bool shown) { shown_ = shown; }
-
- private:
-  static inline bool shown_ = false;
-};
+// The game's screens read the platform layer's switch, which the debug menu can flip.
+using DeveloperOverlay = Korvane::Core::DebugMenu::DeveloperOverlay;

@@ -10,7 +10,7 @@
 namespace {
 
 TEST(LocalizationKeysTest, NamesAndValuesFollowTheListOrder) {
-  EXPECT_EQ(kLocalizationKeyCount, 135);
+  EXPECT_EQ(kLocalizationKeyCount, 137);
   struct Case {
     LocalizationKeys key;
     int value;
@@ -24,14 +24,15 @@ TEST(LocalizationKeysTest, NamesAndValuesFollowTheListOrder) {
                  Case{LocalizationKeys::ID_Jokes, 109, "ID_Jokes"},
                  Case{LocalizationKeys::ID_WorstAlarm, 122, "ID_WorstAlarm"},
                  Case{LocalizationKeys::ID_PrankCopy_Captive, 132, "ID_PrankCopy_Captive"},
-                 Case{LocalizationKeys::ID_NoBrowser, 134, "ID_NoBrowser"}}) {
+                 Case{LocalizationKeys::ID_NoBrowser, 134, "ID_NoBrowser"},
+                 Case{LocalizationKeys::ID_AgeGateWarning, 136, "ID_AgeGateWarning"}}) {
     EXPECT_EQ(static_cast<int>(c.key), c.value) << c.name;
     EXPECT_EQ(ToString(c.key), c.name);
     EXPECT_EQ(LocalizationKeyFromName(c.name), c.key);
   }
-  EXPECT_EQ(ToString(static_cast<LocalizationKeys>(135)), "135");
+  EXPECT_EQ(ToString(static_cast<LocalizationKeys>(137)), "137");
   EXPECT_FALSE(LocalizationKeyFromName("ID_yes"));
-  EXPECT_FALSE(LocalizationKeyFromName("135"));
+  EXPECT_FALSE(LocalizationKeyFromName("137"));
 
   std::set<std::string> names;
   for (int i = 0; i < kLocalizationKeyCount; ++i) {
@@ -40,8 +41,8 @@ TEST(LocalizationKeysTest, NamesAndValuesFollowTheListOrder) {
     EXPECT_EQ(LocalizationKeyFromName(name), static_cast<LocalizationKeys>(i));
     names.insert(name);
   }
-  EXPECT_EQ(names.size(), 135u);
-  EXPECT_EQ(engine::FieldTraits<LocalizationKeys>::Type().enumInfo->values.size(), 135u);
+  EXPECT_EQ(names.size(), 137u);
+  EXPECT_EQ(engine::FieldTraits<LocalizationKeys>::Type().enumInfo->values.size(), 137u);
 }
 
 }  // namespace

@@ -111,6 +111,27 @@ TEST_F(DodaProgramTest, ScreenshotsTheWindowOffscreenAndExits) {
   }
 }
 
+// The whole log goes to DATA/logs/doda.log; the terminal gets one line naming it and the
+// notices (the screenshot's), and every line only with --verbose.
+TEST_F(DodaProgramTest, TheLogGoesToAFileAndTheTerminalOnlyWithVerbose) {
+  fs::path shot = dir / "shot.png";
+  fs::path logFile = dir / "doda" / "logs" / "doda.log";
+  for (bool verbose : {false, true}) {
+    fs::remove(logFile);
+    std::vector<std::string> args = {"--screenshot", shot.string(), "--after", "0.3"};
+    if (verbose) args.push_back("--verbose");
+    Outcome r = Doda(args, Offscreen(), dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Desktop: the log is written to " + logFile.string()), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Desktop: screenshot saved to"), std::string::npos) << r.out;
+    std::ifstream in(logFile);
+    std::stringstream file;
+    file << in.rdbuf();
+    EXPECT_NE(file.str().find("Desktop: first frame on screen"), std::string::npos) << file.str();
+    EXPECT_EQ(r.out.find("Desktop: first frame on screen") != std::string::npos, verbose) << r.out;
+  }
+}
+
 TEST_F(DodaProgramTest, WithoutADisplayItSaysSoAndPointsToHeadless) {
   Outcome r = Doda({}, {"XDG_DATA_HOME=" + dir.string()}, dir);
   EXPECT_EQ(r.status, 2);

@@ -11,6 +11,8 @@
 #include "engine/devices/HeadlessUrlOpener.h"
 #include "engine/platform/SystemInfo.h"
 #include "game/AppComposition.h"
+#include "game/localization/LocalizationLanguage.h"
+#include "game/localization/LocalizationManager.h"
 #include "engine/ui/PointerEventData.h"
 #include "korvane/age_verification/AgeVerifcationUIService.h"
 #include "korvane/privacy/PrivacyUIService.h"
@@ -115,6 +117,25 @@ TEST_F(AgeVerificationTest, MonthNamesFollowThePhonesLocale) {
   }
   engine::SystemInfo::Override(engine::DeviceInfoField::Locale, "it-IT");
   EXPECT_EQ(Entry(*Open().uiWheelMonth, 4), "maggio");
+}
+
+TEST_F(AgeVerificationTest, TitleAndWarningComeFromThePhonesLanguage) {
+  LocalizationLanguage german;
+  german.name = "GER";
+  german.strings[LocalizationKeys::ID_AgeGateTitle] = "Bitte gib dein Geburtsdatum ein";
+  german.strings[LocalizationKeys::ID_AgeGateWarning] = "Leider bist du noch nicht alt genug.";
+  engine::Node* localization = engine.CreateNode("LocalizationManager");
+  localization->SetActive(false);
+  localization->AddComponent<LocalizationManager>()->languages.push_back(&german);
+  localization->SetActive(true);
+
+  UIAgeVerification& screen = Open();
+  screen.textAgeWarning->node().SetActive(true);
+  engine.RunFrame();
+  const engine::Node* title = screen.node().FindByName("TextTitle");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->GetComponent<engine::Text>()->text, "Bitte gib dein Geburtsdatum ein");
+  EXPECT_EQ(screen.textAgeWarning->text, "Leider bist du noch nicht alt genug.");
 }
 
 // February has 29 days in a leap year and 28 otherwise; the day wheel follows the year and

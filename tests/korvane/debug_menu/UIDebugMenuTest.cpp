@@ -16,10 +16,12 @@
 #include "engine/ui/Toggle.h"
 #include "korvane/core/KorvaneComponents.h"
 #include "korvane/debug_menu/DebugMenuService.h"
+#include "korvane/debug_menu/DeveloperOverlay.h"
 #include "korvane/debug_menu/UIDebugFPSDisplay.h"
 #include "korvane/debug_menu/UIDebugMenu.h"
 
 using Korvane::Core::DebugMenu::DebugMenuService;
+using Korvane::Core::DebugMenu::DeveloperOverlay;
 using Korvane::Core::DebugMenu::UIDebugFPSDisplay;
 using Korvane::Core::DebugMenu::UIDebugMenu;
 
@@ -116,6 +118,30 @@ TEST_F(UIDebugMenuTest, TheFpsSwitchShowsAndHidesTheFrameTimeDisplay) {
   EXPECT_FALSE(menu->uiDebugFPSDisplay->textFPS->text.empty());
   menu->toggleFPS->SetIsOn(false);
   EXPECT_FALSE(menu->uiDebugFPSDisplay->node().activeSelf());
+}
+
+// The switch flips the overlay at run time and, each time the panel opens, shows the overlay as
+// it stands without flipping it (it may have been set from the command line meanwhile).
+TEST_F(UIDebugMenuTest, TheOverlaySwitchTurnsTheDeveloperOverlayOnAndOff) {
+  DeveloperOverlay::SetShown(false);
+  ASSERT_NE(menu->toggleOverlay.get(), nullptr);
+  service.ShowUI();
+  EXPECT_FALSE(menu->toggleOverlay->isOn());
+  menu->toggleOverlay->SetIsOn(true);
+  EXPECT_TRUE(DeveloperOverlay::shown());
+  menu->toggleOverlay->SetIsOn(false);
+  EXPECT_FALSE(DeveloperOverlay::shown());
+
+  service.HideUI();
+  DeveloperOverlay::SetShown(true);
+  service.ShowUI();
+  EXPECT_TRUE(menu->toggleOverlay->isOn());
+  EXPECT_TRUE(DeveloperOverlay::shown());
+  menu->buttonClose->onClick.Invoke();
+  DeveloperOverlay::SetShown(false);
+  service.ShowUI();
+  EXPECT_FALSE(menu->toggleOverlay->isOn());
+  EXPECT_FALSE(DeveloperOverlay::shown());
 }
 
 // The window always divides by 30: one 1/60 s frame alone averages 1/1800 s.

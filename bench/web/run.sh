@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The web build's figures in one run: the download (each file and the whole, gzip -9 as a
+# static host compresses it), the first drawn frame and the idle frame cost in headless
+# Chromium, beside the desktop build's idle frame (DesktopIdleBench, when it is built).
+# Usage: bench/web/run.sh [RUNS]   (builds the web version first)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+"$root/scripts/web" >/dev/null
+site="${DODA_WEB_BUILD_DIR:-$root/build-web}/site"
+total=0 raw=0
+echo "download (bytes, raw -> gzip -9):"
+while IFS= read -r -d '' f; do
+  size=$(stat -c %s "$f")
+  packed=$(gzip -9 -c "$f" | wc -c)
+  raw=$((raw + size)); total=$((total + packed))
+  printf '  %-36s %9d -> %9d\n' "${f#"$site"/}" "$size" "$packed"
+done < <(find "$site" -type f -print0 | sort -z)
+printf '  %-36s %9d -> %9d\n' "total" "$raw" "$total"
+echo "headless Chromium (median of ${1:-3} loads):"
+node "$root/bench/web/web-bench.js" "$site" "${1:-3}"
+desktop="${DODA_BUILD_DIR:-$root/build}/bench/DesktopIdleBench"
+if [ -x "$desktop" ]; then
+  echo "desktop build:"
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$desktop" --benchmark_min_time=0.5 2>/dev/null | grep -E "^(Desktop|BM_|Bench|[A-Z])" || true
+fi

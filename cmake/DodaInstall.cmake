@@ -1,0 +1,41 @@
+# Installing like a Linux desktop program (`cmake --install`), and its Debian package
+# (`cpack -G DEB` in the build folder). The installed `PREFIX/bin/doda` finds its assets in
+# `PREFIX/share/doda` (AppComposition::FindAssets).
+include(GNUInstallDirs)
+set(DODA_APP_ID com.korvane.Doda)
+
+# The programs and the helpers the app starts from its own folder.
+foreach(program doda doda-toy doda-file-chooser doda-webview)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doda PATTERN README.md EXCLUDE)
+install(FILES ${PROJECT_SOURCE_DIR}/apps/doda/${DODA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/assets/sprites/Branding/AppIcon.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${DODA_APP_ID}.svg)
+configure_file(${PROJECT_SOURCE_DIR}/apps/doda/${DODA_APP_ID}.metainfo.xml.in
+               ${PROJECT_BINARY_DIR}/${DODA_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/${DODA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+set(DODA_PACKAGE_MAINTAINER "Doda developers <doda@localhost>" CACHE STRING "The Debian package's maintainer")
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME doda)
+set(CPACK_PACKAGE_VENDOR Korvane)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Companion app of the Doda talking head toy")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${DODA_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Pairs with one Doda talking head over Bluetooth Low Energy and drives it:
+pranks, party and night modes, a sound board, recordings and the alarm.
+Without a toy it runs with a virtual one shown beside its window; doda-toy
+runs the virtual toy as a process of its own, and doda --headless runs
+scripts on a virtual clock.")
+# The shared libraries' packages come from dpkg-shlibdeps (dpkg-dev); the font is read by path.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# Web addresses, sharing and the videos folder go through the desktop's xdg tools.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, xdg-user-dirs")
+include(CPack)

@@ -1,0 +1,376 @@
+#include "hosts/web/CanvasRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+
+#include <emscripten.h>
+
+#include "engine/assets/Sprite.h"
+#include "engine/core/Color.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "hosts/web/CanvasFontMetrics.h"
+
+using engine::Color;
+using engine::Image;
+using engine::Matrix4x4;
+using engine::Node;
+using engine::Rect;
+using engine::Vector2;
+using engine::Vector3;
+
+EM_JS(void, doda_web_canvas_begin, (float x, float y, float w, float h), { DodaWeb.begin(x, y, w, h); });
+EM_JS(void, doda_web_canvas_end, (), { DodaWeb.end(); });
+EM_JS(void, doda_web_canvas_quad,
+      (const char* picture, float a, float b, float c, float d, float e, float f, float u0, float v0, float u1,
+       float v1, float r, float g, float bl, float al),
+      { DodaWeb.quad(picture ? UTF8ToString(picture) : null, a, b, c, d, e, f, u0, v0, u1, v1, r, g, bl, al); });
+EM_JS(void, doda_web_canvas_text,
+      (const char* text, int length, float pixels, int bold, int italic, float a, float b, float c, float d, float e,
+       float f, float r, float g, float bl, float al),
+      { DodaWeb.text(UTF8ToString(text, length), pixels, bold, italic, a, b, c, d, e, f, r, g, bl, al); });
+EM_JS(void, doda_web_canvas_push_clip, (const float* points, int count), {
+  DodaWeb.pushClip(HEAPF32.subarray(points >> 2, (points >> 2) + count * 2));
+});
+EM_JS(void, doda_web_canvas_pop_clip, (), { DodaWeb.popClip(); });
+EM_JS(int, doda_web_pictures_loaded, (), { return DodaWeb.picturesLoaded; });
+
+namespace {
+
+constexpr double kCaretBlink = 0.5;
+
+float ColumnLength(const Matrix4x4& m, int c) { return std::hypot(m.m[0][c], m.m[1][c]); }
+
+// Where a ray from c in direction (dx, dy) leaves the rectangle (c inside or on its border).
+Vector2 Exit(const Rect& r, Vector2 c, float dx, float dy) {
+  float t = std::numeric_limits<float>::infinity();
+  if (dx > 1e-6f) t = std::min(t, (r.xMax() - c.x) / dx);
+  if (dx < -1e-6f) t = std::min(t, (r.xMin() - c.x) / dx);
+  if (dy > 1e-6f) t = std::min(t, (r.yMax() - c.y) / dy);
+  if (dy < -1e-6f) t = std::min(t, (r.yMin() - c.y) / dy);
+  if (!std::isfinite(t) || t < 0) t = 0;
+  return {c.x + dx * t, c.y + dy * t};
+}
+
+}  // namespace
+
+CanvasRenderer::CanvasRenderer(const CanvasFontMetrics& metrics) : metrics_(metrics) {
+  tops_.reserve(16);
+  clips_.reserve(8);
+}
+
+void CanvasRenderer::Draw(engine::Engine& engine, const PhoneLayout& layout, double now) {
+  hashOnly_ = false;
+  const Rect& p = layout.phone();
+  doda_web_canvas_begin(p.x, p.y, p.width, p.height);
+  Walk(engine, layout, now);
+  doda_web_canvas_end();
+}
+
+uint64_t CanvasRenderer::Signature(engine::Engine& engine, const PhoneLayout& layout, double now) {
+  hashOnly_ = true;
+  hash_ = 1469598103934665603ull;
+  // A picture that has just arrived draws where nothing was before.
+  int loaded = doda_web_pictures_loaded();
+  Mix(&loaded, sizeof loaded);
+  Walk(engine, layout, now);
+  hashOnly_ = false;
+  return hash_;
+}
+
+void CanvasRenderer::Mix(const void* data, std::size_t size) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < size; ++i) hash_ = (hash_ ^ p[i]) * 1099511628211ull;
+}
+
+void CanvasRenderer::Walk(engine::Engine& engine, const PhoneLayout& layout, double now) {
+  phone_ = &layout;
+  now_ = now;
+  caretText_ = nullptr;
+  if (engine::EventSystem* es = engine::EventSystem::current()) {
+    if (Node* sel = es->selected()) {
+      if (auto* field = sel->GetComponent<engine::InputField>(); field && field->isFocused()) {
+        caretText_ = field->textComponent.get();
+      }
+    }
+  }
+  tops_.clear();
+  int index = 0;
+  for (engine::Scene* s : {&engine.activeScene(), &engine.persistentScene()}) {
+    Node& root = s->root();
+    for (std::size_t i = 0; i < root.childCount(); ++i) {
+      Node* top = root.child(i);
+      if (!top->activeInHierarchy()) continue;
+      auto* canvas = top->GetComponent<engine::Canvas>();
+      Top t{canvas && canvas->isActiveAndEnabled() ? canvas->sortingOrder : 0, index++, top};
+      auto at = std::upper_bound(tops_.begin(), tops_.end(), t, [](const Top& a, const Top& b) {
+        return a.order != b.order ? a.order < b.order : a.index < b.index;
+      });
+      tops_.insert(at, t);
+    }
+  }
+  clips_.clear();
+  clips_.push_back(layout.phone());
+  viewports_.clear();
+  Vector2 screen = engine::RectTransform::screenSize();
+  Rect rootRect(0, 0, screen.x, screen.y);
+  for (const Top& t : tops_) DrawNode(*t.node, Matrix4x4::identity(), rootRect);
+}
+
+void CanvasRenderer::DrawNode(Node& node, const Matrix4x4& parentWorld, const Rect& parentRect) {
+  if (!node.activeSelf()) return;
+  const engine::RectTransform& rt = node.rect();
+  Rect rect = rt.RectIn(parentRect);
+  Matrix4x4 world = parentWorld * rt.LocalMatrixIn(parentRect);
+  bool clips = false;
+  for (std::size_t i = 0; i < node.componentCount(); ++i) {
+    engine::Component* c = node.component(i);
+    if (!c->isActiveAndEnabled()) continue;
+    if (auto* image = dynamic_cast<Image*>(c)) {
+      DrawImage(*image, world, rect);
+    } else if (auto* text = dynamic_cast<engine::Text*>(c)) {
+      DrawText(*text, world, rect, text == caretText_);
+    } else if (auto* scroll = dynamic_cast<engine::ScrollRect*>(c)) {
+      viewports_.push_back(&scroll->viewRect());
+    }
+  }
+  if (std::find(viewports_.begin(), viewports_.end(), &node) != viewports_.end()) {
+    if (!PushClip(world, rect)) return;
+    clips = true;
+  }
+  for (std::size_t i = 0; i < node.childCount(); ++i) DrawNode(*node.child(i), world, rect);
+  if (clips) PopClip();
+}
+
+Vector2 CanvasRenderer::ToDrawable(const Matrix4x4& world, Vector2 local) const {
+  Vector3 w = world.MultiplyPoint(Vector3{local.x, local.y, 0});
+  return phone_->ScreenToDrawable({w.x, w.y});
+}
+
+CanvasRenderer::Affine CanvasRenderer::Map(const Matrix4x4& world, const Rect& q) const {
+  // Local y is up, the canvas' down: the quad's top left is the unit square's origin.
+  Vector2 p0 = ToDrawable(world, {q.xMin(), q.yMax()});
+  Vector2 p1 = ToDrawable(world, {q.xMax(), q.yMax()});
+  Vector2 p3 = ToDrawable(world, {q.xMin(), q.yMin()});
+  return {p1.x - p0.x, p1.y - p0.y, p3.x - p0.x, p3.y - p0.y, p0.x, p0.y};
+}
+
+void CanvasRenderer::Quad(const std::string* picture, const Matrix4x4& world, const Rect& quad, const Rect& uv,
+                          const Color& color) {
+  Affine m = Map(world, quad);
+  if (hashOnly_) {
+    if (picture) MixText(*picture);
+    Mix(&m, sizeof m);
+    Mix(&uv, sizeof uv);
+    Mix(&color, sizeof color);
+    return;
+  }
+  doda_web_canvas_quad(picture ? picture->c_str() : nullptr, m.a, m.b, m.c, m.d, m.e, m.f, uv.xMin(), uv.yMin(),
+                       uv.xMax(), uv.yMax(), color.r, color.g, color.b, color.a);
+}
+
+void CanvasRenderer::DrawImage(const Image& image, const Matrix4x4& world, const Rect& rect) {
+  Color c = image.drawnColor();
+  if (c.a <= 0.002f || rect.width <= 0 || rect.height <= 0) return;
+  Rect r = rect;
+  const engine::Sprite* sprite = image.sprite;
+  if (sprite && image.preserveAspect && sprite->size.x > 0 && sprite->size.y > 0) {
+    float aspect = sprite->size.x / sprite->size.y;
+    if (r.width / r.height > aspect) {
+      float w = r.height * aspect;
+      r = Rect(r.x + (r.width - w) / 2, r.y, w, r.height);
+    } else {
+      float h = r.width / aspect;
+      r = Rect(r.x, r.y + (r.height - h) / 2, r.width, h);
+    }
+  }
+  const std::string* picture = sprite ? &sprite->path : nullptr;
+  if (image.type != Image::Type::Filled) {
+    Quad(picture, world, r, Rect(0, 0, 1, 1), c);
+    return;
+  }
+  float a = std::clamp(image.fillAmount(), 0.0f, 1.0f);
+  if (a <= 0) return;
+  switch (image.fillMethod) {
+    case Image::FillMethod::Horizontal: {
+      float w = r.width * a;
+      if (image.fillOrigin == 1) {
+        Quad(picture, world, Rect(r.xMax() - w, r.y, w, r.height), Rect(1 - a, 0, a, 1), c);
+      } else {
+        Quad(picture, world, Rect(r.x, r.y, w, r.height), Rect(0, 0, a, 1), c);
+      }
+      break;
+    }
+    case Image::FillMethod::Vertical: {
+      float h = r.height * a;
+      if (image.fillOrigin == 1) {
+        Quad(picture, world, Rect(r.x, r.yMax() - h, r.width, h), Rect(0, 0, 1, a), c);
+      } else {
+        Quad(picture, world, Rect(r.x, r.y, r.width, h), Rect(0, 1 - a, 1, a), c);
+      }
+      break;
+    }
+    default:
+      if (a >= 1) {
+        Quad(picture, world, r, Rect(0, 0, 1, 1), c);
+      } else {
+        DrawRadial(image, world, r, picture, c);
+      }
+  }
+}
+
+// The pie of a radial fill (the desktop's sweep: Radial360 about the middle, Radial180 about
+// an edge's middle, Radial90 about a corner) becomes a clip polygon over the whole picture.
+void CanvasRenderer::DrawRadial(const Image& image, const Matrix4x4& world, const Rect& r, const std::string* picture,
+                                const Color& color) {
+  constexpr float pi = std::numbers::pi_v<float>;
+  int origin = std::clamp(image.fillOrigin, 0, 3);
+  Vector2 c = r.center();
+  float start = 0, sweep = 0;
+  switch (image.fillMethod) {
+    case Image::FillMethod::Radial90: {
+      const Vector2 corners[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+      const float starts[4] = {pi / 2, 0, -pi / 2, pi};
+      c = corners[origin];
+      start = starts[origin];
+      sweep = pi / 2;
+      break;
+    }
+    case Image::FillMethod::Radial180: {
+      const Vector2 edges[4] = {{c.x, r.yMin()}, {r.xMin(), c.y}, {c.x, r.yMax()}, {r.xMax(), c.y}};
+      const float starts[4] = {pi, pi / 2, 0, -pi / 2};
+      c = edges[origin];
+      start = starts[origin];
+      sweep = pi;
+      break;
+    }
+    default: {
+      const float starts[4] = {-pi / 2, 0, pi / 2, pi};
+      start = starts[origin];
+      sweep = 2 * pi;
+    }
+  }
+  float dir = image.fillClockwise ? -1.0f : 1.0f;
+  float total = sweep * image.fillAmount();
+  stops_.assign({0.0f, 1.0f});
+  const Vector2 corners[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+  for (const Vector2& k : corners) {
+    float dx = k.x - c.x, dy = k.y - c.y;
+    if (std::abs(dx) < 1e-4f && std::abs(dy) < 1e-4f) continue;
+    float d = std::fmod((std::atan2(dy, dx) - start) * dir, 2 * pi);
+    if (d < 0) d += 2 * pi;
+    float t = d / total;
+    if (t > 0 && t < 1) stops_.push_back(t);
+  }
+  std::sort(stops_.begin(), stops_.end());
+  points_.clear();
+  Vector2 cd = ToDrawable(world, c);
+  points_.insert(points_.end(), {cd.x, cd.y});
+  for (float t : stops_) {
+    float angle = start + dir * total * t;
+    Vector2 p = ToDrawable(world, Exit(r, c, std::cos(angle), std::sin(angle)));
+    points_.insert(points_.end(), {p.x, p.y});
+  }
+  if (hashOnly_) {
+    Mix(points_.data(), points_.size() * sizeof(float));
+  } else {
+    doda_web_canvas_push_clip(points_.data(), static_cast<int>(points_.size() / 2));
+  }
+  Quad(picture, world, r, Rect(0, 0, 1, 1), color);
+  if (!hashOnly_) doda_web_canvas_pop_clip();
+}
+
+void CanvasRenderer::DrawText(const engine::Text& text, const Matrix4x4& world, const Rect& rect, bool caret) {
+  Color base = text.drawnColor();
+  if (base.a <= 0.002f && !caret) return;
+  const auto& runs = text.runs();
+  layout_.Build(runs, rect.width, text.wordWrap, text.fontSize, text.lineSpacing, metrics_);
+  float sx = ColumnLength(world, 0), sy = ColumnLength(world, 1);
+  if (sx <= 0 || sy <= 0) return;
+  int row = static_cast<int>(text.alignment) / 3, column = static_cast<int>(text.alignment) % 3;
+  float top = rect.yMax();
+  if (row == 1) top = rect.yMax() - (rect.height - layout_.height()) / 2;
+  if (row == 2) top = rect.yMin() + layout_.height();
+  float caretX = rect.x, caretTop = top, caretBottom = top - metrics_.LineHeight(text.fontSize);
+  for (const TextLayout::Line& line : layout_.lines()) {
+    float x0 = rect.x;
+    if (column == 1) x0 = rect.x + (rect.width - line.width) / 2;
+    if (column == 2) x0 = rect.xMax() - line.width;
+    float gap = line.height - metrics_.LineHeight(line.size);
+    float baseline = top - gap / 2 - metrics_.Ascent(line.size);
+    for (const TextLayout::Piece& p : line.pieces) {
+      const engine::TextRun& run = runs[p.run];
+      std::string_view piece = std::string_view(run.text).substr(p.begin, p.end - p.begin);
+      if (piece.empty()) continue;
+      Color col = run.hasColor ? Color(run.color.r, run.color.g, run.color.b, run.color.a * base.a) : base;
+      // One canvas pixel a drawable pixel along the text's own axes, the origin on its baseline.
+      Vector2 o = ToDrawable(world, {x0 + p.x, baseline});
+      Vector2 ex = ToDrawable(world, {x0 + p.x + 1, baseline}) - o;
+      Vector2 ey = ToDrawable(world, {x0 + p.x, baseline - 1}) - o;
+      float lx = std::hypot(ex.x, ex.y), ly = std::hypot(ey.x, ey.y);
+      if (lx <= 0 || ly <= 0) continue;
+      Affine m{ex.x / lx, ex.y / lx, ey.x / ly, ey.y / ly, o.x, o.y};
+      float pixels = run.size * ly;
+      if (hashOnly_) {
+        MixText(piece);
+        Mix(&m, sizeof m);
+        Mix(&pixels, sizeof pixels);
+        Mix(&col, sizeof col);
+        bool style[2] = {run.bold, run.italic};
+        Mix(style, sizeof style);
+        continue;
+      }
+      doda_web_canvas_text(piece.data(), static_cast<int>(piece.size()), pixels, run.bold, run.italic, m.a, m.b, m.c,
+                           m.d, m.e, m.f, col.r, col.g, col.b, col.a);
+    }
+    caretX = x0 + line.width;
+    caretTop = top - gap / 2;
+    caretBottom = top - line.height + gap / 2;
+    top -= line.height;
+  }
+  if (caret && std::fmod(now_, 2 * kCaretBlink) < kCaretBlink) {
+    Color cc = base;
+    cc.a = std::max(cc.a, 0.8f);
+    Quad(nullptr, world, Rect(caretX, caretBottom, 2.0f / sx, caretTop - caretBottom), Rect(0, 0, 1, 1), cc);
+  }
+}
+
+bool CanvasRenderer::PushClip(const Matrix4x4& world, const Rect& rect) {
+  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+  for (Vector2 p : {rect.min(), rect.max(), Vector2{rect.xMin(), rect.yMax()}, Vector2{rect.xMax(), rect.yMin()}}) {
+    Vector2 d = ToDrawable(world, p);
+    minX = std::min(minX, d.x), maxX = std::max(maxX, d.x);
+    minY = std::min(minY, d.y), maxY = std::max(maxY, d.y);
+  }
+  const Rect& outer = clips_.back();
+  float x0 = std::max(outer.xMin(), std::floor(minX)), y0 = std::max(outer.yMin(), std::floor(minY));
+  float x1 = std::min(outer.xMax(), std::ceil(maxX)), y1 = std::min(outer.yMax(), std::ceil(maxY));
+  if (x1 <= x0 || y1 <= y0) return false;
+  clips_.emplace_back(x0, y0, x1 - x0, y1 - y0);
+  float box[8] = {x0, y0, x1, y0, x1, y1, x0, y1};
+  if (hashOnly_) {
+    Mix(box, sizeof box);
+  } else {
+    doda_web_canvas_push_clip(box, 4);
+  }
+  return true;
+}
+
+void CanvasRenderer::PopClip() {
+  clips_.pop_back();
+  if (hashOnly_) {
+    Mix(&clips_.back(), sizeof(Rect));
+  } else {
+    doda_web_canvas_pop_clip();
+  }
+}

@@ -1,0 +1,77 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Matrix4x4.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Vector2.h"
+#include "hosts/desktop/PhoneLayout.h"
+#include "hosts/desktop/TextLayout.h"
+
+namespace engine {
+struct Color;
+class Engine;
+class Image;
+class Node;
+class Text;
+}  // namespace engine
+class CanvasFontMetrics;
+
+// Draws the engine's widget tree into the page's 2D canvas as the desktop draws it: top nodes
+// in the order the event system hits them, each subtree parents first; images draw their
+// picture (or a plain rectangle) in their colour times tint with the horizontal, vertical and
+// radial fills; texts laid out as the Text widget measures them, run by run; scroll views
+// clip their content; the focused input field shows a blinking caret. Every quad goes through
+// the node's world transform (a canvas transform), so scaled and turned nodes draw as they
+// are hit. Pictures are the browser's own (SVG drawn as vectors), loaded once on first use.
+class CanvasRenderer {
+ public:
+  explicit CanvasRenderer(const CanvasFontMetrics& metrics);
+
+  // Draws the scenes of engine into layout's phone rectangle; now (seconds) times the caret.
+  void Draw(engine::Engine& engine, const PhoneLayout& layout, double now);
+  // What Draw would draw, as a hash of every operation, without drawing: equal signatures
+  // draw equal pictures (the host then leaves the canvas as it is).
+  uint64_t Signature(engine::Engine& engine, const PhoneLayout& layout, double now);
+
+ private:
+  struct Top {
+    int order;
+    int index;
+    engine::Node* node;
+  };
+  // A local rectangle's affine map to drawable pixels: the unit square to the quad.
+  struct Affine {
+    float a, b, c, d, e, f;
+  };
+
+  void Walk(engine::Engine& engine, const PhoneLayout& layout, double now);
+  void DrawNode(engine::Node& node, const engine::Matrix4x4& parentWorld, const engine::Rect& parentRect);
+  void DrawImage(const engine::Image& image, const engine::Matrix4x4& world, const engine::Rect& rect);
+  void DrawText(const engine::Text& text, const engine::Matrix4x4& world, const engine::Rect& rect, bool caret);
+  void DrawRadial(const engine::Image& image, const engine::Matrix4x4& world, const engine::Rect& r,
+                  const std::string* picture, const engine::Color& color);
+  engine::Vector2 ToDrawable(const engine::Matrix4x4& world, engine::Vector2 local) const;
+  Affine Map(const engine::Matrix4x4& world, const engine::Rect& quad) const;
+  // A quad of a picture (nullptr: a plain fill); uv in the picture's unit square, v downwards.
+  void Quad(const std::string* picture, const engine::Matrix4x4& world, const engine::Rect& quad,
+            const engine::Rect& uv, const engine::Color& color);
+  bool PushClip(const engine::Matrix4x4& world, const engine::Rect& rect);
+  void PopClip();
+  void Mix(const void* data, std::size_t size);
+  void MixText(std::string_view text) { Mix(text.data(), text.size()); }
+
+  const CanvasFontMetrics& metrics_;
+  bool hashOnly_ = false;
+  uint64_t hash_ = 0;
+  TextLayout layout_;
+  const PhoneLayout* phone_ = nullptr;
+  double now_ = 0;
+  std::vector<Top> tops_;
+  std::vector<engine::Rect> clips_;
+  std::vector<const engine::Node*> viewports_;
+  const engine::Text* caretText_ = nullptr;
+  std::vector<float> points_;
+  std::vector<float> stops_;
+};

@@ -1,0 +1,301 @@
+#include "hosts/web/WebHost.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+#include <emscripten.h>
+#include <fmt/format.h>
+
+#include "devices/ble_sim/SimulatedBLECentral.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Node.h"
+#include "engine/core/Random.h"
+#include "engine/core/RealClock.h"
+#include "engine/core/RectTransform.h"
+#include "engine/devices/Devices.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/SystemInfo.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "game/AppComposition.h"
+#include "game/comms/BLEManager.h"
+#include "hosts/web/CanvasFontMetrics.h"
+#include "hosts/web/CanvasRenderer.h"
+#include "hosts/web/WebAudioOutput.h"
+#include "hosts/web/WebBluetoothCentral.h"
+#include "hosts/web/WebConsole.h"
+#include "hosts/web/WebMoviePlayer.h"
+#include "hosts/web/WebPreferenceStore.h"
+#include "hosts/web/WebUrlOpener.h"
+#include "korvane/analytics/AppCenterAnalytics.h"
+#include "toy/VirtualToy.h"
+
+using engine::Vector2;
+
+// A text the page gives (malloc'ed; the caller frees it).
+EM_JS(char*, doda_web_browser_value, (int which), {
+  var text = DodaWeb.browserValue(which);
+  var size = lengthBytesUTF8(text) + 1;
+  var at = _malloc(size);
+  stringToUTF8(text, at, size);
+  return at;
+});
+EM_JS(void, doda_web_frame_drawn, (int first), { DodaWeb.frameDrawn(first); });
+
+namespace {
+
+WebHost* gHost = nullptr;
+
+enum BrowserValue { kLocale = 0, kUserAgent = 1, kDeviceId = 2 };
+
+std::string BrowserText(BrowserValue which) {
+  char* text = doda_web_browser_value(which);
+  std::string s = text ? text : "";
+  std::free(text);
+  return s;
+}
+
+engine::FixedDeviceInfo::Values BrowserDevice() {
+  engine::FixedDeviceInfo::Values v;
+  v.uniqueIdentifier = BrowserText(kDeviceId);
+  v.model = "Web browser";
+  v.operatingSystem = BrowserText(kUserAgent);
+  v.locale = BrowserText(kLocale);
+  if (v.locale.empty()) v.locale = "en-US";
+  v.language = engine::SystemLanguageFromLocale(v.locale);
+  return v;
+}
+
+// Browser key names as the event system knows them (SDL's names).
+std::string KeyName(const std::string& key) {
+  static const std::map<std::string, std::string> names = {
+      {"Enter", "Return"},   {"Backspace", "Backspace"}, {"Escape", "Escape"}, {"Tab", "Tab"},
+      {"ArrowLeft", "Left"}, {"ArrowRight", "Right"},     {"ArrowUp", "Up"},    {"ArrowDown", "Down"},
+      {"Delete", "Delete"},  {"Home", "Home"},            {"End", "End"},       {" ", "Space"}};
+  auto it = names.find(key);
+  return it != names.end() ? it->second : key;
+}
+
+}  // namespace
+
+WebHost* WebHost::instance() { return gHost; }
+
+WebHost::WebHost(const std::string& toy)
+    : console_(std::make_unique<WebConsole>()), deviceInfo_(BrowserDevice()) {
+  gHost = this;
+  engine::Debug::SetOutput(console_.get());
+  engine::Resources::SetRoot("/assets");
+  prefs_ = std::make_unique<WebPreferenceStore>("doda.preferences");
+  engine::Random::InitState(static_cast<uint32_t>(emscripten_get_now()));
+  engine::PlayerPrefs::SetBackend(prefs_.get());
+  engine::SystemInfo::SetBackend(&deviceInfo_);
+  engine::Devices::SetWallClock(&wallClock_);
+  // A page has no per-app permissions: the browser asks for its own when a feature needs one.
+  permissions_.GrantAll();
+  engine::Devices::SetPermissions(&permissions_);
+  AppCenterAnalytics::SetBackend(&analytics_);
+  engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::RealClock>());
+  metrics_ = std::make_unique<CanvasFontMetrics>();
+  engine::Text::SetFontMetrics(metrics_.get());
+  renderer_ = std::make_unique<CanvasRenderer>(*metrics_);
+  urlOpener_ = std::make_unique<WebUrlOpener>();
+  engine::Devices::SetUrlOpener(urlOpener_.get());
+  audio_ = std::make_unique<WebAudioOutput>();
+  engine::Devices::SetAudio(audio_.get());
+  movie_ = std::make_unique<WebMoviePlayer>();
+  engine::Devices::SetMovie(movie_.get());
+  if (toy == "sim") {
+    VirtualToy::Settings settings;
+    settings.seed = static_cast<uint32_t>(emscripten_get_now()) | 1u;
+    radio_ = SimulatedBLECentral::InProcess(settings);
+    radio_->SetLogSink([this](std::string_view line) { console_->Line(line); });
+    radio_->SetToyLogSink([this](std::string_view line) { console_->Line(fmt::format("Toy: {}", line)); });
+    radio_->InstallPump(*engine_);
+    engine::Devices::SetBLE(radio_.get());
+  } else if (toy == "ble") {
+    bluetooth_ = std::make_unique<WebBluetoothCentral>();
+    engine::Devices::SetBLE(bluetooth_.get());
+  } else if (toy != "none") {
+    error_ = fmt::format("unknown toy '{}' (sim, ble or none)", toy);
+    return;
+  }
+  Resize(pixels_.x, pixels_.y, css_.x, css_.y);
+  composition_ = std::make_unique<AppComposition>(*engine_, "/assets");
+  engine_->hooks().render = [this] {
+    uint64_t signature = renderer_->Signature(*engine_, layout_, engine_->unscaledTime());
+    signature ^= static_cast<uint64_t>(pixels_.x) * 1000003ull + static_cast<uint64_t>(pixels_.y);
+    if (drawn_ && signature == signature_) return;
+    renderer_->Draw(*engine_, layout_, engine_->unscaledTime());
+    signature_ = signature;
+    doda_web_frame_drawn(drawn_ ? 0 : 1);
+    drawn_ = true;
+  };
+}
+
+WebHost::~WebHost() {
+  composition_.reset();
+  engine_.reset();
+  AppComposition::Reset();
+  engine::Devices::SetBLE(nullptr);
+  radio_.reset();
+  bluetooth_.reset();
+  engine::Devices::SetMovie(nullptr);
+  engine::Devices::SetAudio(nullptr);
+  engine::Devices::SetUrlOpener(nullptr);
+  engine::Devices::SetWallClock(nullptr);
+  engine::Devices::SetPermissions(nullptr);
+  engine::Text::SetFontMetrics(nullptr);
+  engine::SystemInfo::SetBackend(nullptr);
+  engine::PlayerPrefs::SetBackend(nullptr);
+  AppCenterAnalytics::SetBackend(nullptr);
+  engine::Debug::SetOutput(nullptr);
+  gHost = nullptr;
+}
+
+engine::EventSystem& WebHost::eventSystem() { return composition_->eventSystem(); }
+
+void WebHost::Resize(float pixelsWide, float pixelsHigh, float cssWide, float cssHigh) {
+  pixels_ = {std::max(1.0f, pixelsWide), std::max(1.0f, pixelsHigh)};
+  css_ = {std::max(1.0f, cssWide), std::max(1.0f, cssHigh)};
+  layout_ = PhoneLayout(pixels_, css_, false);
+  engine::RectTransform::SetScreenSize(layout_.phone().size());
+}
+
+void WebHost::Frame() {
+  if (!error_.empty()) return;
+  std::vector<Input> queue;
+  queue.swap(queue_);
+  for (const Input& in : queue) Apply(in);
+  engine_->RunFrame();
+}
+
+void WebHost::Pointer(PointerPhase phase, int id, float x, float y) {
+  queue_.push_back(Input{0, phase, id, layout_.WindowToDrawable({x, y}), {}});
+}
+
+void WebHost::Key(bool down, const std::string& name) { queue_.push_back(Input{down ? 1 : 2, {}, 0, {}, KeyName(name)}); }
+
+void WebHost::Text(const std::string& text) { queue_.push_back(Input{3, {}, 0, {}, text}); }
+
+void WebHost::Visible(bool visible) {
+  if (!engine_) return;
+  engine_->SetFocus(visible);
+  engine_->SetPause(!visible);
+}
+
+// The first pointer down is the primary pointer 0; more at once take 1, 2, ...
+int WebHost::PointerId(int browserId, bool create) {
+  if (auto it = pointers_.find(browserId); it != pointers_.end()) return it->second;
+  if (!create) return -1;
+  int id = 0;
+  while (std::any_of(pointers_.begin(), pointers_.end(), [&](const auto& p) { return p.second == id; })) ++id;
+  pointers_[browserId] = id;
+  return id;
+}
+
+void WebHost::Apply(const Input& in) {
+  if (movie_->isPlaying()) {
+    if (in.kind == 1 || (in.kind == 0 && in.phase == PointerPhase::Down)) movie_->OnInput();
+    return;
+  }
+  switch (in.kind) {
+    case 0: {
+      int id = PointerId(in.id, in.phase == PointerPhase::Down);
+      if (id < 0) return;
+      Vector2 screen = layout_.DrawableToScreen(in.at);
+      if (in.phase == PointerPhase::Down) eventSystem().PointerDown(id, screen);
+      if (in.phase == PointerPhase::Move) eventSystem().PointerMove(id, screen);
+      if (in.phase == PointerPhase::Up) eventSystem().PointerUp(id, screen);
+      if (in.phase == PointerPhase::Cancel) eventSystem().PointerCancel(id);
+      if (in.phase == PointerPhase::Up || in.phase == PointerPhase::Cancel) pointers_.erase(in.id);
+      break;
+    }
+    case 1: eventSystem().KeyDown(in.text); break;
+    case 2: eventSystem().KeyUp(in.text); break;
+    default: eventSystem().TextInput(in.text); break;
+  }
+}
+
+std::string WebHost::ToyControl(const std::string& line) {
+  if (!radio_) return "no virtual toy (?toy=none)";
+  engine::Debug::Log(fmt::format("Toy panel: {}", line));
+  ToyControls::Result r = radio_->ToyControl(line);
+  if (!r.ok) engine::Debug::LogWarning(fmt::format("Toy panel: {}", r.text));
+  return r.text;
+}
+
+std::string WebHost::ToyState() const {
+  if (!radio_) return "";
+  auto state = radio_->toyState();
+  if (!state) return "toy: unreachable";
+  return VirtualToy::Describe(*state) + (state->pairingOpen ? " pairing=open" : " pairing=closed");
+}
+
+std::string WebHost::AuthenticationId() const {
+  if (BLEManager::HasInstance() && BLEManager::created) return BLEManager::instance()->GetAuthenticationID();
+  return {};
+}
+
+std::string WebHost::Locate(const std::string& what) const {
+  // The first active node below from (from itself included) that matches.
+  std::function<const engine::Node*(const engine::Node&, const std::function<bool(const engine::Node&)>&)> find =
+      [&](const engine::Node& from, const std::function<bool(const engine::Node&)>& match) -> const engine::Node* {
+    if (!from.activeInHierarchy()) return nullptr;
+    if (match(from)) return &from;
+    for (std::size_t i = 0; i < from.childCount(); ++i) {
+      if (const engine::Node* n = find(*from.child(i), match)) return n;
+    }
+    return nullptr;
+  };
+  const engine::Node* found = nullptr;
+  for (engine::Scene* s : {&engine_->activeScene(), &engine_->persistentScene()}) {
+    for (std::size_t i = 0; i < s->root().childCount() && !found; ++i) {
+      const engine::Node& top = *s->root().child(i);
+      if (what.starts_with("text:")) {
+        std::string text = what.substr(5);
+        found = find(top, [&](const engine::Node& n) {
+          auto* t = n.GetComponent<engine::Text>();
+          return t && t->isActiveAndEnabled() && t->plainText() == text;
+        });
+        continue;
+      }
+      // A path of node names, each below the one before (the first path that goes through).
+      std::vector<std::string> names;
+      for (std::size_t begin = 0; begin <= what.size();) {
+        std::size_t end = std::min(what.find('.', begin), what.size());
+        names.push_back(what.substr(begin, end - begin));
+        begin = end + 1;
+      }
+      std::function<const engine::Node*(const engine::Node&, std::size_t)> follow =
+          [&](const engine::Node& from, std::size_t k) -> const engine::Node* {
+        if (!from.activeInHierarchy()) return nullptr;
+        if (from.name() == names[k]) {
+          if (k + 1 == names.size()) return &from;
+          for (std::size_t i = 0; i < from.childCount(); ++i) {
+            if (const engine::Node* n = follow(*from.child(i), k + 1)) return n;
+          }
+        }
+        for (std::size_t i = 0; i < from.childCount(); ++i) {
+          if (const engine::Node* n = follow(*from.child(i), k)) return n;
+        }
+        return nullptr;
+      };
+      found = follow(top, 0);
+    }
+    if (found) break;
+  }
+  if (!found) return "";
+  const engine::Node* target = found;
+  for (const engine::Node* n = found; n; n = n->parent()) {
+    if (n->GetComponent<engine::Button>()) {
+      target = n;
+      break;
+    }
+  }
+  Vector2 d = layout_.ScreenToDrawable(engine::RectTransform::GetScreenCenter(*target));
+  Vector2 unit = layout_.WindowToDrawable({1, 1});
+  return fmt::format("{:.1f},{:.1f}", d.x / unit.x, d.y / unit.y);
+}

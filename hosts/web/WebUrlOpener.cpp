@@ -1,0 +1,23 @@
+#include "hosts/web/WebUrlOpener.h"
+
+#include <emscripten.h>
+#include <fmt/format.h>
+
+#include "engine/core/Debug.h"
+
+// 1 when the tab opened; popup blockers answer null.
+EM_JS(int, doda_web_open_url, (const char* url), {
+  var w = window.open(UTF8ToString(url), "_blank", "noopener");
+  DodaWeb.opened.push(UTF8ToString(url));
+  return w ? 1 : 0;
+});
+
+void WebUrlOpener::OpenURL(const std::string& url) {
+  // Only web and mail addresses leave the page: a javascript: address would run in it.
+  if (!url.starts_with("https://") && !url.starts_with("http://") && !url.starts_with("mailto:")) {
+    engine::Debug::LogWarning(fmt::format("URL: not opening {} (not a web or mail address)", url));
+    return;
+  }
+  engine::Debug::Log(fmt::format("URL: opening {}", url));
+  if (!doda_web_open_url(url.c_str())) engine::Debug::LogWarning(fmt::format("URL: the browser blocked the new tab for {}", url));
+}

@@ -1,0 +1,533 @@
+// The page side of the web host (placed before the compiled program): the canvas drawing the
+// renderer asks for, pictures and sounds from the packaged files, input, the toy panel, and
+// window.doda, the page's hooks for tests.
+var DodaWeb = {
+  canvas: null,
+  ctx: null,
+  pictures: {},
+  tinted: {},
+  tintedCount: 0,
+  picturesLoaded: 0,
+  lines: [],
+  opened: [],
+  frames: 0,
+  firstFrameAt: 0,
+  audio: null,
+  buffers: {},
+  channels: {},
+  movie: null,
+
+  log: function (level, text) {
+    DodaWeb.lines.push(text);
+    if (DodaWeb.lines.length > 20000) DodaWeb.lines.splice(0, 5000);
+    if (level === 2) console.error(text);
+    else if (level === 1) console.warn(text);
+    else console.log(text);
+  },
+
+  font: function (pixels, bold, italic) {
+    return (italic ? "italic " : "") + (bold ? "bold " : "") + pixels + "px DodaSans";
+  },
+  measure: function (text, pixels, bold, italic) {
+    var ctx = DodaWeb.ctx;
+    ctx.font = DodaWeb.font(pixels, bold, italic);
+    return ctx.measureText(text).width;
+  },
+  fontBox: function (ascent, pixels) {
+    var ctx = DodaWeb.ctx;
+    ctx.font = DodaWeb.font(pixels, 0, 0);
+    var m = ctx.measureText("Hg");
+    var a = m.fontBoundingBoxAscent || pixels * 0.93;
+    var d = m.fontBoundingBoxDescent || pixels * 0.24;
+    return ascent ? a : a + d;
+  },
+
+  begin: function (x, y, w, h) {
+    var ctx = DodaWeb.ctx;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = "#101014";
+    ctx.fillRect(0, 0, DodaWeb.canvas.width, DodaWeb.canvas.height);
+    ctx.fillStyle = "#000";
+    ctx.fillRect(x, y, w, h);
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(x, y, w, h);
+    ctx.clip();
+  },
+  end: function () {
+    DodaWeb.ctx.restore();
+  },
+  rgba: function (r, g, b, a) {
+    var c = function (v) { return Math.round(Math.min(1, Math.max(0, v)) * 255); };
+    return "rgba(" + c(r) + "," + c(g) + "," + c(b) + "," + Math.min(1, Math.max(0, a)) + ")";
+  },
+  picture: function (path) {
+    var p = DodaWeb.pictures[path];
+    if (p) return p.ready ? p.img : null;
+    p = DodaWeb.pictures[path] = { img: new Image(), ready: false };
+    try {
+      var bytes = FS.readFile("/assets/" + path);
+      var type = /\.svg$/i.test(path) ? "image/svg+xml" : "image/png";
+      p.img.onload = function () { p.ready = true; DodaWeb.picturesLoaded++; };
+      p.img.onerror = function () { DodaWeb.log(2, "Web: cannot decode the picture " + path); };
+      p.img.src = URL.createObjectURL(new Blob([bytes], { type: type }));
+    } catch (e) {
+      DodaWeb.log(2, "Web: no picture " + path + " in the package");
+    }
+    return null;
+  },
+  // The picture times an opaque colour, drawn at the size it shows.
+  tint: function (path, img, w, h, r, g, b) {
+    w = Math.max(1, Math.min(2048, Math.round(w)));
+    h = Math.max(1, Math.min(2048, Math.round(h)));
+    var key = path + "|" + w + "|" + h + "|" + r.toFixed(3) + "|" + g.toFixed(3) + "|" + b.toFixed(3);
+    var t = DodaWeb.tinted[key];
+    if (t) return t;
+    if (DodaWeb.tintedCount > 400) { DodaWeb.tinted = {}; DodaWeb.tintedCount = 0; }
+    t = document.createElement("canvas");
+    t.width = w;
+    t.height = h;
+    var c = t.getContext("2d");
+    c.drawImage(img, 0, 0, w, h);
+    c.globalCompositeOperation = "multiply";
+    c.fillStyle = DodaWeb.rgba(r, g, b, 1);
+    c.fillRect(0, 0, w, h);
+    c.globalCompositeOperation = "destination-in";
+    c.drawImage(img, 0, 0, w, h);
+    DodaWeb.tinted[key] = t;
+    DodaWeb.tintedCount++;
+    return t;
+  },
+  quad: function (path, a, b, c, d, e, f, u0, v0, u1, v1, r, g, bl, al) {
+    var ctx = DodaWeb.ctx;
+    ctx.setTransform(a, b, c, d, e, f);
+    if (path === null) {
+      ctx.fillStyle = DodaWeb.rgba(r, g, bl, al);
+      ctx.fillRect(0, 0, 1, 1);
+      return;
+    }
+    var img = DodaWeb.picture(path);
+    if (!img) return;
+    var src = img, W = img.naturalWidth || 1, H = img.naturalHeight || 1;
+    if (r < 0.999 || g < 0.999 || bl < 0.999) {
+      var du = Math.max(1e-3, u1 - u0), dv = Math.max(1e-3, v1 - v0);
+      src = DodaWeb.tint(path, img, Math.hypot(a, b) / du, Math.hypot(c, d) / dv, r, g, bl);
+      W = src.width;
+      H = src.height;
+    }
+    ctx.globalAlpha = Math.min(1, Math.max(0, al));
+    ctx.drawImage(src, u0 * W, v0 * H, Math.max(1e-3, (u1 - u0) * W), Math.max(1e-3, (v1 - v0) * H), 0, 0, 1, 1);
+    ctx.globalAlpha = 1;
+  },
+  text: function (text, pixels, bold, italic, a, b, c, d, e, f, r, g, bl, al) {
+    var ctx = DodaWeb.ctx;
+    ctx.setTransform(a, b, c, d, e, f);
+    ctx.font = DodaWeb.font(pixels, bold, italic);
+    ctx.textBaseline = "alphabetic";
+    ctx.fillStyle = DodaWeb.rgba(r, g, bl, al);
+    ctx.fillText(text, 0, 0);
+  },
+  pushClip: function (points) {
+    var ctx = DodaWeb.ctx;
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.beginPath();
+    ctx.moveTo(points[0], points[1]);
+    for (var i = 2; i < points.length; i += 2) ctx.lineTo(points[i], points[i + 1]);
+    ctx.closePath();
+    ctx.clip();
+  },
+  popClip: function () {
+    DodaWeb.ctx.restore();
+  },
+  frameDrawn: function (first) {
+    DodaWeb.frames++;
+    if (first) {
+      DodaWeb.firstFrameAt = performance.now();
+      DodaWeb.log(0, "Web: first frame drawn " + Math.round(DodaWeb.firstFrameAt) + " ms after the page started loading");
+    }
+  },
+
+  audioContext: function () {
+    if (!DodaWeb.audio) {
+      var Ctx = window.AudioContext || window.webkitAudioContext;
+      if (!Ctx) return null;
+      DodaWeb.audio = new Ctx();
+    }
+    return DodaWeb.audio;
+  },
+  buffer: function (path) {
+    var ctx = DodaWeb.audioContext();
+    if (!ctx) return Promise.reject(new Error("no Web Audio"));
+    if (!DodaWeb.buffers[path]) {
+      DodaWeb.buffers[path] = new Promise(function (resolve, reject) {
+        var bytes = FS.readFile(path);
+        ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength), resolve, reject);
+      });
+    }
+    return DodaWeb.buffers[path];
+  },
+  audioPlay: function (channel, path, volume, loop, offset) {
+    DodaWeb.audioStop(channel);
+    var ch = DodaWeb.channels[channel] || (DodaWeb.channels[channel] = { token: 0 });
+    var token = ++ch.token;
+    var asked = performance.now();
+    ch.volume = volume;
+    ch.loop = !!loop;
+    DodaWeb.buffer(path).then(function (buffer) {
+      if (ch.token !== token) return;
+      var ctx = DodaWeb.audio;
+      var src = ctx.createBufferSource();
+      src.buffer = buffer;
+      src.loop = ch.loop;
+      var gain = ctx.createGain();
+      gain.gain.value = ch.volume;
+      src.connect(gain).connect(ctx.destination);
+      var at = offset + (performance.now() - asked) / 1000;
+      if (!ch.loop && at >= buffer.duration) return;
+      src.start(0, buffer.duration > 0 ? at % buffer.duration : 0);
+      ch.src = src;
+      ch.gain = gain;
+    }, function (e) {
+      DodaWeb.log(1, "Web: cannot play the sound " + path + " (" + e + ")");
+    });
+  },
+  audioStop: function (channel) {
+    var ch = DodaWeb.channels[channel];
+    if (!ch) return;
+    ch.token++;
+    if (ch.src) { try { ch.src.stop(); } catch (e) {} ch.src.disconnect(); }
+    ch.src = null;
+  },
+  audioVolume: function (channel, volume) {
+    var ch = DodaWeb.channels[channel];
+    if (!ch) return;
+    ch.volume = volume;
+    if (ch.gain) ch.gain.gain.value = volume;
+  },
+  audioLoop: function (channel, loop) {
+    var ch = DodaWeb.channels[channel];
+    if (!ch) return;
+    ch.loop = !!loop;
+    if (ch.src) ch.src.loop = ch.loop;
+  },
+
+  moviePlay: function (serial, path, r, g, b) {
+    DodaWeb.movieStop();
+    var v = document.createElement("video");
+    v.className = "movie";
+    v.style.background = DodaWeb.rgba(r, g, b, 1);
+    v.muted = true;
+    v.playsInline = true;
+    v.autoplay = true;
+    var done = function (ok) {
+      if (DodaWeb.movie !== v) return;
+      _doda_web_movie_ended(serial, ok);
+    };
+    v.onended = function () { done(1); };
+    v.onerror = function () { done(0); };
+    v.addEventListener("pointerdown", function (e) { DodaWeb.sendPointer(0, e); });
+    try {
+      v.src = URL.createObjectURL(new Blob([FS.readFile(path)], { type: "video/mp4" }));
+    } catch (e) {
+      setTimeout(function () { done(0); }, 0);
+    }
+    document.getElementById("stage").appendChild(v);
+    DodaWeb.movie = v;
+    var p = v.play();
+    if (p && p.catch) p.catch(function () { done(0); });
+  },
+  movieStop: function () {
+    var v = DodaWeb.movie;
+    if (!v) return;
+    DodaWeb.movie = null;
+    v.pause();
+    if (v.src) URL.revokeObjectURL(v.src);
+    v.remove();
+  },
+
+  // Web Bluetooth (WebBluetoothCentral's page side). Events go back through doda_web_ble_event.
+  ble: {
+    devices: {},
+    chars: {},
+    chains: {},
+    pendingScan: null,
+    choosing: false,
+    written: [],
+    send: function (kind, address, text, extra, data) {
+      data = data || new Uint8Array(0);
+      ccall("doda_web_ble_event", null, ["number", "string", "string", "string", "array", "number"],
+            [kind, address || "", text || "", extra || "", data, data.length]);
+    },
+    // GATT operations of one device run one after the other.
+    op: function (address, fn) {
+      var chain = DodaWeb.ble.chains[address] || Promise.resolve();
+      DodaWeb.ble.chains[address] = chain.then(fn, fn).catch(function () {});
+    },
+    init: function () {
+      var ble = DodaWeb.ble;
+      if (!navigator.bluetooth) {
+        setTimeout(function () { ble.send(0, "", "Bluetooth LE Not Enabled"); }, 0);
+        return;
+      }
+      var available = navigator.bluetooth.getAvailability ? navigator.bluetooth.getAvailability() : Promise.resolve(true);
+      available.then(function (ok) { ble.send(0, "", ok ? "" : "Bluetooth LE Powered Off"); },
+                     function () { ble.send(0, "", ""); });
+    },
+    scan: function (name, services) {
+      var ble = DodaWeb.ble;
+      ble.pendingScan = { name: name, services: services };
+      // A device this page was allowed before comes back without the chooser.
+      var known = navigator.bluetooth && navigator.bluetooth.getDevices ? navigator.bluetooth.getDevices() : Promise.resolve([]);
+      known.then(function (list) {
+        var d = list.find(function (x) { return x.name === name; });
+        if (d && ble.pendingScan) {
+          ble.pendingScan = null;
+          ble.found(d, name);
+          return;
+        }
+        ble.tryChooser();
+      }, function () { ble.tryChooser(); });
+    },
+    // The chooser only in answer to a tap: otherwise the scan waits for the next one.
+    tryChooser: function () {
+      var ble = DodaWeb.ble;
+      if (!ble.pendingScan || ble.choosing) return;
+      if (navigator.userActivation && !navigator.userActivation.isActive) {
+        DodaWeb.log(0, "Web Bluetooth: the device chooser opens at the next tap");
+        return;
+      }
+      var s = ble.pendingScan;
+      ble.choosing = true;
+      navigator.bluetooth.requestDevice({ filters: [{ name: s.name }, { services: s.services }], optionalServices: s.services })
+        .then(function (d) {
+          ble.choosing = false;
+          if (!ble.pendingScan) return;
+          ble.pendingScan = null;
+          ble.found(d, s.name);
+        }, function (e) {
+          ble.choosing = false;
+          DodaWeb.log(1, "Web Bluetooth: no device chosen (" + e.message + "); the next tap asks again");
+        });
+    },
+    found: function (d, name) {
+      var ble = DodaWeb.ble;
+      ble.devices[d.id] = d;
+      if (!d.dodaWatched) {
+        d.dodaWatched = true;
+        d.addEventListener("gattserverdisconnected", function () { ble.send(8, d.id, "link lost"); });
+      }
+      ble.send(1, d.id, d.name || name);
+    },
+    stopScan: function () { DodaWeb.ble.pendingScan = null; },
+    connect: function (address) {
+      var ble = DodaWeb.ble, d = ble.devices[address];
+      if (!d) {
+        setTimeout(function () { ble.send(8, address, "no such device"); }, 0);
+        return;
+      }
+      ble.op(address, function () {
+        return d.gatt.connect().then(function (server) {
+          ble.send(2, address);
+          return server.getPrimaryServices();
+        }).then(function (services) {
+          return services.reduce(function (p, svc) {
+            return p.then(function () {
+              ble.send(3, address, svc.uuid);
+              return svc.getCharacteristics().then(function (cs) {
+                cs.forEach(function (c) {
+                  ble.chars[address + "|" + c.uuid] = c;
+                  ble.send(4, address, svc.uuid, c.uuid);
+                });
+              });
+            });
+          }, Promise.resolve());
+        }).catch(function (e) {
+          DodaWeb.log(1, "Web Bluetooth: connecting failed (" + e.message + ")");
+          if (d.gatt.connected) d.gatt.disconnect();
+          else ble.send(8, address, e.message);
+        });
+      });
+    },
+    subscribe: function (address, service, characteristic, on) {
+      var ble = DodaWeb.ble, c = ble.chars[address + "|" + characteristic];
+      if (!c) {
+        if (on) setTimeout(function () { ble.send(5, address, "no such characteristic", characteristic); }, 0);
+        return;
+      }
+      ble.op(address, function () {
+        if (!on) return c.stopNotifications().catch(function () {});
+        return c.startNotifications().then(function () {
+          if (!c.dodaListening) {
+            c.dodaListening = true;
+            c.addEventListener("characteristicvaluechanged", function (e) {
+              var v = e.target.value;
+              ble.send(6, address, "", characteristic, new Uint8Array(v.buffer, v.byteOffset, v.byteLength));
+            });
+          }
+          ble.send(5, address, "", characteristic);
+        }, function (e) { ble.send(5, address, e.message || "failed", characteristic); });
+      });
+    },
+    write: function (address, service, characteristic, bytes, withResponse) {
+      var ble = DodaWeb.ble, c = ble.chars[address + "|" + characteristic];
+      if (!c) {
+        setTimeout(function () { ble.send(7, address, "no such characteristic", characteristic); }, 0);
+        return;
+      }
+      var p = c.properties;
+      // Without response when asked for and allowed, or when that is all the characteristic takes.
+      var quiet = p.writeWithoutResponse && (!withResponse || !p.write);
+      ble.written.push(Array.prototype.map.call(bytes, function (x) { return ("0" + x.toString(16).toUpperCase()).slice(-2); }).join(" "));
+      ble.op(address, function () {
+        var w = quiet ? c.writeValueWithoutResponse(bytes)
+                      : (c.writeValueWithResponse ? c.writeValueWithResponse(bytes) : c.writeValue(bytes));
+        return w.then(function () { ble.send(7, address, "", characteristic); },
+                      function (e) { ble.send(7, address, e.message || "failed", characteristic); });
+      });
+    },
+    disconnect: function (address) {
+      var d = DodaWeb.ble.devices[address];
+      if (d && d.gatt.connected) d.gatt.disconnect();
+    },
+  },
+
+  browserValue: function (which) {
+    if (which === 0) return navigator.language || "en-US";
+    if (which === 1) return navigator.userAgent || "";
+    var id = null;
+    try { id = localStorage.getItem("doda.device"); } catch (e) {}
+    if (!id) {
+      var bytes = new Uint8Array(16);
+      crypto.getRandomValues(bytes);
+      id = Array.prototype.map.call(bytes, function (x) { return ("0" + x.toString(16)).slice(-2); }).join("");
+      try { localStorage.setItem("doda.device", id); } catch (e) {}
+    }
+    return id;
+  },
+
+  // The canvas fills the stage at the device's pixel ratio; the stage keeps the phone's shape.
+  resize: function () {
+    var canvas = DodaWeb.canvas;
+    var rect = canvas.getBoundingClientRect();
+    var ratio = window.devicePixelRatio || 1;
+    var w = Math.max(1, Math.round(rect.width * ratio)), h = Math.max(1, Math.round(rect.height * ratio));
+    if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
+    _doda_web_resize(w, h, rect.width, rect.height);
+  },
+  sendPointer: function (phase, e) {
+    var rect = DodaWeb.canvas.getBoundingClientRect();
+    _doda_web_pointer(phase, e.pointerId, e.clientX - rect.left, e.clientY - rect.top);
+  },
+  wireInput: function () {
+    var canvas = DodaWeb.canvas;
+    canvas.addEventListener("pointerdown", function (e) {
+      if (DodaWeb.audio && DodaWeb.audio.state === "suspended") DodaWeb.audio.resume();
+      try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
+      DodaWeb.sendPointer(0, e);
+      e.preventDefault();
+    });
+    canvas.addEventListener("pointermove", function (e) { DodaWeb.sendPointer(1, e); });
+    canvas.addEventListener("pointerup", function (e) {
+      DodaWeb.sendPointer(2, e);
+      // A scan waiting for a tap opens the browser's device chooser now, inside the gesture.
+      DodaWeb.ble.tryChooser();
+    });
+    canvas.addEventListener("pointercancel", function (e) { DodaWeb.sendPointer(3, e); });
+    window.addEventListener("keydown", function (e) {
+      if (e.ctrlKey || e.metaKey || e.altKey) return;
+      ccall("doda_web_key", null, ["number", "string"], [1, e.key]);
+      if (e.key.length === 1) ccall("doda_web_text", null, ["string"], [e.key]);
+      if (e.key === "Backspace" || e.key === "Tab" || e.key === " ") e.preventDefault();
+    });
+    window.addEventListener("keyup", function (e) { ccall("doda_web_key", null, ["number", "string"], [0, e.key]); });
+    document.addEventListener("visibilitychange", function () { _doda_web_visible(document.hidden ? 0 : 1); });
+    window.addEventListener("resize", DodaWeb.resize);
+  },
+
+  // The virtual toy's compact panel: its state, and the desktop panel's controls.
+  panelRows: [
+    [["Power off", "off"], ["Power on", "on"], ["Out of range", "range out"], ["In range", "range in"]],
+    [["Accept", "accept"], ["Accept this phone", "@this"], ["Accept nobody", "accepts none"], ["Drop link", "drop"]],
+    [["Go silent", "silent on"], ["Answer again", "silent off"], ["Low battery", "battery 10"], ["Full battery", "battery 200"]],
+    [["Mouth", "sensor mouth"], ["Lift", "sensor lift"], ["Put down", "sensor down"], ["Tilt", "sensor tilt"], ["Light", "sensor light"], ["Noise", "sensor noise"]],
+  ],
+  buildPanel: function () {
+    var panel = document.getElementById("toy-panel");
+    if (!panel) return;
+    if (!window.doda.state()) { panel.remove(); return; }
+    var state = document.createElement("div");
+    state.id = "toy-state";
+    panel.appendChild(state);
+    DodaWeb.panelRows.forEach(function (row) {
+      var div = document.createElement("div");
+      div.className = "row";
+      row.forEach(function (item) {
+        var b = document.createElement("button");
+        b.textContent = item[0];
+        b.addEventListener("click", function () {
+          var line = item[1] === "@this" ? (window.doda.authId() ? "accepts " + window.doda.authId() : "accepts this") : item[1];
+          window.doda.toy(line);
+          DodaWeb.showState();
+        });
+        div.appendChild(b);
+      });
+      panel.appendChild(div);
+    });
+    DodaWeb.showState();
+    setInterval(DodaWeb.showState, 500);
+  },
+  showState: function () {
+    var state = document.getElementById("toy-state");
+    if (state) state.textContent = window.doda.state();
+  },
+
+  started: function (error) {
+    if (error) {
+      document.getElementById("status").textContent = "The app could not start: " + error;
+      return;
+    }
+    document.getElementById("status").remove();
+    DodaWeb.buildPanel();
+  },
+};
+
+window.doda = {
+  lines: DodaWeb.lines,
+  opened: DodaWeb.opened,
+  // The bytes written to the toy over Web Bluetooth, as hex lines ("50 8D").
+  bleWritten: DodaWeb.ble.written,
+  toy: function (line) { return ccall("doda_web_toy_control", "string", ["string"], [line]); },
+  state: function () { return ccall("doda_web_toy_state", "string", [], []); },
+  authId: function () { return ccall("doda_web_auth_id", "string", [], []); },
+  // The CSS point (in the page) where a tap on the node showing text lands, or null.
+  locate: function (text) {
+    var at = ccall("doda_web_locate", "string", ["string"], [text]);
+    if (!at) return null;
+    var xy = at.split(",").map(Number), rect = DodaWeb.canvas.getBoundingClientRect();
+    return { x: rect.left + xy[0], y: rect.top + xy[1] };
+  },
+  frames: function () { return DodaWeb.frames; },
+  firstFrameAt: function () { return DodaWeb.firstFrameAt; },
+};
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  DodaWeb.canvas = document.getElementById("phone");
+  DodaWeb.ctx = DodaWeb.canvas.getContext("2d");
+  // The font must be there before the first text is measured.
+  addRunDependency("doda-font");
+  var faces = ["16px DodaSans", "bold 16px DodaSans", "italic 16px DodaSans", "italic bold 16px DodaSans"];
+  Promise.all(faces.map(function (f) { return document.fonts.load(f); })).then(function () {
+    removeRunDependency("doda-font");
+  }, function () {
+    DodaWeb.log(1, "Web: the font did not load; text uses the browser's sans-serif");
+    removeRunDependency("doda-font");
+  });
+});
+Module.onRuntimeInitialized = function () {
+  DodaWeb.wireInput();
+};
+Module.postRun = Module.postRun || [];
+Module.postRun.push(function () { DodaWeb.resize(); });

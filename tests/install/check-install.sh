@@ -1,0 +1,42 @@
+#!/bin/sh
+# Installs the build into a scratch prefix and checks it as a desktop would see it:
+# check-install.sh BUILD_DIR
+# The programs, the assets, the desktop entry, its icon and the AppStream file are in their
+# places; the entry and the metainfo pass desktop-file-validate and appstreamcli; the installed
+# doda, run from another folder with no DODA_ASSETS, prints its version and runs a script on
+# the installed assets.
+set -u
+build=$1
+work=$(mktemp -d "${TMPDIR:-/tmp}/doda-install-XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+
+fail() {
+  echo "FAILED: $1"
+  [ -f "$work/out" ] && cat "$work/out"
+  exit 1
+}
+
+cmake --install "$build" --prefix "$prefix" >"$work/out" 2>&1 || fail "cmake --install"
+for f in bin/doda bin/doda-toy share/doda/scenes/main.json share/doda/records share/doda/sprites \
+         share/applications/com.korvane.Doda.desktop share/icons/hicolor/scalable/apps/com.korvane.Doda.svg \
+         share/metainfo/com.korvane.Doda.metainfo.xml; do
+  [ -e "$prefix/$f" ] || fail "not installed: $f"
+done
+[ -e "$prefix/share/doda/README.md" ] && fail "the assets' README is installed"
+
+desktop-file-validate "$prefix/share/applications/com.korvane.Doda.desktop" >"$work/out" 2>&1 ||
+  fail "desktop-file-validate"
+appstreamcli validate --no-net "$prefix/share/metainfo/com.korvane.Doda.metainfo.xml" >"$work/out" 2>&1 ||
+  fail "appstreamcli validate"
+
+mkdir "$work/elsewhere" && cd "$work/elsewhere" || exit 1
+env -u DODA_ASSETS "$prefix/bin/doda" --version >"$work/out" 2>&1 || fail "doda --version"
+grep -Eq '^doda [0-9.]+ \(build [^)]+\)$' "$work/out" || fail "doda --version prints no build stamp"
+
+printf 'wait 5\nscreen\n' >script.doda
+env -u DODA_ASSETS "$prefix/bin/doda" --headless --script script.doda --data-dir "$work/data" >"$work/out" 2>&1 ||
+  fail "the installed doda failed its script"
+grep -q '^screen: [A-Z]' "$work/out" || fail "no screen shown from the installed assets"
+grep -q '^error: ' "$work/out" && fail "errors from the installed app"
+exit 0
