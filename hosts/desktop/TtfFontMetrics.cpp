@@ -8,14 +8,17 @@
 
 float TtfFontMetrics::Width(std::string_view utf8, float size, bool bold, bool italic) const {
   if (utf8.empty() || size <= 0) return 0;
-  TTF_Font* font = fonts_.Get(kReferencePixels, bold, italic);
-  if (!font) return 0.5f * size * static_cast<float>(utf8.size());
+  const std::vector<TtfFonts::Segment>& segments = fonts_.Split(utf8, kReferencePixels, bold, italic);
+  if (segments.empty()) return 0.5f * size * static_cast<float>(utf8.size());
   // TTF wants a terminated string; short pieces (words) fit the small-string buffer.
   thread_local std::string buffer;
-  buffer.assign(utf8);
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(font, buffer.c_str(), &w, &h) != 0) return 0;
-  return static_cast<float>(w) * size / kReferencePixels;
+  int total = 0;
+  for (const TtfFonts::Segment& s : segments) {
+    buffer.assign(utf8.substr(s.begin, s.end - s.begin));
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(s.font, buffer.c_str(), &w, &h) == 0) total += w;
+  }
+  return static_cast<float>(total) * size / kReferencePixels;
 }
 
 float TtfFontMetrics::LineHeight(float size) const {

@@ -373,7 +373,7 @@ void WidgetRenderer::DrawText(const engine::Text& text, const Matrix4x4& world, 
       if (!r.texture) continue;
       Color col = run.hasColor ? Color(run.color.r, run.color.g, run.color.b, run.color.a * base.a) : base;
       // The piece's own ascent sits on the line's baseline; its texture keeps its pixel size.
-      float pieceTop = baseline + ascent(run.size);
+      float pieceTop = baseline + ascent(run.size) + r.raise / sy;
       Rect q(x0 + p.x, pieceTop - r.height / sy, r.width / sx, r.height / sy);
       DrawQuad(r.texture, world, q, Rect(0, 0, 1, 1), ToSdl(col));
     }
