@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 #include "engine/devices/IUrlOpener.h"
+#include "hosts/desktop/ChildProcesses.h"
 
 // Opens web addresses with `xdg-open` (or another program, for tests), started with
 // posix_spawnp and the address as its single argument — never through a shell, so no
@@ -13,17 +13,12 @@
 class XdgUrlOpener : public engine::IUrlOpener {
  public:
   explicit XdgUrlOpener(std::string program = "xdg-open") : program_(std::move(program)) {}
-  ~XdgUrlOpener() override;
-  XdgUrlOpener(const XdgUrlOpener&) = delete;
-  XdgUrlOpener& operator=(const XdgUrlOpener&) = delete;
 
   void OpenURL(const std::string& url) override;
   // Waits for every child started so far (tests); their exit statuses in start order.
-  std::vector<int> WaitAll();
+  std::vector<int> WaitAll() { return children_.WaitAll(); }
 
  private:
-  void Reap();
-
   std::string program_;
-  std::vector<pid_t> children_;
+  ChildProcesses children_;
 };
