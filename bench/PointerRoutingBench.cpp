@@ -43,7 +43,7 @@ Node* BuildTree(Engine& engine) {
       button->AddComponent<Button>();
       Node* label = button->CreateChild("Label");
       label->rect().StretchToParent();
-      label->AddComponent<Text>()->text = "Press";
+      label->AddComponent<Text>()->SetText("Press");
       if (s == 0 && r == 16) target = button;
     }
   }

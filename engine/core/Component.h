@@ -37,6 +37,8 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   // True when enabled and its node is active in the hierarchy.
   bool isActiveAndEnabled() const;
+  // A value this component draws (or lays out by) changed: marks its node changed.
+  void MarkNodeChanged();
 
   // Starts a timed task owned by this component; refused (error line) while the node is inactive.
   TaskHandle StartTask(Task task);

@@ -205,6 +205,7 @@ void Engine::RunDestroys() {
       Component* c = ref.get();
       if (!c || c->destroyed_) continue;
       TeardownComponent(*c);
+      c->node_->MarkChanged();
       auto& v = c->node_->components_;
       for (auto it = v.begin(); it != v.end(); ++it) {
         if (it->get() == c) {
@@ -246,6 +247,14 @@ void Engine::Teardown(Node& node) {
   for (std::size_t i = 0; i < node.components_.size(); ++i) TeardownComponent(*node.components_[i]);
   for (std::size_t i = 0; i < node.children_.size(); ++i) Teardown(*node.children_[i]);
   MarkDirty();
+}
+
+bool Engine::TakeScreenChanges() {
+  Node::ResolveWrittenRects();
+  bool changed = active_->root().ChangedSince(screenMark_) || persistent_->root().ChangedSince(screenMark_);
+  lastScreenMark_ = screenMark_;
+  screenMark_ = Node::NewMark();
+  return changed;
 }
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }

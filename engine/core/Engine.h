@@ -90,6 +90,11 @@ class Engine {
   int64_t frameCount() const { return frameCount_; }
   float timeScale() const { return timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  // True when anything drawn in either scene changed since the last call (true the first
+  // time): the host's one question per frame before it draws.
+  bool TakeScreenChanges();
+  // The mark the last TakeScreenChanges compared with: nodes ChangedSince it changed then (or later).
+  uint64_t lastScreenMark() const { return lastScreenMark_; }
   // The tree changed shape or activation: the update order is rebuilt before it is next used.
   void NoteTreeChanged() { dirty_ = true; }
 
@@ -121,6 +126,8 @@ class Engine {
   std::shared_ptr<SceneLoad> pendingLoad_;
   int64_t pendingLoadFrame_ = 0;
 
+  uint64_t screenMark_ = 0;
+  uint64_t lastScreenMark_ = 0;
   std::vector<Component*> behaviours_;
   bool dirty_ = true;
   std::vector<Ref<Component>> startQueue_;

@@ -31,9 +31,57 @@ static void Dirty() {
   if (auto* e = Engine::current()) e->NoteTreeChanged();
 }
 
+namespace {
+
+// Changes are stamped with the epoch in effect; every look at the changes starts a new one.
+// An ancestor stamped in the current epoch has its own ancestors stamped too, so marking stops there.
+uint64_t g_epoch = 1;
+uint64_t g_everythingStamp = 0;
+// Nodes whose rectangle was handed out for writing since the last look.
+std::vector<Node*> g_writtenRects;
+
+}  // namespace
+
 Node::Node(std::string name) : name_(std::move(name)) {}
 
-Node::~Node() = default;
+Node::~Node() {
+  if (rectWritten_) std::erase(g_writtenRects, this);
+}
+
+RectTransform& Node::rect() {
+  if (!rectWritten_) {
+    rectWritten_ = true;
+    rectBefore_ = rect_;
+    g_writtenRects.push_back(this);
+  }
+  return rect_;
+}
+
+void Node::MarkChanged() {
+  for (Node* n = this; n && n->changeStamp_ != g_epoch; n = n->parent_) n->changeStamp_ = g_epoch;
+}
+
+void Node::MarkEverythingChanged() { g_everythingStamp = g_epoch; }
+
+void Node::ResolveWrittenRects() {
+  // Marking may not write rectangles, so the list stays as it is while it is walked.
+  for (Node* n : g_writtenRects) {
+    n->rectWritten_ = false;
+    if (!(n->rect_ == n->rectBefore_)) n->MarkChanged();
+  }
+  g_writtenRects.clear();
+}
+
+bool Node::ChangedSince(uint64_t mark) const { return changeStamp_ >= mark || g_everythingStamp >= mark; }
+
+uint64_t Node::NewMark() { return ++g_epoch; }
+
+bool Node::TakeChanges(uint64_t& mark) {
+  ResolveWrittenRects();
+  bool changed = ChangedSince(mark);
+  mark = NewMark();
+  return changed;
+}
 
 int Node::siblingIndex() const {
   if (!parent_) return 0;
@@ -54,6 +102,7 @@ void Node::SetSiblingIndex(int index) {
   v.erase(v.begin() + from);
   v.insert(v.begin() + index, std::move(self));
   Dirty();
+  parent_->MarkChanged();
 }
 
 Node* Node::CreateChild(std::string name) {
@@ -68,6 +117,7 @@ std::unique_ptr<Node> Node::DetachFromParent() {
   auto& v = parent_->children_;
   for (auto it = v.begin(); it != v.end(); ++it) {
     if (it->get() == this) {
+      parent_->MarkChanged();
       auto self = std::move(*it);
       v.erase(it);
       parent_ = nullptr;
@@ -87,6 +137,7 @@ void Node::AdoptChild(std::unique_ptr<Node> child, int index) {
     children_.insert(children_.begin() + index, std::move(child));
   }
   Dirty();
+  raw->MarkChanged();
   raw->Propagate(activeInHierarchy_ && raw->activeSelf_);
 }
 
@@ -116,6 +167,7 @@ void Node::SetActive(bool active) {
   if (sceneOfRoot_) return;  // the hidden root of a scene is always active
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  MarkChanged();
   bool parentActive = parent_ && parent_->activeInHierarchy_;
   Propagate(parentActive && activeSelf_);
 }
@@ -167,6 +219,7 @@ Component* Node::Attach(std::unique_ptr<Component> component) {
   raw->node_ = this;
   components_.push_back(std::move(component));
   Dirty();
+  MarkChanged();
   if (activeInHierarchy_) ActivateComponent(*raw);
   return raw;
 }
@@ -229,6 +282,7 @@ Component::~Component() {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (node_) node_->MarkChanged();
   if (!node_ || !node_->activeInHierarchy_ || destroyed_) return;
   if (enabled) {
     node_->ActivateComponent(*this);
@@ -241,6 +295,10 @@ void Component::SetEnabled(bool enabled) {
 void Component::RemapReferences(const CloneMap& map) {
   ReferenceRemapper remapper(map);
   Describe(remapper);
+}
+
+void Component::MarkNodeChanged() {
+  if (node_) node_->MarkChanged();
 }
 
 bool Component::isActiveAndEnabled() const {

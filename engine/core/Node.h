@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,8 +60,23 @@ class Node : public Object {
   void SetSurviveScene(bool survive);
   bool surviveScene() const { return surviveScene_; }
 
-  RectTransform& rect() { return rect_; }
+  // The rectangle for writing: a change made through it marks the node changed when the
+  // next look at the changes finds it differs (a write of the same value marks nothing).
+  RectTransform& rect();
   const RectTransform& rect() const { return rect_; }
+
+  // Something drawn on this node changed (a widget's colour, text, picture, enabled state):
+  // stamps it and its ancestors up to the scene root, where the host and the layouts above it
+  // look for changes.
+  void MarkChanged();
+  // True when this node or anything below it changed since `mark` was taken (a mark of 0 was
+  // never taken), then renews `mark`. Rectangles written since the last look are compared first.
+  bool TakeChanges(uint64_t& mark);
+  // True when the node or anything below it changed at or after `mark` (rectangles written
+  // since the last look are counted only once a look compared them).
+  bool ChangedSince(uint64_t mark) const;
+  // Everything on screen changed (the screen's size, the font metrics).
+  static void MarkEverythingChanged();
 
   // Attaches a new component; it wakes at once when the node is active.
   template <class T, class... Args>
@@ -115,6 +131,10 @@ class Node : public Object {
   void DeactivateComponent(Component& c);
   std::unique_ptr<Node> DetachFromParent();
   void AdoptChild(std::unique_ptr<Node> child, int index);
+  // Compares the rectangles handed out for writing with their copies taken then.
+  static void ResolveWrittenRects();
+  // Starts a new epoch: the mark that later changes reach.
+  static uint64_t NewMark();
 
   std::string name_;
   Node* parent_ = nullptr;
@@ -122,6 +142,11 @@ class Node : public Object {
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   RectTransform rect_;
+  // The rectangle as it was when first handed out for writing since the last look.
+  RectTransform rectBefore_;
+  bool rectWritten_ = false;
+  // The change epoch of the last change on this node or below it.
+  uint64_t changeStamp_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool surviveScene_ = false;

@@ -86,7 +86,11 @@ void RectTransform::StretchToParent() {
 }
 
 Vector2 RectTransform::screenSize() { return g_screenSize; }
-void RectTransform::SetScreenSize(Vector2 size) { g_screenSize = size; }
+void RectTransform::SetScreenSize(Vector2 size) {
+  if (size == g_screenSize) return;
+  g_screenSize = size;
+  Node::MarkEverythingChanged();
+}
 
 Rect RectTransform::GetRect(const Node& node) {
   Rect r;

@@ -33,6 +33,8 @@ struct RectTransform {
   Vector3 localScale{1, 1, 1};
   Vector3 localEulerAngles{};
 
+  bool operator==(const RectTransform&) const = default;
+
   // The size in pixels inside a parent of this size: size delta plus the anchors' share.
   Vector2 SizeIn(Vector2 parentSize) const {
     return {sizeDelta.x + parentSize.x * (anchorMax.x - anchorMin.x),

@@ -11,7 +11,7 @@ namespace engine {
 // Starts and stops tweens on the current TweenManager (see there), the way game code writes
 // them:
 //   Tween::MoveY(panel, 0, 0.25f).SetEase(Ease::OutBack).OnComplete([this] { ShowButtons(); });
-//   Tween::Value(*this, 0, 1, 0.5f, [this](float a) { image->color.a = a; });
+//   Tween::Value(*this, 0, 1, 0.5f, [this](float a) { image->color().a = a; });
 //   Tween::Cancel(panel);
 // With no manager installed a start logs an error and returns an empty handle.
 class Tween {

@@ -17,7 +17,15 @@ void ContentSizeFitter::Fit(int axis) {
       node(), axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
 }
 
-void ContentSizeFitter::LateUpdate() { LayoutRebuilder::RebuildFromController(*this); }
+void ContentSizeFitter::LateUpdate() {
+  // The fit modes are plain fields: a change of them is found here.
+  if (horizontalFit != laidOutHorizontal_ || verticalFit != laidOutVertical_) {
+    laidOutHorizontal_ = horizontalFit;
+    laidOutVertical_ = verticalFit;
+    MarkNodeChanged();
+  }
+  LayoutRebuilder::RebuildFromController(*this, layoutState_);
+}
 
 void ContentSizeFitter::Describe(Fields& f) { f("horizontalFit", horizontalFit)("verticalFit", verticalFit); }
 

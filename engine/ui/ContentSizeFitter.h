@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/ui/ILayoutController.h"
+#include "engine/ui/LayoutRootState.h"
 #include "engine/serialization/EnumTraits.h"
 
 namespace engine {
@@ -23,6 +24,10 @@ class ContentSizeFitter : public Component, public ILayoutController {
 
  private:
   void Fit(int axis);
+
+  FitMode laidOutHorizontal_ = FitMode::Unconstrained;
+  FitMode laidOutVertical_ = FitMode::Unconstrained;
+  LayoutRootState layoutState_;
 };
 
 }  // namespace engine

@@ -113,10 +113,10 @@ void Dropdown::AddOptions(const std::vector<const Sprite*>& images) {
 void Dropdown::RefreshShownValue() {
   const DropdownOption* shown = nullptr;
   if (!options.empty()) shown = &options[std::clamp(value_, 0, static_cast<int>(options.size()) - 1)];
-  if (Text* t = captionText.get()) t->text = shown ? shown->text : std::string();
+  if (Text* t = captionText.get()) t->SetText(shown ? shown->text : std::string());
   if (Image* i = captionImage.get()) {
-    i->sprite = shown ? shown->image : nullptr;
-    i->SetEnabled(i->sprite != nullptr);
+    i->SetSprite(shown ? shown->image : nullptr);
+    i->SetEnabled(i->sprite() != nullptr);
   }
 }
 
@@ -143,7 +143,7 @@ void Dropdown::Show() {
   Node* blocker = engine->CreateNode("Blocker", canvas);
   blocker->rect().StretchToParent();
   auto* shade = blocker->AddComponent<Image>();
-  shade->color = Color::clear();
+  shade->SetColor(Color::clear());
   blocker->AddComponent<Button>()->onClick.AddListener([this] { Hide(); });
 
   Node* list = engine->Instantiate(*tmpl, canvas);
@@ -169,10 +169,10 @@ void Dropdown::Show() {
     const DropdownOption& option = options[i];
     Node* item = engine->Instantiate(*itemTemplate, listContent);
     item->SetName(fmt::format("Item {}: {}", i, option.text));
-    if (Text* t = FindInCopy<Text>(*item, *originalItem, itemText.get())) t->text = option.text;
+    if (Text* t = FindInCopy<Text>(*item, *originalItem, itemText.get())) t->SetText(option.text);
     if (itemImage) {
       if (Image* im = FindInCopy<Image>(*item, *originalItem, itemImage.get())) {
-        im->sprite = option.image;
+        im->SetSprite(option.image);
         im->SetEnabled(option.image != nullptr);
       }
     }

@@ -3,8 +3,28 @@
 
 namespace engine {
 
-Color Graphic::drawnColor() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
+void Graphic::SetColor(Color color) {
+  if (color == color_) return;
+  color_ = color;
+  MarkNodeChanged();
+}
 
-void Graphic::Describe(Fields& f) { f("color", color)("raycastTarget", raycastTarget); }
+void Graphic::SetTint(Color tint) {
+  if (tint == tint_) return;
+  tint_ = tint;
+  MarkNodeChanged();
+}
+
+void Graphic::SetAlpha(float alpha) {
+  Color c = color_;
+  c.a = alpha;
+  SetColor(c);
+}
+
+Color Graphic::drawnColor() const {
+  return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a};
+}
+
+void Graphic::Describe(Fields& f) { f("color", color_)("raycastTarget", raycastTarget); }
 
 }  // namespace engine

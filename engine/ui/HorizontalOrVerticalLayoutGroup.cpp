@@ -131,7 +131,19 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
 
 void HorizontalOrVerticalLayoutGroup::SetLayoutNow() { LayoutRebuilder::ForceRebuildLayoutImmediate(node()); }
 
-void HorizontalOrVerticalLayoutGroup::LateUpdate() { LayoutRebuilder::RebuildFromController(*this); }
+HorizontalOrVerticalLayoutGroup::Settings HorizontalOrVerticalLayoutGroup::CurrentSettings() const {
+  return {padding,           spacing,           childAlignment,        childControlWidth,
+          childControlHeight, childForceExpandWidth, childForceExpandHeight, reverseArrangement};
+}
+
+void HorizontalOrVerticalLayoutGroup::LateUpdate() {
+  // The settings are plain fields: a change of them is found here.
+  if (Settings now = CurrentSettings(); !(now == laidOutSettings_)) {
+    laidOutSettings_ = now;
+    MarkNodeChanged();
+  }
+  LayoutRebuilder::RebuildFromController(*this, layoutState_);
+}
 
 void HorizontalOrVerticalLayoutGroup::Describe(Fields& f) {
   f("padding", padding)("spacing", spacing)("childAlignment", childAlignment);

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/ILayoutController.h"
 #include "engine/ui/ILayoutElement.h"
+#include "engine/ui/LayoutRootState.h"
 #include "engine/ui/RectOffset.h"
 #include "engine/ui/TextAnchor.h"
 
@@ -18,7 +19,8 @@ class Node;
 // allows, plus a share of the surplus for flexible children; without it a child keeps its own
 // size. `childForceExpand...` makes every child flexible. Children whose LayoutElement says
 // `ignoreLayout` are left alone. The group itself asks for the sum of its children's sizes
-// plus spacing and padding. The layout runs every LateUpdate (and through LayoutRebuilder).
+// plus spacing and padding. The layout runs in LateUpdate when something in its tree changed
+// (and at once through LayoutRebuilder).
 class HorizontalOrVerticalLayoutGroup : public Component, public ILayoutElement, public ILayoutController {
  public:
   RectOffset padding;
@@ -49,6 +51,14 @@ class HorizontalOrVerticalLayoutGroup : public Component, public ILayoutElement,
   explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
  private:
+  struct Settings {
+    RectOffset padding;
+    float spacing;
+    TextAnchor childAlignment;
+    bool childControlWidth, childControlHeight, childForceExpandWidth, childForceExpandHeight, reverseArrangement;
+    bool operator==(const Settings&) const = default;
+  };
+  Settings CurrentSettings() const;
   struct Totals {
     float min = 0, preferred = 0, flexible = 0;
   };
@@ -61,6 +71,8 @@ class HorizontalOrVerticalLayoutGroup : public Component, public ILayoutElement,
   void ForEachChild(F&& f) const;
 
   bool vertical_;
+  Settings laidOutSettings_{};
+  LayoutRootState layoutState_;
 };
 
 }  // namespace engine

@@ -7,18 +7,29 @@
 
 namespace engine {
 
-void Image::SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetSprite(const Sprite* sprite) {
+  if (sprite == sprite_) return;
+  sprite_ = sprite;
+  MarkNodeChanged();
+}
+
+void Image::SetFillAmount(float amount) {
+  amount = std::clamp(amount, 0.0f, 1.0f);
+  if (amount == fillAmount_) return;
+  fillAmount_ = amount;
+  MarkNodeChanged();
+}
 
 void Image::SetNativeSize() {
-  if (!sprite) return;
+  if (!sprite_) return;
   RectTransform& rt = node().rect();
   rt.anchorMax = rt.anchorMin;
-  rt.sizeDelta = sprite->size;
+  rt.sizeDelta = sprite_->size;
 }
 
 void Image::Describe(Fields& f) {
   Graphic::Describe(f);
-  f("sprite", sprite)("type", type)("fillMethod", fillMethod)("fillAmount", fillAmount_)("fillOrigin", fillOrigin);
+  f("sprite", sprite_)("type", type)("fillMethod", fillMethod)("fillAmount", fillAmount_)("fillOrigin", fillOrigin);
   f("fillClockwise", fillClockwise)("preserveAspect", preserveAspect);
 }
 

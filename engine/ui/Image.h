@@ -14,7 +14,9 @@ class Image : public Graphic, public ILayoutElement {
   enum class Type { Simple, Sliced, Tiled, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
-  const Sprite* sprite = nullptr;
+  // The picture (nullptr: a plain rectangle).
+  const Sprite* sprite() const { return sprite_; }
+  void SetSprite(const Sprite* sprite);
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Radial360;
   // Where the fill starts (0: left/bottom/bottom-left corner, then around clockwise) and its direction.
@@ -29,10 +31,11 @@ class Image : public Graphic, public ILayoutElement {
   void SetNativeSize();
   void Describe(Fields& f) override;
 
-  float preferredWidth() const override { return sprite ? sprite->size.x : 0; }
-  float preferredHeight() const override { return sprite ? sprite->size.y : 0; }
+  float preferredWidth() const override { return sprite_ ? sprite_->size.x : 0; }
+  float preferredHeight() const override { return sprite_ ? sprite_->size.y : 0; }
 
  private:
+  const Sprite* sprite_ = nullptr;
   float fillAmount_ = 1;
 };
 

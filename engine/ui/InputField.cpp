@@ -101,7 +101,7 @@ void InputField::Set(std::string_view value, bool notify) {
 void InputField::UpdateLabel() {
   if (Text* t = textComponent.get()) {
     bool masked = contentType == ContentType::Password || contentType == ContentType::Pin;
-    t->text = masked ? std::string(CountCodePoints(text_), '*') : text_;
+    t->SetText(masked ? std::string(CountCodePoints(text_), '*') : text_);
   }
   if (Graphic* p = placeholder.get()) p->SetEnabled(text_.empty());
 }

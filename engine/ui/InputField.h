@@ -50,6 +50,8 @@ class InputField : public Selectable, public IPointerClickHandler {
   void SetTextWithoutNotify(std::string_view value) { Set(value, false); }
 
   bool isFocused() const { return focused_; }
+  // The caret of the focused field shows for this long, then hides for as long.
+  static constexpr double kCaretBlink = 0.5;
   // Focuses the field for typing (when interactable).
   void ActivateInputField();
   // Ends the edit, firing onEndEdit.

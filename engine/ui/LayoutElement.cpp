@@ -5,7 +5,7 @@
 namespace engine {
 
 void LayoutElement::Describe(Fields& f) {
-  f("ignoreLayout", ignoreLayout)("minWidth", minWidth_)("minHeight", minHeight_);
+  f("ignoreLayout", ignoreLayout_)("minWidth", minWidth_)("minHeight", minHeight_);
   f("preferredWidth", preferredWidth_)("preferredHeight", preferredHeight_);
   f("flexibleWidth", flexibleWidth_)("flexibleHeight", flexibleHeight_)("layoutPriority", layoutPriority_);
 }

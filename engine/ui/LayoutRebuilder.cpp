@@ -1,7 +1,9 @@
 #include "engine/ui/LayoutRebuilder.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/RectTransform.h"
 #include "engine/ui/ILayoutController.h"
+#include "engine/ui/LayoutRootState.h"
 
 namespace engine {
 
@@ -36,13 +38,27 @@ bool LayoutRebuilder::IsDrivenByParent(const Node& node) {
   return p && HasController(*p);
 }
 
-void LayoutRebuilder::RebuildFromController(const Component& controller) {
+void LayoutRebuilder::RebuildFromController(const Component& controller, LayoutRootState& state) {
   Node& n = controller.node();
-  if (IsDrivenByParent(n)) return;
+  if (IsDrivenByParent(n)) {
+    state.laidOut = false;
+    return;
+  }
   for (std::size_t i = 0; i < n.componentCount(); ++i) {
     Component* c = n.component(i);
     if (!c->isActiveAndEnabled() || !dynamic_cast<ILayoutController*>(c)) continue;
-    if (c == &controller) ForceRebuildLayoutImmediate(n);
+    if (c != &controller) {
+      state.laidOut = false;
+      return;
+    }
+    // The mark is renewed before laying out: what the layout itself moves is looked at again
+    // next frame, so a layout that needs a second pass to settle gets it.
+    bool changed = n.TakeChanges(state.mark);
+    Rect rect = RectTransform::GetRect(n);
+    if (!changed && state.laidOut && rect == state.rect) return;
+    ForceRebuildLayoutImmediate(n);
+    state.rect = RectTransform::GetRect(n);
+    state.laidOut = true;
     return;
   }
 }

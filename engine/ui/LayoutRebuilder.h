@@ -4,6 +4,7 @@ namespace engine {
 
 class Component;
 class Node;
+struct LayoutRootState;
 
 // Runs the layout controllers of a layout tree: from `root` down through every child that has
 // a controller (size fitters of a node before its groups), the horizontal pass over the whole
@@ -17,8 +18,9 @@ class LayoutRebuilder {
   // True when the node's controllers are run by its parent's rebuild (the parent has one too).
   static bool IsDrivenByParent(const Node& node);
   // Called by a controller every LateUpdate: rebuilds its node's tree when the node is a
-  // layout root and the controller is the node's first one (so each tree is laid out once).
-  static void RebuildFromController(const Component& controller);
+  // layout root, the controller is the node's first one (so each tree is laid out once) and
+  // something in the tree or the root's rectangle changed since `state` was last renewed.
+  static void RebuildFromController(const Component& controller, LayoutRootState& state);
 };
 
 }  // namespace engine

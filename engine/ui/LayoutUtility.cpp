@@ -59,7 +59,7 @@ float LayoutUtility::GetFlexibleSize(const Node& node, int axis) {
 
 bool LayoutUtility::IgnoresLayout(const Node& node) {
   auto* e = node.GetComponent<LayoutElement>();
-  return e && e->isActiveAndEnabled() && e->ignoreLayout;
+  return e && e->isActiveAndEnabled() && e->ignoreLayout();
 }
 
 }  // namespace engine

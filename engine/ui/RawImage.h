@@ -18,6 +18,13 @@ class RawImage : public Graphic {
 
   RawImage() = default;
   RawImage(const RawImage& other) : Graphic(other), uvRect(other.uvRect) {}
+  // A new picture from the camera, or another part of it, is a change on screen.
+  void LateUpdate() override;
+
+ private:
+  const ICamera* shownCamera_ = nullptr;
+  uint64_t shownSerial_ = 0;
+  Rect shownUv_{0, 0, 1, 1};
 };
 
 }  // namespace engine

@@ -55,7 +55,7 @@ void Selectable::ApplyTransition() {
       break;
   }
   float k = colors.colorMultiplier;
-  g->tint = {c.r * k, c.g * k, c.b * k, c.a * k};
+  g->SetTint({c.r * k, c.g * k, c.b * k, c.a * k});
 }
 
 void Selectable::Describe(Fields& f) {

@@ -28,28 +28,38 @@ std::size_t CodePointLength(unsigned char lead) {
 
 }  // namespace
 
-void Text::SetFontMetrics(const IFontMetrics* metrics) { g_metrics = metrics; }
+void Text::SetFontMetrics(const IFontMetrics* metrics) {
+  if (metrics == g_metrics) return;
+  g_metrics = metrics;
+  Node::MarkEverythingChanged();
+}
+
+void Text::SetText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  MarkNodeChanged();
+}
 
 const IFontMetrics& Text::fontMetrics() { return g_metrics ? *g_metrics : g_fixedMetrics; }
 
 const std::vector<TextRun>& Text::runs() const {
-  if (parsedSize_ != fontSize || parsedStyle_ != fontStyle || parsedRich_ != richText || parsedText_ != text) {
+  if (parsedSize_ != fontSize || parsedStyle_ != fontStyle || parsedRich_ != richText || parsedText_ != text_) {
     bool bold = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
     bool italic = fontStyle == FontStyle::Italic || fontStyle == FontStyle::BoldAndItalic;
     if (richText) {
-      RichText::Parse(text, fontSize, bold, italic, runs_);
+      RichText::Parse(text_, fontSize, bold, italic, runs_);
     } else {
       runs_.clear();
-      if (!text.empty()) {
+      if (!text_.empty()) {
         TextRun r;
-        r.text = text;
+        r.text = text_;
         r.bold = bold;
         r.italic = italic;
         r.size = fontSize;
         runs_.push_back(std::move(r));
       }
     }
-    parsedText_ = text;
+    parsedText_ = text_;
     parsedSize_ = fontSize;
     parsedStyle_ = fontStyle;
     parsedRich_ = richText;
@@ -200,7 +210,7 @@ float Text::preferredHeight() const { return GetPreferredHeight(RectTransform::G
 
 void Text::Describe(Fields& f) {
   Graphic::Describe(f);
-  f("text", text)("fontSize", fontSize)("fontStyle", fontStyle)("alignment", alignment)("richText", richText);
+  f("text", text_)("fontSize", fontSize)("fontStyle", fontStyle)("alignment", alignment)("richText", richText);
   f("wordWrap", wordWrap)("lineSpacing", lineSpacing);
 }
 

@@ -19,7 +19,8 @@ namespace engine {
 class Text : public Graphic, public ILayoutElement {
   DODA_COMPONENT(Text)
  public:
-  std::string text;
+  const std::string& text() const { return text_; }
+  void SetText(std::string text);
   float fontSize = 14;
   FontStyle fontStyle = FontStyle::Normal;
   TextAnchor alignment = TextAnchor::UpperLeft;
@@ -59,6 +60,8 @@ class Text : public Graphic, public ILayoutElement {
     float height = 0;
   };
   Measure Layout(float maxWidth) const;
+
+  std::string text_;
 
   mutable std::vector<TextRun> runs_;
   mutable std::string parsedText_;

@@ -21,7 +21,11 @@ void Toggle::Set(bool on, bool notify) {
 }
 
 void Toggle::ShowGraphic() {
-  if (Graphic* g = graphic.get()) g->tint.a = isOn_ ? 1.0f : 0.0f;
+  if (Graphic* g = graphic.get()) {
+    Color tint = g->tint();
+    tint.a = isOn_ ? 1.0f : 0.0f;
+    g->SetTint(tint);
+  }
 }
 
 void Toggle::SetGroup(ToggleGroup* group) {

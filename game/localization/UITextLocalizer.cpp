@@ -12,8 +12,8 @@ void UITextLocalizer::Start() {
   if (!text) return;
   LocalizationManager* localization = LocalizationManager::instance();
   if (!localization) return;
-  text->text = localization->GetLocalized(key);
-  if (allCaps) text->text = ToUpper(text->text);
+  text->SetText(localization->GetLocalized(key));
+  if (allCaps) text->SetText(ToUpper(text->text()));
 }
 
 std::string UITextLocalizer::ToUpper(std::string_view text) {

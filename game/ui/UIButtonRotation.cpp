@@ -68,20 +68,20 @@ void UIButtonRotation::UpdateSelector() {
   if (!listSelectorIndicator) return;
   for (int i = 0; i < listSelectorIndicator->Count(); ++i) {
     if (auto* dot = listSelectorIndicator->GetMarker<engine::Image>(i)) {
-      dot->color = i == _currentPanel ? engine::Color::white() : engine::Color::black();
+      dot->SetColor(i == _currentPanel ? engine::Color::white() : engine::Color::black());
     }
   }
 }
 
 void UIButtonRotation::ShowPanel(engine::Image& image, engine::Text* label, int panel) {
-  image.sprite = panels[static_cast<std::size_t>(panel)];
-  if (label && panel < static_cast<int>(labels.size())) label->text = labels[static_cast<std::size_t>(panel)];
+  image.SetSprite(panels[static_cast<std::size_t>(panel)]);
+  if (label && panel < static_cast<int>(labels.size())) label->SetText(labels[static_cast<std::size_t>(panel)]);
 }
 
 void UIButtonRotation::Refresh() {
   if (imageBackground) {
     if (panels.empty()) {
-      imageBackground->sprite = emptyListImage;
+      imageBackground->SetSprite(emptyListImage);
     } else {
       // A shorter list than the panel index points at starts over at the first panel.
       if (_currentPanel < 0 || _currentPanel >= static_cast<int>(panels.size())) _currentPanel = 0;

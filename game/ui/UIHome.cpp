@@ -78,7 +78,7 @@ void UIHome::Start() {
   ShowStage(HomeMenuStages::Korvane);
   StartTask(WaitForLogo());
   if (textBuildVersion) {
-    textBuildVersion->text = std::string(BuildValues::BUILD_VERSION);
+    textBuildVersion->SetText(std::string(BuildValues::BUILD_VERSION));
     textBuildVersion->node().SetActive(false);
   }
   if (buttonDebug) buttonDebug->node().SetActive(true);
@@ -121,7 +121,7 @@ engine::Task UIHome::WaitForLogo() {
 }
 
 engine::Task UIHome::Loading() {
-  if (textLoadStatus) textLoadStatus->text = LOADING_TEXT;
+  if (textLoadStatus) textLoadStatus->SetText(LOADING_TEXT);
   PrankManager::instance().LoadPrankData();
   AlarmManager::instance().Load();
   SoundBoardManager::instance().Load();

@@ -37,7 +37,7 @@ void UIKvButton::OnEnable() {
 void UIKvButton::OnPointerDown(engine::PointerEventData&) {
   engine::Image* icon = imageIcon.get();
   if (!icon) return;
-  icon->color = colorDown;
+  icon->SetColor(colorDown);
   if (enlarge && _sized) {
     if (engine::TweenManager* tweens = engine::TweenManager::current()) {
       tweens->Cancel(icon->node());
@@ -50,7 +50,7 @@ void UIKvButton::OnPointerDown(engine::PointerEventData&) {
 void UIKvButton::OnPointerUp(engine::PointerEventData&) {
   engine::Image* icon = imageIcon.get();
   if (icon) {
-    icon->color = colorUp;
+    icon->SetColor(colorUp);
     if (enlarge && _sized) {
       if (engine::TweenManager* tweens = engine::TweenManager::current()) tweens->Cancel(icon->node());
       SetIconScale(_normalSize);
@@ -60,9 +60,9 @@ void UIKvButton::OnPointerUp(engine::PointerEventData&) {
 }
 
 void UIKvButton::resetButtonColor() {
-  if (imageIcon) imageIcon->color = colorUp;
+  if (imageIcon) imageIcon->SetColor(colorUp);
 }
 
 void UIKvButton::manualButtonPressedColor() {
-  if (imageIcon) imageIcon->color = colorDown;
+  if (imageIcon) imageIcon->SetColor(colorDown);
 }

@@ -486,14 +486,17 @@ void DesktopHost::Render(bool copy) {
     if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
     fresh = true;
   }
-  uint64_t signature = renderer2d_->Signature(app_->engine(), layout_, now());
-  if (panel_) signature ^= panel_->Signature() * 31;
+  // The widgets mark what they change; the panel, the phone's shake and the caret's blink are
+  // the host's own.
+  bool widgetsChanged = app_->engine().TakeScreenChanges();
+  uint64_t signature = panel_ ? panel_->Signature() * 31 : 0;
   signature ^= static_cast<uint64_t>(layout_.phone().x) * 1000003ull;
+  signature ^= CaretPhase();
   if (!frame_) {
     Draw();  // no render targets: draw every frame
     presentDue_ = true;
   } else {
-    bool changed = fresh || movie_->isPlaying() || signature != frameSignature_;
+    bool changed = fresh || widgetsChanged || movie_->isPlaying() || signature != frameSignature_;
     if (changed) {
       SDL_SetRenderTarget(renderer_, frame_);
       Draw();
@@ -507,6 +510,14 @@ void DesktopHost::Render(bool copy) {
     }
   }
   renderer2d_->EndFrame();
+}
+
+uint64_t DesktopHost::CaretPhase() const {
+  engine::EventSystem* es = engine::EventSystem::current();
+  engine::Node* selected = es ? es->selected() : nullptr;
+  auto* field = selected ? selected->GetComponent<engine::InputField>() : nullptr;
+  if (!field || !field->isFocused()) return 0;
+  return 1 + static_cast<uint64_t>(now() / engine::InputField::kCaretBlink) % 2;
 }
 
 void DesktopHost::Draw() {

@@ -110,6 +110,8 @@ class DesktopHost {
   // did not (to read it back).
   void Render(bool copy);
   void Draw();
+  // 0 without a focused input field, else which half of its blink the caret is in.
+  uint64_t CaretPhase() const;
   void DrawMovie();
   void ReleaseMovie();
   void FollowTextInput();

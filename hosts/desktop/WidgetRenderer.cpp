@@ -30,8 +30,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr double kCaretBlink = 0.5;
-
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
@@ -215,7 +213,7 @@ void WidgetRenderer::DrawImage(const Image& image, const Matrix4x4& world, const
   Color c = image.drawnColor();
   if (c.a <= 0.002f || rect.width <= 0 || rect.height <= 0) return;
   Rect r = rect;
-  const engine::Sprite* sprite = image.sprite;
+  const engine::Sprite* sprite = image.sprite();
   if (sprite && image.preserveAspect && sprite->size.x > 0 && sprite->size.y > 0) {
     float aspect = sprite->size.x / sprite->size.y;
     if (r.width / r.height > aspect) {
@@ -382,7 +380,7 @@ void WidgetRenderer::DrawText(const engine::Text& text, const Matrix4x4& world, 
     caretBottom = top - line.height + gap / 2;
     top -= line.height;
   }
-  if (caret && std::fmod(now_, 2 * kCaretBlink) < kCaretBlink) {
+  if (caret && std::fmod(now_, 2 * engine::InputField::kCaretBlink) < engine::InputField::kCaretBlink) {
     Color cc = base;
     cc.a = std::max(cc.a, 0.8f);
     float w = std::max(1.0f / sx, 2.0f / sx);

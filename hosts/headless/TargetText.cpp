@@ -16,7 +16,7 @@
 
 std::optional<std::string> TargetText::WidgetValue(engine::Component& c) {
   using engine::FieldText;
-  if (auto* text = dynamic_cast<engine::Text*>(&c)) return FieldText::Quote(text->text);
+  if (auto* text = dynamic_cast<engine::Text*>(&c)) return FieldText::Quote(text->text());
   if (auto* toggle = dynamic_cast<engine::Toggle*>(&c)) return std::string(toggle->isOn() ? "on" : "off");
   if (auto* dropdown = dynamic_cast<engine::Dropdown*>(&c)) {
     int v = dropdown->value();
@@ -25,7 +25,7 @@ std::optional<std::string> TargetText::WidgetValue(engine::Component& c) {
   }
   if (auto* slider = dynamic_cast<engine::Slider*>(&c)) return fmt::format("{}", slider->value());
   if (auto* image = dynamic_cast<engine::Image*>(&c)) {
-    return fmt::format("{} {}", image->fillAmount(), image->sprite ? image->sprite->name : std::string("null"));
+    return fmt::format("{} {}", image->fillAmount(), image->sprite() ? image->sprite()->name : std::string("null"));
   }
   if (auto* input = dynamic_cast<engine::InputField*>(&c)) return FieldText::Quote(input->text());
   if (auto* audio = dynamic_cast<engine::AudioSource*>(&c)) return audio->Snapshot();

@@ -183,7 +183,7 @@ void CanvasRenderer::DrawImage(const Image& image, const Matrix4x4& world, const
   Color c = image.drawnColor();
   if (c.a <= 0.002f || rect.width <= 0 || rect.height <= 0) return;
   Rect r = rect;
-  const engine::Sprite* sprite = image.sprite;
+  const engine::Sprite* sprite = image.sprite();
   if (sprite && image.preserveAspect && sprite->size.x > 0 && sprite->size.y > 0) {
     float aspect = sprite->size.x / sprite->size.y;
     if (r.width / r.height > aspect) {

@@ -28,7 +28,7 @@ void ConsumerCareUIService::Dismiss() {
 
 void ConsumerCareUIService::SetContentsText(std::string_view text) {
   _contents = std::string(text);
-  if (UIConsumerCare* ui = _uiConsumerCare.get(); ui && ui->textContent) ui->textContent->text = _contents;
+  if (UIConsumerCare* ui = _uiConsumerCare.get(); ui && ui->textContent) ui->textContent->SetText(_contents);
 }
 
 void ConsumerCareUIService::CreateUI() {
@@ -36,7 +36,7 @@ void ConsumerCareUIService::CreateUI() {
   engine::Node* root = canvas();
   _uiConsumerCare = root ? root->GetComponentInChildren<UIConsumerCare>(true) : nullptr;
   if (UIConsumerCare* ui = _uiConsumerCare.get()) {
-    if (ui->textContent) ui->textContent->text = _contents;
+    if (ui->textContent) ui->textContent->SetText(_contents);
     ui->node().SetActive(false);
   } else if (root) {
     root->SetActive(false);

@@ -21,7 +21,7 @@ void UIDebugFPSDisplay::AddSample(float seconds) {
   _deltaTotal += seconds;
   _deltaAverage = _deltaTotal / static_cast<float>(deltaWindowSize);
   _deltaIndex = (_deltaIndex + 1) % deltaWindowSize;
-  if (textFPS) textFPS->text = Format(_deltaAverage);
+  if (textFPS) textFPS->SetText(Format(_deltaAverage));
 }
 
 std::string UIDebugFPSDisplay::Format(float average) {

@@ -69,7 +69,7 @@ void UIDebugMenu::Update() {
     Show();
     return;
   }
-  if (open && _textCPU) _textCPU->text = "CPU usage: " + getCurrentCpuUsage();
+  if (open && _textCPU) _textCPU->SetText("CPU usage: " + getCurrentCpuUsage());
 }
 
 void UIDebugMenu::Show() {
@@ -92,7 +92,7 @@ engine::Text* UIDebugMenu::AddTextElement(std::string_view value) {
   engine::Node* line = eng->Instantiate(textTemplate->node(), optionsList.get());
   line->SetActive(true);
   auto* text = line->GetComponent<engine::Text>();
-  if (text) text->text = std::string(value);
+  if (text) text->SetText(std::string(value));
   line->rect().localScale = {1, 1, 1};
   return text;
 }

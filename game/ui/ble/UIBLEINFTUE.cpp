@@ -46,8 +46,8 @@ void UIBLEINFTUE::StartDebris(std::size_t i) {
   const float lifetime = engine::Random::RangeFloat(DEBRIS_LIFE_MIN, DEBRIS_LIFE_MAX);
   if (i < _times.size()) _times[i] = lifetime;
   if (!debrisImages.empty()) {
-    image->sprite = debrisImages[static_cast<std::size_t>(
-        engine::Random::RangeInt(0, static_cast<int>(debrisImages.size())))];
+    image->SetSprite(debrisImages[static_cast<std::size_t>(
+        engine::Random::RangeInt(0, static_cast<int>(debrisImages.size())))]);
   }
   engine::Node& debris = image->node();
   debris.rect().localScale = {0, 0, 0};

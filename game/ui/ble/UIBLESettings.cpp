@@ -117,7 +117,7 @@ void UIBLESettings::LateUpdate() {
   if (textInstruction && LocalizationManager::instance()) {
     const std::string want = LocalizationManager::instance()->GetLocalized(found ? LocalizationKeys::ID_ConnectChecking
                                                                                  : LocalizationKeys::ID_ConnectInstruct);
-    if (textInstruction->text != want) textInstruction->text = want;
+    if (textInstruction->text() != want) textInstruction->SetText(want);
   }
 }
 
@@ -293,7 +293,7 @@ void UIBLESettings::SwitchPairingState(PairingState newState) {
       ShowScanning(true);
       break;
   }
-  if (textState) textState->text = ToString(_pairingState);
+  if (textState) textState->SetText(ToString(_pairingState));
 }
 
 void UIBLESettings::StartPairingProcessFromButtonClick() {
@@ -366,7 +366,7 @@ void UIBLESettings::PairingSuccessfullyCompleted() {
 }
 
 engine::Task UIBLESettings::PairingCompletedTask() {
-  if (imageDBG) imageDBG->color = engine::Color{0, 1, 0, 1};
+  if (imageDBG) imageDBG->SetColor(engine::Color{0, 1, 0, 1});
   SwitchPairingState(PairingState::AUTH_CHECK_STATE);
   // The step timer covers the wait before the check and the wait for its answer.
   _timeout = static_cast<float>(AUTH_CHECK_DELAY) + AUTH_CHECK_TIMEOUT;
@@ -396,7 +396,7 @@ void UIBLESettings::OnAuthCheckTimeout() {
 }
 
 void UIBLESettings::OnAuthenticationStatusReceived(uint8_t status) {
-  if (imageDBG) imageDBG->color = engine::Color{1, 0, 0, 1};
+  if (imageDBG) imageDBG->SetColor(engine::Color{1, 0, 0, 1});
   if (status == 1) {
     SwitchPairingState(PairingState::AUTH_PASSED);
     engine::Debug::Log("Authenticated");

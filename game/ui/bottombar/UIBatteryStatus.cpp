@@ -46,7 +46,7 @@ void UIBatteryStatus::OnUpdateBatteryLevel(const GameEventArgs* args) {
   // The level byte is shown as a share of 256, so that a full 255 still reads as not quite full.
   const float fill = static_cast<float>(report->level) / 256.0f;
   imageBar->SetFillAmount(fill);
-  imageBar->sprite = fill > 0.25f ? spriteGreen : spriteRed;
+  imageBar->SetSprite(fill > 0.25f ? spriteGreen : spriteRed);
 }
 
 engine::Task UIBatteryStatus::PollBattery(bool requestAtOnce) {

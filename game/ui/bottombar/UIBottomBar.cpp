@@ -13,7 +13,7 @@ void UIBottomBar::Init() {
   EventManager& events = EventManager::instance();
   events.AddListener(GameEventIDs::HideBottomBar, GameEventCallback(this, &UIBottomBar::OnHideBottomBar));
   events.AddListener(GameEventIDs::ShowBottomBar, GameEventCallback(this, &UIBottomBar::OnShowBottomBar));
-  if (imageBG) imageBG->sprite = spriteMedium;
+  if (imageBG) imageBG->SetSprite(spriteMedium);
 }
 
 void UIBottomBar::Show() { node().SetActive(true); }

@@ -21,7 +21,7 @@ void UIStatusButton::PlayTapSound() {
 }
 
 void UIStatusButton::SetIcon(const engine::Sprite* sprite) {
-  if (imageIcon) imageIcon->sprite = sprite;
+  if (imageIcon) imageIcon->SetSprite(sprite);
 }
 
 void UIStatusButton::SetVisible(bool visible) { node().SetActive(visible); }

@@ -99,7 +99,7 @@ void UIDebug::Start() {
   });
   if (BLEManager* link = ScreenActions::Link()) {
     _logLines = link->OnToy2AppData.Subscribe([self](const std::string& line) {
-      if (self && self->textLog) self->textLog->text = line;
+      if (self && self->textLog) self->textLog->SetText(line);
     });
   }
   EventManager::instance().AddListener(GameEventIDs::BTLEConnected, GameEventCallback(this, &UIDebug::OnBTLEConnected));
@@ -124,7 +124,7 @@ void UIDebug::BuildCategories() {
       engine::Debug::LogError("UIDebug: the category list's entries have no Toggle");
       return;
     }
-    if (auto* label = toggle->node().GetComponentInChildren<engine::Text>(true)) label->text = ToString(category);
+    if (auto* label = toggle->node().GetComponentInChildren<engine::Text>(true)) label->SetText(ToString(category));
     toggle->onValueChanged.AddListener([self, category](bool on) {
       if (self && on) self->OnToggleChange(category);
     });
@@ -149,7 +149,7 @@ std::vector<engine::Button*> UIDebug::AddButtons(UIListController* list, const s
       engine::Debug::LogError("UIDebug: the list's entries have no Button");
       return {};
     }
-    if (auto* text = button->node().GetComponentInChildren<engine::Text>(true)) text->text = labels[i];
+    if (auto* text = button->node().GetComponentInChildren<engine::Text>(true)) text->SetText(labels[i]);
     buttons.push_back(button);
   }
   list->ResizeContainer();
@@ -166,7 +166,7 @@ void UIDebug::BuildModeButtons() {
     if (!link) return;
     link->disableBabbleBack = !link->disableBabbleBack;
     if (!gag) return;
-    if (auto* text = gag->node().GetComponentInChildren<engine::Text>(true)) text->text = GagLabel(link->disableBabbleBack);
+    if (auto* text = gag->node().GetComponentInChildren<engine::Text>(true)) text->SetText(GagLabel(link->disableBabbleBack));
   });
   buttons[1]->onClick.AddListener([] {
     if (BLEManager* link = ScreenActions::Link()) link->StartMode(BLEConstants::Modes::Nighttime, 720);

@@ -10,5 +10,5 @@ void UIDebugToyState::Describe(engine::Fields& f) { f("deviceAddress", deviceAdd
 void UIDebugToyState::OnEnable() {
   if (!deviceAddress) return;
   BLEManager* link = ScreenActions::Link();
-  deviceAddress->text = "Device Address:" + (link ? link->deviceAddress() : std::string());
+  deviceAddress->SetText("Device Address:" + (link ? link->deviceAddress() : std::string()));
 }

@@ -64,11 +64,11 @@ void UIDialogConfirm::Show(const std::string& question, const std::string& butto
   _onYesCallback = std::move(onYesCallback);
   _onNoCallback = std::move(onNoCallback);
   if (textMessage) {
-    textMessage->text = question;
+    textMessage->SetText(question);
     DialogFit::FitToMessage(*textMessage);
   }
-  if (textButtonYes) textButtonYes->text = button1;
-  if (textButtonNo) textButtonNo->text = button2;
+  if (textButtonYes) textButtonYes->SetText(button1);
+  if (textButtonNo) textButtonNo->SetText(button2);
   PlaySfx(SoundEffects::PopUp);
 }
 

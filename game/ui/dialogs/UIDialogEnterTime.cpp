@@ -91,7 +91,7 @@ void UIDialogEnterTime::Show(const std::string& time, const std::string& questio
   UIBase::Show();
   _onYesCallback = std::move(onYesCallback);
   _onNoCallback = std::move(onNoCallback);
-  if (textMessage) textMessage->text = question;
+  if (textMessage) textMessage->SetText(question);
   const WheelIndices at = ParseTime(time);
   SelectWithin(wheelHour.get(), at.hour);
   SelectWithin(wheelMin.get(), at.minute);

@@ -31,8 +31,8 @@ void UIDialogMessage::Show(const std::string& message, const std::string& button
   _onCallback = std::move(onCallback);
   UIBase::Show();
   if (textMessage) {
-    textMessage->text = message;
+    textMessage->SetText(message);
     DialogFit::FitToMessage(*textMessage);
   }
-  if (textButtonOK) textButtonOK->text = buttonText;
+  if (textButtonOK) textButtonOK->SetText(buttonText);
 }

@@ -84,7 +84,7 @@ void UIMode::Start() {
 }
 
 void UIMode::ColorLabel(const engine::Ref<engine::Toggle>& toggle, const engine::Ref<engine::Text>& label) const {
-  if (label && toggle) label->color = toggle->isOn() ? colorToggleOn : engine::Color::black();
+  if (label && toggle) label->SetColor(toggle->isOn() ? colorToggleOn : engine::Color::black());
 }
 
 void UIMode::OnToggleOn(bool value) {
@@ -102,9 +102,9 @@ void UIMode::OnToggleOff(bool value) {
 void UIMode::SetMode(Mode mode) {
   if (UIManager* manager = Screens()) manager->StopAllTasks();
   const bool night = mode == Mode::Night;
-  if (textTitle) textTitle->text = Localized(night ? LocalizationKeys::ID_NightModeTitle : LocalizationKeys::ID_PartyModeTitle);
-  if (textDesc) textDesc->text = Localized(night ? LocalizationKeys::ID_NightModeDesc : LocalizationKeys::ID_PartyModeDesc);
-  if (imageMode) imageMode->sprite = night ? spriteNightMode : spritePartyMode;
+  if (textTitle) textTitle->SetText(Localized(night ? LocalizationKeys::ID_NightModeTitle : LocalizationKeys::ID_PartyModeTitle));
+  if (textDesc) textDesc->SetText(Localized(night ? LocalizationKeys::ID_NightModeDesc : LocalizationKeys::ID_PartyModeDesc));
+  if (imageMode) imageMode->SetSprite(night ? spriteNightMode : spritePartyMode);
   // The toggles only show the state here: their handlers command the toy, and this is also how
   // the screen mirrors a mode the toy reports (which Off's handler would stop).
   if (toggleOff) toggleOff->SetIsOnWithoutNotify(true);

@@ -188,7 +188,7 @@ void UIPrankDetail::RefreshUI() {
       std::string header = Localized(LocalizationKeys::ID_PrankDetailHeaderRecent);
       header = Replace(std::move(header), "$VALUE", std::to_string(prank.index + 1));
       header = Replace(std::move(header), "$MAX", std::to_string(max));
-      if (textHeader) textHeader->text = header;
+      if (textHeader) textHeader->SetText(header);
       SetNodeActive(buttonReset, false);
       // The copy's own texts, read-only (only the repeat count is chosen again): nothing of the
       // prank shown before may stay on the screen.
@@ -196,16 +196,16 @@ void UIPrankDetail::RefreshUI() {
       SetNodeActive(dropdownWhen, false);
       SetNodeActive(textSay, true);
       SetNodeActive(textWhen, true);
-      if (textWhen) textWhen->text = GetWhenText();
-      if (textSay) textSay->text = GetSayText();
-      if (textCopy) textCopy->text = prank.prankCopy;
+      if (textWhen) textWhen->SetText(GetWhenText());
+      if (textSay) textSay->SetText(GetSayText());
+      if (textCopy) textCopy->SetText(prank.prankCopy);
       break;
     }
     case PrankType::Custom: {
       // Its own name, as the reset dialog and the recent list call it.
       if (textHeader) {
-        textHeader->text =
-            prank.prankName.empty() ? Localized(LocalizationKeys::ID_PrankDetailHeaderCustom) : prank.prankName;
+        textHeader->SetText(prank.prankName.empty() ? Localized(LocalizationKeys::ID_PrankDetailHeaderCustom)
+                                                    : prank.prankName);
       }
       SetNodeActive(buttonReset, true);
       SetNodeActive(dropdownSay, true);
@@ -216,19 +216,19 @@ void UIPrankDetail::RefreshUI() {
       const EnumeratedArrayBool& when = *prank.when;
       if (dropdownWhen) dropdownWhen->SetValue(when[PrankWhen::LightChange] ? 0 : when[PrankWhen::Noise] ? 1 : 2);
       prank.previewImages = std::make_shared<PrankData::Sprites>(spritesCustomPrankPreviews);
-      if (textCopy) textCopy->text.clear();
+      if (textCopy) textCopy->SetText({});
       break;
     }
     case PrankType::Premade: {
       SetNodeActive(buttonReset, false);
-      if (textHeader) textHeader->text = prank.prankName;
+      if (textHeader) textHeader->SetText(prank.prankName);
       SetNodeActive(dropdownSay, false);
       SetNodeActive(dropdownWhen, false);
       SetNodeActive(textSay, true);
       SetNodeActive(textWhen, true);
-      if (textWhen) textWhen->text = GetWhenText();
-      if (textSay) textSay->text = GetSayText();
-      if (textCopy) textCopy->text = prank.prankCopy;
+      if (textWhen) textWhen->SetText(GetWhenText());
+      if (textSay) textSay->SetText(GetSayText());
+      if (textCopy) textCopy->SetText(prank.prankCopy);
       break;
     }
   }
@@ -282,7 +282,7 @@ void UIPrankDetail::OnShow() {
   }
   if (imagePreview) {
     imagePreview->node().SetActive(true);
-    imagePreview->sprite = pictures[0];
+    imagePreview->SetSprite(pictures[0]);
   }
   if (pictures.size() > 1) {
     _previewIndex = 0;
@@ -299,7 +299,7 @@ engine::Task UIPrankDetail::FlipPreview() {
     if (!_prankData || _prankData->previewImages->empty()) co_return;
     const PrankData::Sprites& pictures = *_prankData->previewImages;
     _previewIndex = _previewIndex + 1 >= static_cast<int>(pictures.size()) ? 0 : _previewIndex + 1;
-    if (imagePreview) imagePreview->sprite = pictures[static_cast<std::size_t>(_previewIndex)];
+    if (imagePreview) imagePreview->SetSprite(pictures[static_cast<std::size_t>(_previewIndex)]);
   }
 }
 

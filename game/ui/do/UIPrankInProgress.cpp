@@ -90,9 +90,9 @@ void UIPrankInProgress::SetMode(BLEConstants::Modes mode) {
     button = LocalizationKeys::ID_EndNight;
     picture = spriteNightMode;
   }
-  if (imageMode && picture) imageMode->sprite = picture;
-  if (textMessage) textMessage->text = Localized(message);
-  if (textCancelButton) textCancelButton->text = Localized(button);
+  if (imageMode && picture) imageMode->SetSprite(picture);
+  if (textMessage) textMessage->SetText(Localized(message));
+  if (textCancelButton) textCancelButton->SetText(Localized(button));
 }
 
 engine::Task UIPrankInProgress::CheckMode() {

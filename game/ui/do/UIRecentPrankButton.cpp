@@ -6,7 +6,7 @@
 void UIRecentPrankButton::Describe(engine::Fields& f) { f("textName", textName)("button", button); }
 
 void UIRecentPrankButton::Set(const std::string& name, std::function<void()> onTap) {
-  if (textName) textName->text = name;
+  if (textName) textName->SetText(name);
   _onTap = std::move(onTap);
   if (_listening || !button) return;
   _listening = true;

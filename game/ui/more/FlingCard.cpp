@@ -18,6 +18,6 @@ void FlingCard::Describe(engine::Fields& f) {
 
 void FlingCard::OnRespawn() {
   const bool rare = engine::Random::RangeInt(0, 100) < RARE_IN_HUNDRED;
-  if (imageCard) imageCard->sprite = rare ? spriteRenfir : spriteMortwick;
-  if (imageEnergy) imageEnergy->color = rare ? colorRenefir : engine::Color::white();
+  if (imageCard) imageCard->SetSprite(rare ? spriteRenfir : spriteMortwick);
+  if (imageEnergy) imageEnergy->SetColor(rare ? colorRenefir : engine::Color::white());
 }

@@ -59,7 +59,7 @@ void UIDoNotPress::Start() {
 void UIDoNotPress::OnEnable() { ResetButton(); }
 
 void UIDoNotPress::ResetButton() {
-  if (imageButton) imageButton->sprite = buttonUp;
+  if (imageButton) imageButton->SetSprite(buttonUp);
   if (actionLines) {
     actionLines->SetActive(false);
     engine::Vector3 at = engine::RectTransform::GetLocalPosition(*actionLines);
@@ -72,7 +72,7 @@ void UIDoNotPress::ResetButton() {
 
 void UIDoNotPress::DoNotPressDown() {
   vibrateTimer = VIBRATE_MAX_TIME;
-  if (imageButton) imageButton->sprite = buttonDown;
+  if (imageButton) imageButton->SetSprite(buttonDown);
   if (actionLines) actionLines->SetActive(true);
   _on = true;
   PlayNextLine();

@@ -135,7 +135,7 @@ void UIMakeMeSay::Update() {
 
 void UIMakeMeSay::ShowSayName() {
   if (!textRecordSayName || makeMeSayDatas.empty()) return;
-  textRecordSayName->text = Localized(makeMeSayDatas[static_cast<std::size_t>(makeMeSayRecordIndex)].nameKey);
+  textRecordSayName->SetText(Localized(makeMeSayDatas[static_cast<std::size_t>(makeMeSayRecordIndex)].nameKey));
 }
 
 void UIMakeMeSay::SaySelected(int step) {

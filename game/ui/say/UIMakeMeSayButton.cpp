@@ -26,5 +26,5 @@ void UIMakeMeSayButton::OnTap() {
   if (BLEManager::HasInstance()) BLEManager::instance()->PlaySequence(_current);
   const int next = static_cast<int>(_current) + 1;
   _current = next > static_cast<int>(end) ? start : static_cast<HLSequences>(next);
-  AnalyticsManager::SendMakeMeSay(_text ? _text->text : std::string());
+  AnalyticsManager::SendMakeMeSay(_text ? _text->text() : std::string());
 }

@@ -55,7 +55,7 @@ void UISettings::Start() {
 }
 
 void UISettings::UpdateMuteDisplay() {
-  if (textOff) textOff->color = toggleMutoOff && toggleMutoOff->isOn() ? colorToggleOn : engine::Color::black();
-  if (textOn) textOn->color = toggleMutoOn && toggleMutoOn->isOn() ? colorToggleOn : engine::Color::black();
+  if (textOff) textOff->SetColor(toggleMutoOff && toggleMutoOff->isOn() ? colorToggleOn : engine::Color::black());
+  if (textOn) textOn->SetColor(toggleMutoOn && toggleMutoOn->isOn() ? colorToggleOn : engine::Color::black());
   SettingsManager::instance().SetMuteOn(toggleMutoOn && toggleMutoOn->isOn());
 }

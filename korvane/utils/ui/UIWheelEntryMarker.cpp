@@ -10,8 +10,8 @@ namespace Korvane::Core::AgeVerification {
 void UIWheelEntryMarker::Describe(engine::Fields& f) { f("textTM", textTM)("textEntry", textEntry); }
 
 void UIWheelEntryMarker::Init(const std::string& entry, int index) {
-  if (textTM) textTM->text = entry;
-  if (textEntry) textEntry->text = entry;
+  if (textTM) textTM->SetText(entry);
+  if (textEntry) textEntry->SetText(entry);
   _index = index;
   node().SetName(std::to_string(index));
 }

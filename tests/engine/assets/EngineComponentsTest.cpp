@@ -33,15 +33,15 @@ TEST(EngineComponentsTest, WidgetsLoadFromAPrefabAndCopiesReferToTheirOwnGraphic
   engine::Node* ok = copy->Find("Ok");
   auto* image = ok->GetComponent<engine::Image>();
   ASSERT_NE(image, nullptr);
-  ASSERT_NE(image->sprite, nullptr);
-  EXPECT_EQ(image->sprite->size, engine::Vector2(200, 80));
+  ASSERT_NE(image->sprite(), nullptr);
+  EXPECT_EQ(image->sprite()->size, engine::Vector2(200, 80));
   EXPECT_EQ(image->type, engine::Image::Type::Filled);
   EXPECT_FLOAT_EQ(image->fillAmount(), 0.25f);
   auto* button = ok->GetComponent<engine::Button>();
   EXPECT_EQ(button->targetGraphic.get(), image);
   EXPECT_FALSE(button->interactable);
   auto* label = copy->Find("Ok/Label")->GetComponent<engine::Text>();
-  EXPECT_EQ(label->text, "OK");
+  EXPECT_EQ(label->text(), "OK");
   auto* mute = copy->Find("Mute")->GetComponent<engine::Toggle>();
   EXPECT_TRUE(mute->isOn());
   EXPECT_EQ(mute->graphic.get(), label);

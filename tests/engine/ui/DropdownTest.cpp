@@ -56,9 +56,9 @@ class DropdownTest : public UiFixture {
 
 TEST_F(DropdownTest, OptionsValueAndCaption) {
   EXPECT_FALSE(dropdown->templateNode->activeSelf()) << "the template is hidden";
-  EXPECT_EQ(caption->text, "Red");
+  EXPECT_EQ(caption->text(), "Red");
   dropdown->SetValue(2);
-  EXPECT_EQ(caption->text, "Blue");
+  EXPECT_EQ(caption->text(), "Blue");
   dropdown->SetValue(7);
   EXPECT_EQ(dropdown->value(), 2) << "clamped to the last option, unchanged";
   dropdown->SetValue(-3);
@@ -67,16 +67,16 @@ TEST_F(DropdownTest, OptionsValueAndCaption) {
 
   dropdown->ClearOptions();
   EXPECT_EQ(dropdown->value(), 0);
-  EXPECT_EQ(caption->text, "");
+  EXPECT_EQ(caption->text(), "");
   dropdown->SetValue(1);
   EXPECT_EQ(dropdown->value(), 0) << "no options, no value";
   dropdown->AddOptions(std::vector<DropdownOption>{{"One"}, {"Two"}});
   dropdown->SetValueWithoutNotify(1);
-  EXPECT_EQ(caption->text, "Two");
+  EXPECT_EQ(caption->text(), "Two");
   dropdown->options[1].text = "Deux";
-  EXPECT_EQ(caption->text, "Two");
+  EXPECT_EQ(caption->text(), "Two");
   dropdown->RefreshShownValue();
-  EXPECT_EQ(caption->text, "Deux");
+  EXPECT_EQ(caption->text(), "Deux");
   EXPECT_EQ(changes, (std::vector<int>{2, 0}));
 }
 
@@ -97,7 +97,7 @@ TEST_F(DropdownTest, TheExpandedListFillsContentAndAChoiceClosesIt) {
   EXPECT_EQ(items, (std::vector<std::string>{"Item 0: Red", "Item 1: Green", "Item 2: Blue"}));
   EXPECT_TRUE(content->Find("Item 1: Green")->GetComponent<Toggle>()->isOn());
   EXPECT_FALSE(content->Find("Item 2: Blue")->GetComponent<Toggle>()->isOn());
-  EXPECT_EQ(content->Find("Item 2: Blue/ItemLabel")->GetComponent<Text>()->text, "Blue");
+  EXPECT_EQ(content->Find("Item 2: Blue/ItemLabel")->GetComponent<Text>()->text(), "Blue");
   EXPECT_FLOAT_EQ(RectTransform::GetRect(*content).height, 180);
 
   // Items stack downwards from the dropdown's lower edge (y = -30): item 2 is centred at -180.
@@ -105,7 +105,7 @@ TEST_F(DropdownTest, TheExpandedListFillsContentAndAChoiceClosesIt) {
   EXPECT_FALSE(dropdown->expanded());
   EXPECT_EQ(dropdown->value(), 2);
   EXPECT_EQ(changes, (std::vector<int>{2}));
-  EXPECT_EQ(caption->text, "Blue");
+  EXPECT_EQ(caption->text(), "Blue");
   engine.RunFrame();
   EXPECT_EQ(canvas->Find("Dropdown List"), nullptr) << "destroyed at the end of the frame";
 

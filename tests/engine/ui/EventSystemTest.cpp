@@ -120,7 +120,7 @@ TEST_F(EventSystemTest, AButtonIsClickedOnlyWhenNothingBlocksItAndItIsInteractab
   int clicks = 0;
   button->onClick.AddListener([&] { ++clicks; });
   Node* label = Box("Label", {0, 0}, {200, 100}, b);
-  label->AddComponent<Text>()->text = "OK";
+  label->AddComponent<Text>()->SetText("OK");
   Node* blocker = ImageBox("Blocker", {0, 0}, {1080, 1920});
 
   Tap(At(0, 0));

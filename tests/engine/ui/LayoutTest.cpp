@@ -42,7 +42,7 @@ TEST_F(LayoutTest, AVerticalGroupStacksChildrenWithSpacingAndPadding) {
   Entry(list, "Hidden", 40)->SetActive(false);
   Node* b = Entry(list, "B", 60);
   Node* free = Entry(list, "Free", 20);
-  free->GetComponent<LayoutElement>()->ignoreLayout = true;
+  free->GetComponent<LayoutElement>()->SetIgnoreLayout(true);
   free->rect().anchoredPosition = {7, 7};
   Node* c = Entry(list, "C", 70);
   engine.RunFrame();
@@ -90,7 +90,7 @@ TEST_F(LayoutTest, TextSizesItsEntryInAColumn) {
   group->childForceExpandHeight = false;
   auto* text = Box("Text", {0, 0}, {10, 10}, list)->AddComponent<Text>();
   text->fontSize = 10;
-  text->text = "one two three four five";  // 115 px: two lines in 100
+  text->SetText("one two three four five");  // 115 px: two lines in 100
   Node* after = Entry(list, "After", 30);
   engine.RunFrame();
   EXPECT_EQ(Placement(text->node()), (std::vector<float>{0, 0, 100, 24}));
@@ -100,7 +100,7 @@ TEST_F(LayoutTest, TextSizesItsEntryInAColumn) {
   Node* label = Box("Label", {0, 300}, {50, 10});
   auto* t = label->AddComponent<Text>();
   t->fontSize = 10;
-  t->text = "hello world";
+  t->SetText("hello world");
   label->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
   engine.RunFrame();
   EXPECT_FLOAT_EQ(RectTransform::GetRect(*label).height, 24);

@@ -104,20 +104,20 @@ TEST(TextTest, PreferredHeightWrapsWordsToTheWidth) {
       {"he<b>llo</b>", 20, 24},  // a word across runs breaks as one word
   };
   for (const Case& c : cases) {
-    text->text = c.text;
+    text->SetText(c.text);
     EXPECT_FLOAT_EQ(text->GetPreferredHeight(c.width), c.height) << "\"" << c.text << "\" in " << c.width;
   }
 
-  text->text = "ab\nabcd <b>e</b>";
+  text->SetText("ab\nabcd <b>e</b>");
   EXPECT_FLOAT_EQ(text->GetPreferredWidth(), 30);
   text->wordWrap = false;
   EXPECT_FLOAT_EQ(text->GetPreferredHeight(10), 24) << "without wrapping only newlines break";
   text->wordWrap = true;
   text->lineSpacing = 1.5f;
-  text->text = "a\nb";
+  text->SetText("a\nb");
   EXPECT_FLOAT_EQ(text->GetPreferredHeight(100), 36);
   text->richText = false;
-  text->text = "<b>x</b>";
+  text->SetText("<b>x</b>");
   EXPECT_EQ(text->plainText(), "<b>x</b>");
   EXPECT_FLOAT_EQ(text->GetPreferredWidth(), 40);
 }
@@ -133,7 +133,7 @@ TEST(TextTest, ThePreferredHeightUsesTheRectangleWidthAndThePluggedMetrics) {
   auto* text = engine.CreateNode("Text")->AddComponent<Text>();
   text->fontSize = 10;
   text->node().rect().sizeDelta = {100, 20};
-  text->text = "aaaa <b>bb</b>";
+  text->SetText("aaaa <b>bb</b>");
   EXPECT_FLOAT_EQ(text->preferredHeight(), 12);
   Text::SetFontMetrics(&wide);
   EXPECT_FLOAT_EQ(text->GetPreferredWidth(), 40 + 10 + 40);

@@ -243,7 +243,7 @@ TEST_F(WidgetValueTest, InputFieldFiltersTypingAndEndsItsEdit) {
 
   field->contentType = InputField::ContentType::Pin;
   field->SetText("42");
-  EXPECT_EQ(label->text, "**");
+  EXPECT_EQ(label->text(), "**");
 }
 
 }  // namespace

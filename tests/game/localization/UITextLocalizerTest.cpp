@@ -25,20 +25,20 @@ TEST_F(UITextLocalizerTest, SetsTheTextOnceOnItsFirstFrame) {
   for (Case c : {Case{false, "Prank über,way\nnow"}, Case{true, "PRANK ÜBER,WAY\nNOW"}}) {
     engine::Node* node = engine.CreateNode("Label");
     auto* text = node->AddComponent<engine::Text>();
-    text->text = "placeholder";
+    text->SetText("placeholder");
     auto* localizer = node->AddComponent<UITextLocalizer>();
     localizer->key = LocalizationKeys::ID_PrankInProgess;
     localizer->allCaps = c.allCaps;
-    EXPECT_EQ(text->text, "placeholder");
+    EXPECT_EQ(text->text(), "placeholder");
     engine.RunFrame();
-    EXPECT_EQ(text->text, c.shown);
+    EXPECT_EQ(text->text(), c.shown);
 
     // It does not follow a later change of language.
     AddLanguage("GER");
     manager->languages.push_back(records.back().get());
     manager->SetLanguage("GER");
     engine.RunFrame();
-    EXPECT_EQ(text->text, c.shown);
+    EXPECT_EQ(text->text(), c.shown);
     manager->SetLanguage("English");
   }
 }

@@ -33,7 +33,7 @@ class MainSceneScreensTest : public MainSceneFixture {
   }
   std::string Title(SubMenus slot) {
     engine::Node* title = Screen(slot).node().Find("Header/Title");
-    return title ? title->GetComponent<engine::Text>()->text : "(no title)";
+    return title ? title->GetComponent<engine::Text>()->text() : "(no title)";
   }
 };
 
@@ -135,8 +135,8 @@ TEST_F(MainSceneScreensTest, DialogsOpenOverTheCurrentScreen) {
   EXPECT_TRUE(Visible(SubMenus::DialogConfirm));
   EXPECT_TRUE(Visible(SubMenus::MakeMeDo));
   EXPECT_EQ(ui()->currentMenu(), SubMenus::MakeMeDo);
-  EXPECT_EQ(confirm->textButtonYes->text, "Yes");
-  EXPECT_EQ(confirm->textButtonNo->text, "No");
+  EXPECT_EQ(confirm->textButtonYes->text(), "Yes");
+  EXPECT_EQ(confirm->textButtonNo->text(), "No");
   EXPECT_EQ(Played("AudioSFX"), std::vector<std::string>{"Sfx/PopUp loop=false"});
   engine->RunFrame();
   confirm->buttonYes->Press();
@@ -145,8 +145,8 @@ TEST_F(MainSceneScreensTest, DialogsOpenOverTheCurrentScreen) {
 
   ui()->ShowDialogConfirmLeaveApp("Leave?", nullptr, nullptr);
   auto* leave = static_cast<UIDialogConfirm*>(ui()->GetSubMenu(SubMenus::DialogConfirmLeaveApp));
-  EXPECT_EQ(leave->textButtonYes->text, "Continue");
-  EXPECT_EQ(leave->textButtonNo->text, "Go Back");
+  EXPECT_EQ(leave->textButtonYes->text(), "Continue");
+  EXPECT_EQ(leave->textButtonNo->text(), "Go Back");
   ui()->ShowDialogMessage("Hello", "OK", nullptr);
   EXPECT_TRUE(Visible(SubMenus::DialogMessage));
 

@@ -46,7 +46,7 @@ class RotationTest : public engine::test::UiFixture {
   }
   std::vector<engine::Color> Dots() const {
     std::vector<engine::Color> out;
-    for (int i = 0; i < indicator->Count(); ++i) out.push_back(indicator->GetMarker<engine::Image>(i)->color);
+    for (int i = 0; i < indicator->Count(); ++i) out.push_back(indicator->GetMarker<engine::Image>(i)->color());
     return out;
   }
   // Runs frames until the menu's panel changes or `seconds` pass; the time it took.
@@ -76,8 +76,8 @@ TEST_F(RotationTest, SlidesWrapRoundAndDropRequestsWhileRunning) {
   ASSERT_NE(menu->scrollImage(), nullptr);
   EXPECT_EQ(menu->scrollImage()->node().name(), "Image_Scroll");
   EXPECT_FALSE(menu->scrollImage()->node().activeSelf());
-  EXPECT_EQ(background->sprite, &sprites[0]);
-  EXPECT_EQ(label->text, "A");
+  EXPECT_EQ(background->sprite(), &sprites[0]);
+  EXPECT_EQ(label->text(), "A");
   EXPECT_EQ(indicator->Count(), 4);
 
   menu->SetCurrentPanel(3);
@@ -98,16 +98,16 @@ TEST_F(RotationTest, SlidesWrapRoundAndDropRequestsWhileRunning) {
   engine.RunFor(0.25);
   EXPECT_FALSE(menu->inScroll());
   EXPECT_FALSE(menu->scrollImage()->node().activeSelf());
-  EXPECT_EQ(background->sprite, &sprites[0]);
+  EXPECT_EQ(background->sprite(), &sprites[0]);
   EXPECT_FLOAT_EQ(background->node().rect().anchoredPosition.x, 0);
-  EXPECT_EQ(label->text, "A");
+  EXPECT_EQ(label->text(), "A");
 
   menu->Scroll(-1);
   EXPECT_EQ(menu->currentPanel(), 3) << "before the first comes the last";
   EXPECT_FLOAT_EQ(menu->scrollImage()->node().rect().anchoredPosition.x, -600);
   engine.RunFor(0.55);
-  EXPECT_EQ(background->sprite, &sprites[3]);
-  EXPECT_EQ(label->text, "A") << "a panel without a label keeps the one shown";
+  EXPECT_EQ(background->sprite(), &sprites[3]);
+  EXPECT_EQ(label->text(), "A") << "a panel without a label keeps the one shown";
 }
 
 // The two tweens of a slide step in the order of their pool slots, which depends on the
@@ -131,8 +131,8 @@ TEST_F(RotationTest, ASlideEndsWithThePanelInPlaceWhicheverTweenStepsLast) {
     engine.RunFor(0.6);
     EXPECT_FALSE(menu->inScroll());
     EXPECT_FLOAT_EQ(background->node().rect().anchoredPosition.x, 0) << "the panel is back in its place";
-    EXPECT_EQ(background->sprite, &sprites[next]);
-    EXPECT_EQ(label->text, menu->labels[static_cast<std::size_t>(next)]);
+    EXPECT_EQ(background->sprite(), &sprites[next]);
+    EXPECT_EQ(label->text(), menu->labels[static_cast<std::size_t>(next)]);
     EXPECT_TRUE(label->node().activeInHierarchy());
     EXPECT_FALSE(menu->scrollImage()->node().activeSelf());
   }
@@ -194,7 +194,7 @@ TEST_F(RotationTest, APlainTapReportsThePanelOnShow) {
 
 TEST_F(RotationTest, WithoutPanelsItShowsTheEmptyPictureIgnoresScrollsAndReportsNoTap) {
   Open(0);
-  EXPECT_EQ(background->sprite, &empty);
+  EXPECT_EQ(background->sprite(), &empty);
   EXPECT_EQ(indicator->Count(), 0);
   menu->Scroll(1);
   EXPECT_FALSE(menu->inScroll());

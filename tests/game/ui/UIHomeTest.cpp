@@ -54,7 +54,7 @@ TEST_F(UIHomeTest, ColdStartRunsLogoLoadingAndMain) {
   EXPECT_EQ(barEvents[0], "HideBottomBar");
   EXPECT_FALSE(BarShown());
   EXPECT_TRUE(Korvane::Core::KorvaneApplication::instance().IsInitilized());
-  EXPECT_EQ(home->textBuildVersion->text, BuildValues::BUILD_VERSION);
+  EXPECT_EQ(home->textBuildVersion->text(), BuildValues::BUILD_VERSION);
   EXPECT_FALSE(home->textBuildVersion->node().activeSelf());
   EXPECT_TRUE(home->buttonDebug->node().activeSelf());
 
@@ -67,7 +67,7 @@ TEST_F(UIHomeTest, ColdStartRunsLogoLoadingAndMain) {
   EXPECT_EQ(home->currentState(), Stage::Loading);
   EXPECT_TRUE(StageShown(Stage::Loading));
   EXPECT_FALSE(StageShown(Stage::Korvane));
-  EXPECT_EQ(home->textLoadStatus->text, "Loading...");
+  EXPECT_EQ(home->textLoadStatus->text(), "Loading...");
   EXPECT_NE(PrankManager::instance().premadePranks(), nullptr);  // the game data is built
   EXPECT_TRUE(AlarmManager::instance().HasLoaded());
   EXPECT_TRUE(SoundBoardManager::instance().HasLoaded());

@@ -36,7 +36,7 @@ TEST_F(WidgetHelpersTest, AnEnlargingButtonGrowsWhilePressedAndSnapsBackOnReleas
 
   events.PointerDown(0, At(0, 0));
   engine.RunFrame();
-  EXPECT_EQ(image->color, kv->colorDown);
+  EXPECT_EQ(image->color(), kv->colorDown);
   engine.RunFor(0.1);
   float half = buttonNode->rect().localScale.x;
   EXPECT_GT(half, 1.0f);
@@ -47,13 +47,13 @@ TEST_F(WidgetHelpersTest, AnEnlargingButtonGrowsWhilePressedAndSnapsBackOnReleas
 
   events.PointerUp(0, At(0, 0));
   engine.RunFrame();
-  EXPECT_EQ(image->color, kv->colorUp);
+  EXPECT_EQ(image->color(), kv->colorUp);
   EXPECT_EQ(buttonNode->rect().localScale, (engine::Vector3{1, 1, 1})) << "back at once";
 
   kv->manualButtonPressedColor();
-  EXPECT_EQ(image->color, kv->colorDown);
+  EXPECT_EQ(image->color(), kv->colorDown);
   kv->resetButtonColor();
-  EXPECT_EQ(image->color, kv->colorUp);
+  EXPECT_EQ(image->color(), kv->colorUp);
 }
 
 TEST_F(WidgetHelpersTest, ASpriteShowButtonShowsItsImageOnlyWhilePressed) {

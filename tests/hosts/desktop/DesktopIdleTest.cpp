@@ -22,7 +22,7 @@ TEST(DesktopIdleTest, OnlyAChangedOrExposedFrameIsPresented) {
 
   engine::Node* box = host->engine().Find("Canvas/RedBox");
   ASSERT_NE(box, nullptr);
-  box->GetComponent<engine::Image>()->color = engine::Color(0, 0, 1, 1);
+  box->GetComponent<engine::Image>()->SetColor(engine::Color(0, 0, 1, 1));
   host->Step();
   EXPECT_EQ(host->framesPresented(), settled + 1) << "a changed colour";
   host.RunFor(0.2);

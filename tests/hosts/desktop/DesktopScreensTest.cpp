@@ -86,10 +86,10 @@ class DesktopScreensTest : public ::testing::Test {
   // picture is hidden.
   std::pair<int, int> Changes(engine::Node& node, engine::Image& image) {
     SDL_Surface* shown = host->Capture();
-    engine::Color keep = image.color;
-    image.color.a = 0;
+    engine::Color keep = image.color();
+    image.SetAlpha(0);
     SDL_Surface* hidden = host->Capture();
-    image.color = keep;
+    image.SetColor(keep);
     engine::Vector3 c[4];
     engine::RectTransform::GetWorldCorners(node, c);
     Vector2 a = host->layout().ScreenToDrawable({c[1].x, c[1].y});
@@ -140,10 +140,10 @@ class DesktopScreensTest : public ::testing::Test {
   // little past it: 8 pixels of margin) when the text is hidden.
   std::pair<int, int> TextChanges(engine::Text& text) {
     SDL_Surface* shown = host->Capture();
-    engine::Color keep = text.color;
-    text.color.a = 0;
+    engine::Color keep = text.color();
+    text.SetAlpha(0);
     SDL_Surface* hidden = host->Capture();
-    text.color = keep;
+    text.SetColor(keep);
     engine::Vector3 c[4];
     engine::RectTransform::GetWorldCorners(text.node(), c);
     Vector2 a = host->layout().ScreenToDrawable({c[1].x, c[1].y});

@@ -43,7 +43,7 @@ TEST_F(TextLayoutTest, BreaksLinesAsTheTextWidgetMeasuresThem) {
     engine::Text::SetFontMetrics(m);
     for (const Case& c : cases) {
       engine::Text t;
-      t.text = c.text;
+      t.SetText(c.text);
       t.fontSize = 20;
       t.wordWrap = c.wrap;
       TextLayout layout;

@@ -24,7 +24,7 @@ Node* Box(Engine& e, Node* parent, const char* name, Vector2 pos, Vector2 size, 
   Node* n = e.CreateNode(name, parent);
   n->rect().anchoredPosition = pos;
   n->rect().sizeDelta = size;
-  n->AddComponent<Image>()->color = colour;
+  n->AddComponent<Image>()->SetColor(colour);
   return n;
 }
 
@@ -34,9 +34,9 @@ Text* Label(Engine& e, Node* parent, const char* name, Vector2 pos, Vector2 size
   n->rect().anchoredPosition = pos;
   n->rect().sizeDelta = size;
   auto* t = n->AddComponent<Text>();
-  t->text = std::move(text);
+  t->SetText(std::move(text));
   t->fontSize = fontSize;
-  t->color = colour;
+  t->SetColor(colour);
   t->alignment = TextAnchor::MiddleCenter;
   return t;
 }
@@ -50,12 +50,12 @@ void WidgetScene::Build(Engine& e) {
   bg->rect().StretchToParent();
 
   Box(e, canvas, "RedBox", {-350, 750}, {200, 200}, Rgb(255, 0, 0));
-  Box(e, canvas, "Dot", {-100, 750}, {200, 200}, Color::white())->GetComponent<Image>()->sprite =
-      Resources::LoadSprite("Dot").value();
+  Box(e, canvas, "Dot", {-100, 750}, {200, 200}, Color::white())->GetComponent<Image>()->SetSprite(
+      Resources::LoadSprite("Dot").value());
   Node* faded = Box(e, canvas, "FadedDot", {150, 750}, {200, 200}, Color(1, 1, 1, 0.5f));
-  faded->GetComponent<Image>()->sprite = Resources::LoadSprite("Dot").value();
-  Box(e, canvas, "Png", {400, 750}, {200, 200}, Color::white())->GetComponent<Image>()->sprite =
-      Resources::LoadSprite("HalfOrange").value();
+  faded->GetComponent<Image>()->SetSprite(Resources::LoadSprite("Dot").value());
+  Box(e, canvas, "Png", {400, 750}, {200, 200}, Color::white())->GetComponent<Image>()->SetSprite(
+      Resources::LoadSprite("HalfOrange").value());
 
   auto* ring = Box(e, canvas, "Ring", {-300, 400}, {300, 300}, Rgb(0, 255, 0))->GetComponent<Image>();
   ring->type = Image::Type::Filled;

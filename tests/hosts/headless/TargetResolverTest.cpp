@@ -53,7 +53,7 @@ class TargetResolverTest : public ::testing::Test {
 
     engine::Node* deep = home_->node().CreateChild("Deep");
     home_->panel = deep;
-    deep->CreateChild("Label")->AddComponent<engine::Text>()->text = "deep label";
+    deep->CreateChild("Label")->AddComponent<engine::Text>()->SetText("deep label");
     for (bool on : {true, false}) {
       auto* toggle = deep->CreateChild(on ? "On" : "Off")->AddComponent<engine::Toggle>();
       toggle->SetIsOnWithoutNotify(on);
@@ -81,7 +81,7 @@ class TargetResolverTest : public ::testing::Test {
     screen->count = mode == SubMenus::Home ? 3 : 7;
     screen->mode = mode;
     auto* text = node->CreateChild("Title")->AddComponent<engine::Text>();
-    text->text = title;
+    text->SetText(title);
     screen->title = text;
     return screen;
   }

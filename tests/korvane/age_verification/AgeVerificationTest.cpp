@@ -65,7 +65,7 @@ class AgeVerificationTest : public KorvaneLayerFixture {
     for (std::size_t i = 0; content && i < content->childCount(); ++i) {
       const engine::Node* child = content->child(i);
       if (child->activeSelf() && child->name() == std::to_string(index)) {
-        return child->GetComponent<engine::Text>()->text;
+        return child->GetComponent<engine::Text>()->text();
       }
     }
     return "?";
@@ -134,8 +134,8 @@ TEST_F(AgeVerificationTest, TitleAndWarningComeFromThePhonesLanguage) {
   engine.RunFrame();
   const engine::Node* title = screen.node().FindByName("TextTitle");
   ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->GetComponent<engine::Text>()->text, "Bitte gib dein Geburtsdatum ein");
-  EXPECT_EQ(screen.textAgeWarning->text, "Leider bist du noch nicht alt genug.");
+  EXPECT_EQ(title->GetComponent<engine::Text>()->text(), "Bitte gib dein Geburtsdatum ein");
+  EXPECT_EQ(screen.textAgeWarning->text(), "Leider bist du noch nicht alt genug.");
 }
 
 // February has 29 days in a leap year and 28 otherwise; the day wheel follows the year and

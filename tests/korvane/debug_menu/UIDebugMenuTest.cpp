@@ -53,7 +53,7 @@ class UIDebugMenuTest : public ::testing::Test {
     for (std::size_t i = 0; i < menu->optionsList->childCount(); ++i) {
       engine::Node* child = menu->optionsList->child(i);
       if (!child->activeSelf()) continue;
-      if (auto* text = child->GetComponent<engine::Text>()) out.push_back(text->text);
+      if (auto* text = child->GetComponent<engine::Text>()) out.push_back(text->text());
     }
     return out;
   }
@@ -97,13 +97,13 @@ TEST_F(UIDebugMenuTest, TheProcessorLineFollowsTheCounterOnlyWhileOpen) {
   cpu.SetValue(12.5f);
   engine.RunFrames(3);
   EXPECT_EQ(cpu.samples(), 0);
-  EXPECT_EQ(menu->textCPU()->text, "CPU");
+  EXPECT_EQ(menu->textCPU()->text(), "CPU");
   service.ShowUI();
   engine.RunFrame();
-  EXPECT_EQ(menu->textCPU()->text, "CPU usage: 12.5%");
+  EXPECT_EQ(menu->textCPU()->text(), "CPU usage: 12.5%");
   cpu.SetValue(40);
   engine.RunFrame();
-  EXPECT_EQ(menu->textCPU()->text, "CPU usage: 40%");
+  EXPECT_EQ(menu->textCPU()->text(), "CPU usage: 40%");
   service.HideUI();
   const int samples = cpu.samples();
   engine.RunFrames(3);
@@ -115,7 +115,7 @@ TEST_F(UIDebugMenuTest, TheFpsSwitchShowsAndHidesTheFrameTimeDisplay) {
   menu->toggleFPS->SetIsOn(true);
   EXPECT_TRUE(menu->uiDebugFPSDisplay->node().activeSelf());
   engine.RunFrame();
-  EXPECT_FALSE(menu->uiDebugFPSDisplay->textFPS->text.empty());
+  EXPECT_FALSE(menu->uiDebugFPSDisplay->textFPS->text().empty());
   menu->toggleFPS->SetIsOn(false);
   EXPECT_FALSE(menu->uiDebugFPSDisplay->node().activeSelf());
 }

@@ -121,7 +121,7 @@ class PairingFixture : public BLEManagerFixture {
   }
 
   UIBLESettings::PairingState State() const { return pairing->pairingState(); }
-  std::string TextState() const { return pairing->textState->text; }
+  std::string TextState() const { return pairing->textState->text(); }
   static bool Visible(const engine::Component* c) { return c && c->node().activeInHierarchy(); }
   static bool Visible(const engine::Node* n) { return n && n->activeInHierarchy(); }
 

@@ -51,7 +51,7 @@ TEST_F(PairingSubScreensTest, CountdownRestartsAndDebrisCycles) {
     EXPECT_GE(ftue.times()[i], 1.0f);
     EXPECT_LE(ftue.times()[i], 3.0f);
     const engine::Image& image = *ftue.imagesDebris[i];
-    EXPECT_NE(std::find(ftue.debrisImages.begin(), ftue.debrisImages.end(), image.sprite), ftue.debrisImages.end());
+    EXPECT_NE(std::find(ftue.debrisImages.begin(), ftue.debrisImages.end(), image.sprite()), ftue.debrisImages.end());
     EXPECT_GT(image.node().rect().localScale.x, 0.0f);
     EXPECT_LE(image.node().rect().localScale.x, ftue.maxScaleDebris + 1e-4f);
   }

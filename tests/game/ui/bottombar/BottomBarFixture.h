@@ -96,7 +96,7 @@ class BottomBarFixture : public BLEManagerFixture {
   }
   // The sprite name of a button's icon.
   static std::string Icon(engine::Component& status) {
-    const engine::Sprite* sprite = status.node().GetComponent<engine::Image>()->sprite;
+    const engine::Sprite* sprite = status.node().GetComponent<engine::Image>()->sprite();
     return sprite ? sprite->name : "(none)";
   }
   static bool Visible(engine::Component& c) { return c.node().activeInHierarchy(); }

@@ -32,7 +32,7 @@ TEST_F(UIBottomBarTest, BatteryLevelFillsTheBarGreenAboveAQuarter) {
     EXPECT_TRUE(Visible(*battery));
     ASSERT_TRUE(Visible(*battery->imageBar));
     EXPECT_FLOAT_EQ(battery->imageBar->fillAmount(), c.fill);
-    EXPECT_EQ(battery->imageBar->sprite->name, c.sprite);
+    EXPECT_EQ(battery->imageBar->sprite()->name, c.sprite);
   }
 }
 
@@ -162,7 +162,7 @@ TEST_F(UIBottomBarTest, HideAndShowKeepTheIconsAndEndTheCountdown) {
   EXPECT_FALSE(barNode->activeSelf());
   Send(GameEventIDs::ShowBottomBar);
   EXPECT_TRUE(barNode->activeSelf());
-  EXPECT_EQ(bar->imageBG->sprite->name, "StatusBar/BarBackground");
+  EXPECT_EQ(bar->imageBG->sprite()->name, "StatusBar/BarBackground");
   EXPECT_EQ(Icon(*head), "StatusBar/HeadOn");
   EXPECT_EQ(Icon(*alarm), "StatusBar/AlarmOn");
   EXPECT_TRUE(Visible(*alarm));

@@ -41,7 +41,7 @@ class UIDialogEnterTimeTest : public MainSceneFixture {
 TEST_F(UIDialogEnterTimeTest, TwelveAmOnTheFirstOpeningComesBackUnchanged) {
   Open("12:00AM");
   EXPECT_TRUE(Visible(SubMenus::DialogEnterTime));
-  EXPECT_EQ(dialog->textMessage->text, "When?");
+  EXPECT_EQ(dialog->textMessage->text(), "When?");
   engine->RunFrames(3);
   EXPECT_EQ(dialog->wheelHour->NumEntries(), 12);
   EXPECT_EQ(dialog->wheelMin->NumEntries(), 60);

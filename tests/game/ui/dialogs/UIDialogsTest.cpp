@@ -164,9 +164,9 @@ TEST_F(UIDialogsTest, ConfirmLabelsFromTheLanguageAndYesRunsOnceThenHides) {
   int no = 0;
   manager->ShowDialogConfirm("Ready?", [&] { ++yes; }, [&] { ++no; });
   EXPECT_TRUE(confirm->node().activeSelf());
-  EXPECT_EQ(confirm->textMessage->text, "Ready?");
-  EXPECT_EQ(confirm->textButtonYes->text, "Yes please");
-  EXPECT_EQ(confirm->textButtonNo->text, "No thanks");
+  EXPECT_EQ(confirm->textMessage->text(), "Ready?");
+  EXPECT_EQ(confirm->textButtonYes->text(), "Yes please");
+  EXPECT_EQ(confirm->textButtonNo->text(), "No thanks");
   EXPECT_EQ(Effects(), std::vector<std::string>{"Sfx/PopUp"});
   EXPECT_EQ(manager->modalMenu(), confirm);
   EXPECT_EQ(manager->currentMenu(), SubMenus::Home);
@@ -188,8 +188,8 @@ TEST_F(UIDialogsTest, NoAndXRunTheNoCallback) {
     int yes = 0;
     int no = 0;
     manager->ShowDialogConfirm("Leave?", "Go", "Stay", [&] { ++yes; }, [&] { ++no; });
-    EXPECT_EQ(confirm->textButtonYes->text, "Go");
-    EXPECT_EQ(confirm->textButtonNo->text, "Stay");
+    EXPECT_EQ(confirm->textButtonYes->text(), "Go");
+    EXPECT_EQ(confirm->textButtonNo->text(), "Stay");
     engine_.RunFrame();
     Effects();
     (viaX ? confirm->buttonX : confirm->buttonNo)->Press();
@@ -207,7 +207,7 @@ TEST_F(UIDialogsTest, SecondShowReplacesTextsAndCallbacks) {
   manager->ShowDialogConfirm("First?", [&] { calls.push_back("first yes"); }, [&] { calls.push_back("first no"); });
   engine_.RunFrame();
   manager->ShowDialogConfirm("Second?", "A", "B", [&] { calls.push_back("second yes"); }, nullptr);
-  EXPECT_EQ(confirm->textMessage->text, "Second?");
+  EXPECT_EQ(confirm->textMessage->text(), "Second?");
   confirm->buttonNo->Press();  // no callback now: only closes
   EXPECT_FALSE(confirm->node().activeSelf());
   EXPECT_TRUE(calls.empty());
@@ -225,8 +225,8 @@ TEST_F(UIDialogsTest, MessageShowsItsTextsAndOkRunsTheCallbackSilently) {
   int ok = 0;
   manager->ShowDialogMessage("Doda is connected!", "Great", [&] { ++ok; });
   EXPECT_TRUE(message->node().activeSelf());
-  EXPECT_EQ(message->textMessage->text, "Doda is connected!");
-  EXPECT_EQ(message->textButtonOK->text, "Great");
+  EXPECT_EQ(message->textMessage->text(), "Doda is connected!");
+  EXPECT_EQ(message->textButtonOK->text(), "Great");
   engine_.RunFrame();
   message->buttonOK->Press();
   EXPECT_EQ(ok, 1);

@@ -120,7 +120,7 @@ class UIMakeMeDoTest : public BLEManagerFixture {
   UIButtonRotation& Carousel() const { return *screen->premadeRot; }
   std::string RecentName(int i) const {
     auto* entry = screen->recentList->GetMarker<UIRecentPrankButton>(i);
-    return entry ? entry->textName->text : "(none)";
+    return entry ? entry->textName->text() : "(none)";
   }
 
   engine::TweenManager tweens_{engine_};
@@ -149,7 +149,7 @@ TEST_F(UIMakeMeDoTest, CarouselIsFilledAtTheFirstShowingAfterLoadingAndOnlyThen)
     EXPECT_EQ(Carousel().panels[i], Premade(i).bannerImage);
     EXPECT_EQ(Carousel().labels[i], Premade(i).prankName);
   }
-  EXPECT_EQ(Carousel().imageBackground->sprite, Premade(0).bannerImage);
+  EXPECT_EQ(Carousel().imageBackground->sprite(), Premade(0).bannerImage);
 
   ui->GotoSubMenu(SubMenus::Home);
   RunFor(0.5);

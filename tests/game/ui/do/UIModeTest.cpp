@@ -55,8 +55,8 @@ TEST_F(UIModeTest, OnPlaysTheIntroAndStartsTheModeFiveSecondsLater) {
     EXPECT_EQ(Effects(), std::vector<std::string>{c.activate});
     EXPECT_EQ(screens->currentMenu(), SubMenus::PrankInProgress);
     EXPECT_EQ(inProgress->mode(), c.toyMode);
-    EXPECT_EQ(inProgress->textMessage->text, Localized(c.message));
-    EXPECT_EQ(inProgress->textCancelButton->text, Localized(c.button));
+    EXPECT_EQ(inProgress->textMessage->text(), Localized(c.message));
+    EXPECT_EQ(inProgress->textCancelButton->text(), Localized(c.button));
     RunFor(6.0);
     EXPECT_TRUE(Logged("START MODE " + ToString(c.mode)));
     ExpectTraffic(SentSince(from, t0), {{Alarm(), 0},
@@ -74,8 +74,8 @@ TEST_F(UIModeTest, OnPlaysTheIntroAndStartsTheModeFiveSecondsLater) {
     EXPECT_FALSE(Visible(SubMenus::PrankInProgress));
     EXPECT_TRUE(modeScreen->toggleOff->isOn());
     EXPECT_FALSE(modeScreen->toggleOn->isOn());
-    EXPECT_EQ(modeScreen->textOff->color, modeScreen->colorToggleOn);
-    EXPECT_EQ(modeScreen->textOn->color, engine::Color::black());
+    EXPECT_EQ(modeScreen->textOff->color(), modeScreen->colorToggleOn);
+    EXPECT_EQ(modeScreen->textOn->color(), engine::Color::black());
     // Only the cancel sends Default: the Off toggle shown selected by SetMode sends nothing.
     ExpectTraffic(SentSince(before, Now() - 0.5), {{Default(), 0}});
     EXPECT_TRUE(manager->disableBabbleBack);
@@ -152,16 +152,16 @@ TEST_F(UIModeTest, IntroCursorsWalkAndWrap) {
 
 TEST_F(UIModeTest, SetModeShowsTheModeAndCancelsAPendingStart) {
   Open(UIMode::Mode::Night);
-  EXPECT_EQ(modeScreen->textTitle->text, Localized(LocalizationKeys::ID_NightModeTitle));
-  EXPECT_EQ(modeScreen->textDesc->text, Localized(LocalizationKeys::ID_NightModeDesc));
-  EXPECT_EQ(modeScreen->imageMode->sprite, modeScreen->spriteNightMode);
+  EXPECT_EQ(modeScreen->textTitle->text(), Localized(LocalizationKeys::ID_NightModeTitle));
+  EXPECT_EQ(modeScreen->textDesc->text(), Localized(LocalizationKeys::ID_NightModeDesc));
+  EXPECT_EQ(modeScreen->imageMode->sprite(), modeScreen->spriteNightMode);
   TurnOn();
   RunFor(2.0);
   const std::size_t from = ble.writes.size();
   modeScreen->SetMode(UIMode::Mode::Party);
   RunFor(5.0);
-  EXPECT_EQ(modeScreen->textTitle->text, Localized(LocalizationKeys::ID_PartyModeTitle));
-  EXPECT_EQ(modeScreen->imageMode->sprite, modeScreen->spritePartyMode);
+  EXPECT_EQ(modeScreen->textTitle->text(), Localized(LocalizationKeys::ID_PartyModeTitle));
+  EXPECT_EQ(modeScreen->imageMode->sprite(), modeScreen->spritePartyMode);
   // Nothing at all: neither the leave-app-mode nor the night start follow, and showing Off
   // selected does not tell the toy to stop.
   ExpectTraffic(SentSince(from, Now() - 5.0), {});

@@ -19,7 +19,7 @@ class UIPrankDetailTest : public PrankScreensFixture {
     (*prank.when)[PrankWhen::Noise] = n;
     (*prank.when)[PrankWhen::Movement] = m;
   }
-  const engine::Sprite* Preview() const { return detail->imagePreview->sprite; }
+  const engine::Sprite* Preview() const { return detail->imagePreview->sprite(); }
   bool ConfirmOpen() const { return confirm->node().activeSelf(); }
 };
 
@@ -80,7 +80,7 @@ TEST_F(UIPrankDetailTest, RecentPrankHeaderCountsTheRecentList) {
   for (int i = 0; i < 3; ++i) PrankManager::instance().ActivatePrank(Premade(i));
   PrankData* recent = PrankManager::instance().recentPranks()->pranks[0].get();
   Select(recent);
-  EXPECT_EQ(detail->textHeader->text, "Recent Prank 1 of 3");
+  EXPECT_EQ(detail->textHeader->text(), "Recent Prank 1 of 3");
   EXPECT_FALSE(detail->buttonReset->node().activeSelf());
 }
 
@@ -113,10 +113,10 @@ TEST_F(UIPrankDetailTest, PremadeTriggerText) {
     SCOPED_TRACE(c.text);
     SetFlags(prank, c.lc, c.n, c.m);
     Select(&prank);
-    EXPECT_EQ(detail->textWhen->text, c.text);
+    EXPECT_EQ(detail->textWhen->text(), c.text);
   }
-  EXPECT_EQ(detail->textSay->text, Localized(prank.sayKey));
-  EXPECT_EQ(detail->textCopy->text, prank.prankCopy);
+  EXPECT_EQ(detail->textSay->text(), Localized(prank.sayKey));
+  EXPECT_EQ(detail->textCopy->text(), prank.prankCopy);
   EXPECT_TRUE(detail->textWhen->node().activeSelf());
   EXPECT_FALSE(detail->dropdownWhen->node().activeSelf());
   EXPECT_FALSE(detail->buttonReset->node().activeSelf());
@@ -132,7 +132,7 @@ TEST_F(UIPrankDetailTest, CustomPrankChoicesAndReset) {
   EXPECT_TRUE(detail->dropdownWhen->node().activeSelf());
   EXPECT_FALSE(detail->textWhen->node().activeSelf());
   EXPECT_TRUE(detail->buttonReset->node().activeSelf());
-  EXPECT_EQ(detail->textCopy->text, "");
+  EXPECT_EQ(detail->textCopy->text(), "");
   EXPECT_EQ(*prank.previewImages, detail->spritesCustomPrankPreviews);
   EXPECT_EQ(detail->dropdownWhen->value(), 0);
 
@@ -150,7 +150,7 @@ TEST_F(UIPrankDetailTest, CustomPrankChoicesAndReset) {
   EXPECT_EQ(Effects(), (std::vector<std::string>{"Sfx/PopUp", "Sfx/Reset"}));
   RunFor(0.1);
   ASSERT_TRUE(ConfirmOpen());
-  EXPECT_EQ(confirm->textMessage->text, "Set Mine back to how it was at the start?");
+  EXPECT_EQ(confirm->textMessage->text(), "Set Mine back to how it was at the start?");
   confirm->buttonYes->onClick.Invoke();
   EXPECT_EQ(prank.prankName, defaultName);
   EXPECT_EQ(prank.prankCustomSequence, PrankCustomSequenceTypes::Outbursts);
@@ -171,7 +171,7 @@ TEST_F(UIPrankDetailTest, DecliningTheArmingLeavesTheToggleOff) {
   detail->toggleActive->SetIsOn(true);
   RunFor(0.1);
   ASSERT_TRUE(ConfirmOpen());
-  EXPECT_EQ(confirm->textMessage->text, Localized(LocalizationKeys::ID_PrankActivateConfirmMessage));
+  EXPECT_EQ(confirm->textMessage->text(), Localized(LocalizationKeys::ID_PrankActivateConfirmMessage));
   confirm->buttonNo->onClick.Invoke();
   EXPECT_EQ(Effects(), (std::vector<std::string>{"Sfx/PrankActivate", "Sfx/PopUp", "Sfx/PrankDeactivate",
                                                  "Sfx/TapNegagive"}));

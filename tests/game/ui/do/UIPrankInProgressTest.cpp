@@ -33,8 +33,8 @@ TEST_F(UIPrankInProgressTest, DefaultReportEndsAPremadePrankOnItsDetailScreen) {
     Report(c.mode);  // the screen manager shows the prank the toy runs
     RunFor(0.5);
     ASSERT_EQ(screens->currentMenu(), SubMenus::PrankInProgress);
-    EXPECT_EQ(inProgress->textMessage->text, Localized(LocalizationKeys::ID_PrankInProgess));
-    EXPECT_EQ(inProgress->textCancelButton->text, Localized(LocalizationKeys::ID_EndPrank));
+    EXPECT_EQ(inProgress->textMessage->text(), Localized(LocalizationKeys::ID_PrankInProgess));
+    EXPECT_EQ(inProgress->textCancelButton->text(), Localized(LocalizationKeys::ID_EndPrank));
     selected.clear();
     const std::size_t from = ble.writes.size();
 
@@ -43,7 +43,7 @@ TEST_F(UIPrankInProgressTest, DefaultReportEndsAPremadePrankOnItsDetailScreen) {
     EXPECT_EQ(screens->currentMenu(), SubMenus::PrankDetail);
     EXPECT_EQ(selected, std::vector<PrankData*>{&Premade(c.position)});
     EXPECT_EQ(detail->prankData(), &Premade(c.position));
-    EXPECT_EQ(detail->textHeader->text, Premade(c.position).prankName);
+    EXPECT_EQ(detail->textHeader->text(), Premade(c.position).prankName);
     EXPECT_FALSE(Premade(c.position).active);
     EXPECT_EQ(inProgress->mode(), BLEConstants::Modes::Default);
     RunFor(0.5);
@@ -63,7 +63,7 @@ TEST_F(UIPrankInProgressTest, EndButtonEndsACustomPrankOnce) {
   RunFor(0.5);
   EXPECT_EQ(screens->currentMenu(), SubMenus::PrankDetail);
   EXPECT_EQ(selected, std::vector<PrankData*>{&Custom(0)});
-  EXPECT_EQ(detail->textHeader->text, Custom(0).prankName) << "the detail is headed by the prank's own name";
+  EXPECT_EQ(detail->textHeader->text(), Custom(0).prankName) << "the detail is headed by the prank's own name";
   ExpectTraffic(SentSince(from, Now() - 0.5 - 1.0 / 60),
                 {{Hex(ToyCommands::StartMode(BLEConstants::Modes::Default, 255)), 0}});
   EXPECT_TRUE(manager->disableBabbleBack);

@@ -137,8 +137,8 @@ TEST_F(FlingGameTest, TheCardsRareFaceComesOnceInTen) {
   for (int i = 0; i < arrivals; ++i) {
     card->node().SetActive(false);
     card->node().SetActive(true);
-    const bool isRare = card->imageCard->sprite == card->spriteRenfir;
-    EXPECT_EQ(card->imageEnergy->color, isRare ? card->colorRenefir : engine::Color::white());
+    const bool isRare = card->imageCard->sprite() == card->spriteRenfir;
+    EXPECT_EQ(card->imageEnergy->color(), isRare ? card->colorRenefir : engine::Color::white());
     rare += isRare ? 1 : 0;
   }
   EXPECT_GT(rare, arrivals / 20);

@@ -123,7 +123,7 @@ TEST_F(UIMakeMeSayTest, TheSecondSayCategoryIsNeverOffered) {
   Tap(say->buttonRecordSayNext);
   Tap(say->buttonRecordSayNext);
   EXPECT_EQ(say->makeMeSayRecordIndex, 1);
-  EXPECT_EQ(say->textRecordSayName->text, "Jokes");
+  EXPECT_EQ(say->textRecordSayName->text(), "Jokes");
 }
 
 TEST_F(UIMakeMeSayTest, TheLimitStopsAndAsksOnceWithTheMeterFull) {
@@ -185,7 +185,7 @@ TEST_F(UIMakeMeSayTest, SavingKeepsEverySavedVideoAndLeavesNoCopies) {
     engine->RunFor(1);
     auto* message = dynamic_cast<UIDialogMessage*>(&Screen(SubMenus::DialogMessage));
     ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->textMessage->text, "View saved Video on your devices Camera Roll");
+    EXPECT_EQ(message->textMessage->text(), "View saved Video on your devices Camera Roll");
     Tap(message->buttonOK);
   }
   EXPECT_EQ(Files("Videos/ZozavevazEzerAzariva"),

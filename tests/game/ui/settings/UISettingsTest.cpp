@@ -49,8 +49,8 @@ TEST_F(UISettingsTest, OpensWithTheStoredSettingsAndAnEmptyLanguageList) {
   EXPECT_FLOAT_EQ(settings->sliderMusic->value(), 0.75f);
   EXPECT_TRUE(settings->toggleMutoOn->isOn());
   EXPECT_FALSE(settings->toggleMutoOff->isOn());
-  EXPECT_EQ(settings->textOn->color, settings->colorToggleOn);
-  EXPECT_EQ(settings->textOff->color, engine::Color::black());
+  EXPECT_EQ(settings->textOn->color(), settings->colorToggleOn);
+  EXPECT_EQ(settings->textOff->color(), engine::Color::black());
   EXPECT_TRUE(settings->dropdownLang->options.empty());
   EXPECT_TRUE(Effects().empty()) << "showing the stored values plays no tap";
   EXPECT_EQ(engine::PlayerPrefs::GetFloat("volumeSFX"), 0.25f) << "showing them stores nothing new";
@@ -87,8 +87,8 @@ TEST_F(UISettingsTest, EffectsSliderTapsAtTheNewLevelAndMusicSliderIsSilent) {
 TEST_F(UISettingsTest, MutePairSwapsTheLabelColoursAndStoresMute) {
   Open();
   EXPECT_TRUE(settings->toggleMutoOff->isOn()) << "nothing stored: sound on";
-  EXPECT_EQ(settings->textOff->color, settings->colorToggleOn);
-  EXPECT_EQ(settings->textOn->color, engine::Color::black());
+  EXPECT_EQ(settings->textOff->color(), settings->colorToggleOn);
+  EXPECT_EQ(settings->textOn->color(), engine::Color::black());
   struct Step {
     bool muteOn;
     int stored;
@@ -97,8 +97,8 @@ TEST_F(UISettingsTest, MutePairSwapsTheLabelColoursAndStoresMute) {
     SCOPED_TRACE(s.muteOn);
     (s.muteOn ? settings->toggleMutoOn : settings->toggleMutoOff)->SetIsOn(true);
     EXPECT_NE(settings->toggleMutoOn->isOn(), settings->toggleMutoOff->isOn()) << "one of the pair at a time";
-    EXPECT_EQ(settings->textOn->color, s.muteOn ? settings->colorToggleOn : engine::Color::black());
-    EXPECT_EQ(settings->textOff->color, s.muteOn ? engine::Color::black() : settings->colorToggleOn);
+    EXPECT_EQ(settings->textOn->color(), s.muteOn ? settings->colorToggleOn : engine::Color::black());
+    EXPECT_EQ(settings->textOff->color(), s.muteOn ? engine::Color::black() : settings->colorToggleOn);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("mute"), s.stored);
     EXPECT_EQ(SettingsManager::instance().GetVolumeMusic(), s.muteOn ? 0.0f : 1.0f);
   }

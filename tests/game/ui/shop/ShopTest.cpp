@@ -55,7 +55,7 @@ TEST_F(ShopTest, BuyAsksBeforeLeavingTheApp) {
 
   buy->buttonShop->onClick.Invoke();
   EXPECT_TRUE(Visible(SubMenus::DialogConfirmLeaveApp));
-  EXPECT_EQ(leave->textMessage->text, LocalizationManager::instance()->GetLocalized(LocalizationKeys::ID_LeaveAppMsg));
+  EXPECT_EQ(leave->textMessage->text(), LocalizationManager::instance()->GetLocalized(LocalizationKeys::ID_LeaveAppMsg));
   leave->buttonNo->onClick.Invoke();
   engine->RunFor(0.5);
   EXPECT_TRUE(browser.opened().empty()) << "declined: the app stays";

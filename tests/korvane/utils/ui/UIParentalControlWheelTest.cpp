@@ -129,7 +129,7 @@ TEST_F(WheelTest, SelectShowsTheEntryInTheMiddleRowAndReportsTheIndexAfterIt) {
   Vector2 shown = RectTransform::GetScreenCenter(*Marker("3"));
   EXPECT_NEAR(shown.x, middle.x, 1e-3);
   EXPECT_NEAR(shown.y, middle.y, 1e-3) << "entry 3 sits in the middle row";
-  EXPECT_EQ(Marker("3")->GetComponent<engine::Text>()->text, "3");
+  EXPECT_EQ(Marker("3")->GetComponent<engine::Text>()->text(), "3");
 }
 
 // Every path that lands the wheel on an entry reports the same index for it: i + 1 for list
@@ -225,8 +225,8 @@ TEST_F(WheelTest, ALoopingWheelWrapsPastEitherEnd) {
   MakeWheel(true);
   wheel->Init(Numbers(12), false, 3);
   EXPECT_EQ(content->childCount(), 12u + 10u) << "five copies after the end and five before the start";
-  EXPECT_EQ(Marker("12")->GetComponent<engine::Text>()->text, "0") << "entry 0 follows the last";
-  EXPECT_EQ(Marker("-1")->GetComponent<engine::Text>()->text, "11") << "the last precedes entry 0";
+  EXPECT_EQ(Marker("12")->GetComponent<engine::Text>()->text(), "0") << "entry 0 follows the last";
+  EXPECT_EQ(Marker("-1")->GetComponent<engine::Text>()->text(), "11") << "the last precedes entry 0";
 
   wheel->Select(10);
   engine.RunFrame();

@@ -16,7 +16,7 @@ class TextAutoSizerTest : public engine::test::UiFixture {};
 TEST_F(TextAutoSizerTest, TakesTheTextsHeightAtItsWidthAndFollowsAWidthChange) {
   Node* box = Box("Box", {0, 0}, {1000, 10});
   auto* text = box->AddComponent<engine::Text>();
-  text->text = "one two three four five six seven eight nine ten";
+  text->SetText("one two three four five six seven eight nine ten");
   auto* sizer = box->AddComponent<UITextAutoSizer>();
   engine.RunFrame();
   float oneLine = text->GetPreferredHeight(1000);
@@ -29,7 +29,7 @@ TEST_F(TextAutoSizerTest, TakesTheTextsHeightAtItsWidthAndFollowsAWidthChange) {
   EXPECT_GT(wrapped, oneLine);
   EXPECT_FLOAT_EQ(box->rect().sizeDelta.y, wrapped) << "a change of the rectangle's size lays it out again";
 
-  text->text = "one";
+  text->SetText("one");
   sizer->UpdateLayout();
   EXPECT_FLOAT_EQ(box->rect().sizeDelta.y, oneLine);
 }
