@@ -58,6 +58,8 @@ RectTransform& Node::rect() {
 }
 
 void Node::MarkChanged() {
+  // A hidden node's change is not seen; showing it marks its parent.
+  if (!activeInHierarchy_) return;
   for (Node* n = this; n && n->changeStamp_ != g_epoch; n = n->parent_) n->changeStamp_ = g_epoch;
 }
 
@@ -137,7 +139,7 @@ void Node::AdoptChild(std::unique_ptr<Node> child, int index) {
     children_.insert(children_.begin() + index, std::move(child));
   }
   Dirty();
-  raw->MarkChanged();
+  MarkChanged();
   raw->Propagate(activeInHierarchy_ && raw->activeSelf_);
 }
 
@@ -167,7 +169,7 @@ void Node::SetActive(bool active) {
   if (sceneOfRoot_) return;  // the hidden root of a scene is always active
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  MarkChanged();
+  if (parent_) parent_->MarkChanged();
   bool parentActive = parent_ && parent_->activeInHierarchy_;
   Propagate(parentActive && activeSelf_);
 }

@@ -67,7 +67,7 @@ class Node : public Object {
 
   // Something drawn on this node changed (a widget's colour, text, picture, enabled state):
   // stamps it and its ancestors up to the scene root, where the host and the layouts above it
-  // look for changes.
+  // look for changes. Nothing is stamped while the node is hidden.
   void MarkChanged();
   // True when this node or anything below it changed since `mark` was taken (a mark of 0 was
   // never taken), then renews `mark`. Rectangles written since the last look are compared first.

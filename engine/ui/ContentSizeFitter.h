@@ -19,6 +19,8 @@ class ContentSizeFitter : public Component, public ILayoutController {
   void SetLayoutHorizontal() override { Fit(0); }
   void SetLayoutVertical() override { Fit(1); }
   bool controlsOwnSize() const override { return true; }
+  // What changed below while the fitter was hidden was not marked: shown, it fits again.
+  void OnEnable() override { layoutState_.laidOut = false; }
   void LateUpdate() override;
   void Describe(Fields& f) override;
 

@@ -44,6 +44,8 @@ class HorizontalOrVerticalLayoutGroup : public Component, public ILayoutElement,
   void SetLayoutVertical() override { SetChildrenAlongAxis(1); }
   // Lays out the children now (and every layout controller below them).
   void SetLayoutNow();
+  // What changed below while the group was hidden was not marked: shown, it lays out again.
+  void OnEnable() override { layoutState_.laidOut = false; }
   void LateUpdate() override;
   void Describe(Fields& f) override;
 

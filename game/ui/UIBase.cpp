@@ -16,10 +16,7 @@ void UIBase::Show() { node().SetActive(true); }
 
 void UIBase::Hide() { node().SetActive(false); }
 
-engine::RectTransform& UIBase::Rect() {
-  if (!_rect) _rect = &node().rect();
-  return *_rect;
-}
+engine::RectTransform& UIBase::Rect() { return node().rect(); }
 
 void UIBase::ShiftOut(bool left) {
   Rect();

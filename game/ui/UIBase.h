@@ -43,10 +43,8 @@ class UIBase : public engine::Component {
   // Plays an effect when the sound manager exists (screens run without one in some tests).
   static void PlayEffect(SoundEffects sound);
 
-  // The screen's layout rectangle, looked up on first use.
+  // The screen's layout rectangle, for writing.
   engine::RectTransform& Rect();
-
-  engine::RectTransform* _rect = nullptr;
 
  private:
   // A slide still running is ended before the next one starts, so that an old slide-out cannot

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -34,6 +36,7 @@ using engine::Vector2;
 
 constexpr double kDefaultDragSeconds = 0.2;
 constexpr double kMaxDragSeconds = 60;
+constexpr double kMaxChangeSeconds = 600;
 constexpr int kMaxFingers = 10;
 // Extra fingers rest just off the screen, so that they press nothing.
 constexpr float kFingerOffScreen = -100;
@@ -182,6 +185,9 @@ void HeadlessUiCommands::RegisterQueries(CommandTable& t) {
   t.Add("Queries", "screen", "screen", "the current screen and the visible dialogs", bind(&HeadlessUiCommands::Screen));
   t.Add("Queries", "show", "show T", "the value of a widget, field or node", bind(&HeadlessUiCommands::Show));
   t.Add("Queries", "dump", "dump [T]", "the node tree (or T's subtree)", bind(&HeadlessUiCommands::Dump));
+  t.Add("Queries", "changes", "changes S",
+        "run frames for S seconds: how many changed what is on screen, and where the last change was",
+        bind(&HeadlessUiCommands::Changes));
 }
 
 void HeadlessUiCommands::RegisterScene(CommandTable& t) {
@@ -498,6 +504,55 @@ CommandTable::Error HeadlessUiCommands::Dump(const CommandLine& line) {
     text = TargetText::Dump(*std::get<HeadlessTarget>(r).node);
   }
   if (!text.empty() && text.back() == '\n') text.pop_back();
+  console_.Answer(text);
+  return std::nullopt;
+}
+
+namespace {
+
+// The deepest nodes that changed since `mark` (the places of a change, not their ancestors).
+void ChangedPlaces(const engine::Node& node, uint64_t mark, std::vector<std::string>& out) {
+  std::vector<const engine::Node*> stack{&node};
+  while (!stack.empty()) {
+    const engine::Node* n = stack.back();
+    stack.pop_back();
+    bool below = false;
+    for (std::size_t i = 0; i < n->childCount(); ++i) {
+      if (n->child(i)->ChangedSince(mark)) {
+        stack.push_back(n->child(i));
+        below = true;
+      }
+    }
+    if (!below) out.push_back(n->isSceneRoot() ? std::string("(scene)") : n->path());
+  }
+}
+
+}  // namespace
+
+CommandTable::Error HeadlessUiCommands::Changes(const CommandLine& line) {
+  std::optional<double> seconds = line.size() == 2 ? Number<double>(line.word(1)) : std::nullopt;
+  if (!seconds || *seconds <= 0) return Usage("changes S (seconds, more than 0)");
+  if (*seconds > kMaxChangeSeconds) return fmt::format("changes: at most {} seconds", kMaxChangeSeconds);
+  engine::Engine& engine = app_.engine();
+  engine.TakeScreenChanges();  // what changed before is not counted
+  const double end = engine.unscaledTime() + *seconds - 1e-9;
+  int frames = 0, changed = 0;
+  std::vector<std::string> places;
+  while (engine.unscaledTime() < end) {
+    engine.RunFrame();
+    ++frames;
+    if (!engine.TakeScreenChanges()) continue;
+    ++changed;
+    places.clear();
+    for (engine::Scene* s : {&engine.activeScene(), &engine.persistentScene()}) {
+      if (s->root().ChangedSince(engine.lastScreenMark())) ChangedPlaces(s->root(), engine.lastScreenMark(), places);
+    }
+  }
+  std::sort(places.begin(), places.end());
+  std::string text = fmt::format("changes: {} of {} frames", changed, frames);
+  constexpr std::size_t kShown = 8;
+  for (std::size_t i = 0; i < places.size() && i < kShown; ++i) text += "\nchanged: " + places[i];
+  if (places.size() > kShown) text += fmt::format("\nchanged: ... and {} more", places.size() - kShown);
   console_.Answer(text);
   return std::nullopt;
 }

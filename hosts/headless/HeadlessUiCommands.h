@@ -59,6 +59,7 @@ class HeadlessUiCommands {
   Error Screen(const CommandLine& line);
   Error Show(const CommandLine& line);
   Error Dump(const CommandLine& line);
+  Error Changes(const CommandLine& line);
   Error Scene(const CommandLine& line);
 
   HeadlessApp& app_;

@@ -34,6 +34,15 @@ void UIBLEINFTUE::StartCountdown() {
   }
 }
 
+void UIBLEINFTUE::OnDisable() {
+  for (auto& ref : imagesDebris) {
+    if (engine::Image* image = ref.get()) {
+      engine::Tween::Cancel(*image);
+      engine::Tween::Cancel(image->node());
+    }
+  }
+}
+
 engine::Task UIBLEINFTUE::Countdown() {
   engine::Tween::CancelAll();
   co_await engine::Seconds(countdownTime);

@@ -48,6 +48,9 @@ class UIBLEINFTUE : public UIBase {
 
   // Starts (or restarts) the countdown and the debris; every running tween of the app is ended.
   void StartCountdown();
+  // Hidden, the debris stop too: their cycles would go on turning unseen pictures for good
+  // (and keep the app from resting).
+  void OnDisable() override;
 
   // One lifetime per debris cycle started, in seconds.
   const std::vector<float>& times() const { return _times; }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/tween/Tween.h"
 #include "game/ui/ble/UIBLEAuth.h"
 #include "game/ui/ble/UIBLEINFTUE.h"
 #include "tests/game/ui/ble/PairingFixture.h"
@@ -66,6 +67,11 @@ TEST_F(PairingSubScreensTest, CountdownRestartsAndDebrisCycles) {
   pairing->SwitchPairingState(State::NO_TOY_STATE);
   RunFor(14);
   EXPECT_TRUE(sent.empty());
+  // The debris stop with it: no unseen picture keeps turning (and keeping the app awake).
+  for (auto& image : ftue.imagesDebris) {
+    EXPECT_FALSE(engine::Tween::IsTweening(image->node()));
+    EXPECT_FALSE(engine::Tween::IsTweening(*image));
+  }
   ftue.imagesDebris.clear();
   pairing->SwitchPairingState(State::IN_FTUE);
   RunFor(13.1);
