@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -105,6 +109,67 @@ TEST_F(LayoutTest, TextSizesItsEntryInAColumn) {
   engine.RunFrame();
   EXPECT_FLOAT_EQ(RectTransform::GetRect(*label).height, 24);
   EXPECT_FLOAT_EQ(RectTransform::GetRect(*label).width, 50);
+}
+
+// Counts how often a layout asks its node for a size: a layout pass over the tree asks.
+class SizeProbe : public Component, public ILayoutElement {
+ public:
+  float preferredHeight() const override {
+    ++asked;
+    return 40;
+  }
+  mutable int asked = 0;
+};
+
+// A column in a fitted panel lays out once after a change of its tree, its settings or its
+// rectangle, not on the frames between, and lands where a full layout puts it.
+TEST_F(LayoutTest, AGroupLaysOutOnlyAfterAChangeAndAsAFullLayoutWould) {
+  Node* panel = Box("Panel", {0, 0}, {300, 600});
+  Node* list = Box("List", {0, 0}, {0, 0}, panel);
+  list->rect().anchorMin = {0, 1};
+  list->rect().anchorMax = {1, 1};
+  list->rect().pivot = {0.5f, 1};
+  auto* group = list->AddComponent<VerticalLayoutGroup>();
+  group->childForceExpandHeight = false;
+  list->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  auto* probe = Box("Probe", {0, 0}, {10, 10}, list)->AddComponent<SizeProbe>();
+  auto* text = Box("Text", {0, 0}, {10, 10}, list)->AddComponent<Text>();
+  text->fontSize = 10;
+  text->SetText("short");
+  Node* entry = Entry(list, "Entry", 30);
+  Node* hidden = Entry(list, "Hidden", 50);
+  hidden->SetActive(false);
+  engine.RunFrames(3);
+
+  const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+      {"text", [&] { text->SetText("one two three four five six seven eight nine ten eleven twelve"); }},
+      {"child shown", [&] { hidden->SetActive(true); }},
+      {"child hidden", [&] { entry->SetActive(false); }},
+      {"order", [&] { hidden->SetSiblingIndex(0); }},
+      {"child added", [&] { Entry(list, "Late", 25); }},
+      {"asked size", [&] { hidden->GetComponent<LayoutElement>()->SetPreferredHeight(80); }},
+      {"spacing", [&] { group->spacing = 7; }},
+      {"padding", [&] { group->padding = {4, 4, 6, 6}; }},
+      {"panel resized", [&] { panel->rect().sizeDelta = {200, 600}; }},
+      {"screen resized", [&] { RectTransform::SetScreenSize({720, 1280}); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    // What a layout moves is looked at once more on the next frame; then it rests.
+    engine.RunFrames(2);
+    const int before = probe->asked;
+    engine.RunFrames(5);
+    EXPECT_EQ(probe->asked, before) << "idle frames lay nothing out";
+    change();
+    engine.RunFrame();
+    EXPECT_GT(probe->asked, before) << "laid out after the change";
+    std::vector<std::vector<float>> placed;
+    for (std::size_t i = 0; i < list->childCount(); ++i) placed.push_back(Placement(*list->child(i)));
+    const float height = RectTransform::GetRect(*list).height;
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*list);
+    for (std::size_t i = 0; i < list->childCount(); ++i) EXPECT_EQ(Placement(*list->child(i)), placed[i]) << i;
+    EXPECT_FLOAT_EQ(RectTransform::GetRect(*list).height, height);
+  }
 }
 
 TEST_F(LayoutTest, TheCanvasCoversTheScreenAtItsReferenceResolution) {
