@@ -94,9 +94,11 @@ void Engine::RunFrame() {
   phase_ = Updates;
   tasks_.SetPhase(phase_);
   RebuildIfDirty();
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Component* c = behaviours_[i];
-    if (c->started_ && Runs(c)) Guarded(*c, "Update", [c] { c->Update(); });
+  for (std::size_t i = 0; i < updaters_.size(); ++i) {
+    Component* c = updaters_[i];
+    if (!c->started_ || !Runs(c)) continue;
+    Guarded(*c, "Update", [c] { c->Update(); });
+    if (c->noUpdate_) dirty_ = true;
   }
 
   phase_ = Tasks;
@@ -106,9 +108,11 @@ void Engine::RunFrame() {
   phase_ = LateUpdates;
   tasks_.SetPhase(phase_);
   RebuildIfDirty();
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Component* c = behaviours_[i];
-    if (c->started_ && Runs(c)) Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
+  for (std::size_t i = 0; i < lateUpdaters_.size(); ++i) {
+    Component* c = lateUpdaters_[i];
+    if (!c->started_ || !Runs(c)) continue;
+    Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
+    if (c->noLateUpdate_) dirty_ = true;
   }
 
   phase_ = Tweens;
@@ -170,13 +174,19 @@ void Engine::RebuildIfDirty() {
   if (!dirty_) return;
   dirty_ = false;
   behaviours_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
   Collect(active_->root());
   Collect(persistent_->root());
 }
 
 void Engine::Collect(Node& n) {
   if (!n.activeInHierarchy_) return;
-  for (auto& c : n.components_) behaviours_.push_back(c.get());
+  for (auto& c : n.components_) {
+    behaviours_.push_back(c.get());
+    if (!c->noUpdate_) updaters_.push_back(c.get());
+    if (!c->noLateUpdate_) lateUpdaters_.push_back(c.get());
+  }
   for (auto& ch : n.children_) Collect(*ch);
 }
 

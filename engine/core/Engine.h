@@ -129,6 +129,10 @@ class Engine {
   uint64_t screenMark_ = 0;
   uint64_t lastScreenMark_ = 0;
   std::vector<Component*> behaviours_;
+  // The components whose Update / LateUpdate does something (the ones left on the default are
+  // dropped after their first call).
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
   bool dirty_ = true;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<Component>> startRunning_;

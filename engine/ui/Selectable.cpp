@@ -34,6 +34,7 @@ void Selectable::OnPointerUp(PointerEventData&) {
 }
 
 void Selectable::ApplyTransition() {
+  shownInteractable_ = interactable;
   Graphic* g = targetGraphic.get();
   if (!g || transition != Transition::ColorTint) return;
   Color c;

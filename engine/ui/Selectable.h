@@ -12,8 +12,8 @@ namespace engine {
 
 // Base of the widgets the user operates (Button, Toggle, Slider, Scrollbar, Dropdown,
 // InputField): the interactable flag and the colour transition of the target graphic
-// (normal, pressed, disabled). The tint is applied at once (no fade) and kept up to date every
-// LateUpdate, so `interactable` can be set directly.
+// (normal, pressed, disabled). The tint is applied at once (no fade): on a press, a release, an
+// activation, and in the LateUpdate after `interactable` (a plain field) changed.
 class Selectable : public Component,
                    public IPointerDownHandler,
                    public IPointerUpHandler,
@@ -39,7 +39,9 @@ class Selectable : public Component,
   void Awake() override;
   void OnEnable() override { ApplyTransition(); }
   void OnDisable() override;
-  void LateUpdate() override { ApplyTransition(); }
+  void LateUpdate() override {
+    if (interactable != shownInteractable_) ApplyTransition();
+  }
   void OnPointerDown(PointerEventData& eventData) override;
   void OnPointerUp(PointerEventData& eventData) override;
   void OnSelect(PointerEventData&) override {}
@@ -52,6 +54,7 @@ class Selectable : public Component,
 
  private:
   bool pointerDown_ = false;
+  bool shownInteractable_ = true;
 };
 
 }  // namespace engine
