@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <string_view>
+#include <utility>
 
 #include <SDL2/SDL_ttf.h>
 
@@ -138,7 +139,7 @@ void WidgetRenderer::EndFrame() {
 
 void WidgetRenderer::DrawNode(Node& node, const Matrix4x4& parentWorld, const Rect& parentRect) {
   if (!node.activeSelf()) return;
-  const engine::RectTransform& rt = node.rect();
+  const engine::RectTransform& rt = std::as_const(node).rect();
   Rect rect = rt.RectIn(parentRect);
   Matrix4x4 world = parentWorld * rt.LocalMatrixIn(parentRect);
 
