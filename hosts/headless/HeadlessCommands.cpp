@@ -106,6 +106,8 @@ void HeadlessCommands::Register(CommandTable& t) {
 
   ui_.RegisterQueries(t);
   t.Add("Queries", "state", "state", "the link's and the toy's state", bind(&HeadlessCommands::State));
+  t.Add("Queries", "now", "now", "the virtual seconds since the start, as --log-time prints them",
+        bind(&HeadlessCommands::Now));
   t.Add("Queries", "traffic", "traffic",
         "every link of the simulated radio: subscriptions, writes sent and writes the toy received",
         bind(&HeadlessCommands::Traffic));
@@ -320,6 +322,12 @@ HeadlessCommands::Error HeadlessCommands::State(const CommandLine& line) {
   } else {
     console_.Answer("toy: unreachable");
   }
+  return std::nullopt;
+}
+
+HeadlessCommands::Error HeadlessCommands::Now(const CommandLine& line) {
+  if (line.size() != 1) return Usage("now");
+  console_.Answer(fmt::format("now: {:.3f}", app_.now()));
   return std::nullopt;
 }
 

@@ -36,6 +36,7 @@ class HeadlessCommands {
   Error Link(const CommandLine& line);
   Error State(const CommandLine& line);
   Error Traffic(const CommandLine& line);
+  Error Now(const CommandLine& line);
   Error Prefs(const CommandLine& line);
   Error SaveLog(const CommandLine& line);
 
