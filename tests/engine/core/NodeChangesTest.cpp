@@ -9,6 +9,8 @@
 #include "engine/core/Node.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/devices/HeadlessCamera.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -144,6 +146,30 @@ TEST(NodeChangesTest, ChangesReachTheAncestorsOnly) {
   EXPECT_FALSE(s.hidden->TakeChanges(hiddenMark));
   EXPECT_FALSE(s.panel->TakeChanges(panelMark)) << "taken once";
   EXPECT_TRUE(s.engine.TakeScreenChanges()) << "the host has its own mark";
+}
+
+// A camera's live picture changes the screen with every new picture, and only then.
+TEST(NodeChangesTest, ACameraPictureMarksEachNewPicture) {
+  ChangeScreen s;
+  HeadlessCamera camera;
+  auto* preview = s.Box("Preview", {0, 0}, {160, 120}, s.panel)->AddComponent<RawImage>();
+  preview->camera = &camera;
+  s.engine.RunFrame();
+  s.engine.TakeScreenChanges();
+  s.engine.RunFrames(3);
+  EXPECT_FALSE(s.engine.TakeScreenChanges()) << "no picture yet";
+  camera.Play(true, 64, 48);
+  int changed = 0;
+  for (int i = 0; i < 6; ++i) {
+    s.engine.RunFrame();
+    if (s.engine.TakeScreenChanges()) ++changed;
+  }
+  EXPECT_GE(changed, 4) << "a new picture every frame once it runs";
+  camera.Stop();
+  s.engine.RunFrame();
+  s.engine.TakeScreenChanges();
+  s.engine.RunFrames(3);
+  EXPECT_FALSE(s.engine.TakeScreenChanges()) << "stopped: its last picture stays";
 }
 
 }  // namespace
