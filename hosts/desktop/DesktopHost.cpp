@@ -489,19 +489,24 @@ void DesktopHost::Render(bool copy) {
   // The widgets mark what they change; the panel, the phone's shake and the caret's blink are
   // the host's own.
   bool widgetsChanged = app_->engine().TakeScreenChanges();
-  uint64_t signature = panel_ ? panel_->Signature() * 31 : 0;
-  signature ^= static_cast<uint64_t>(layout_.phone().x) * 1000003ull;
-  signature ^= CaretPhase();
+  uint64_t phoneSignature = static_cast<uint64_t>(layout_.phone().x) * 1000003ull ^ CaretPhase();
+  uint64_t panelSignature = panel_ ? panel_->Signature() : 0;
   if (!frame_) {
     Draw();  // no render targets: draw every frame
     presentDue_ = true;
   } else {
-    bool changed = fresh || widgetsChanged || movie_->isPlaying() || signature != frameSignature_;
+    bool phoneChanged = fresh || widgetsChanged || movie_->isPlaying() || phoneSignature != phoneSignature_;
+    bool changed = phoneChanged || panelSignature != panelSignature_;
     if (changed) {
       SDL_SetRenderTarget(renderer_, frame_);
-      Draw();
+      if (phoneChanged) {
+        Draw();
+      } else {
+        panel_->Draw(layout_);  // only the panel's lines changed (its countdown, say): it covers its own area
+      }
       SDL_SetRenderTarget(renderer_, nullptr);
-      frameSignature_ = signature;
+      phoneSignature_ = phoneSignature;
+      panelSignature_ = panelSignature;
     }
     if (changed || exposed_ || copy) {
       SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);

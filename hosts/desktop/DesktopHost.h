@@ -128,7 +128,9 @@ class DesktopHost {
   SDL_Texture* movieTexture_ = nullptr;
   // The last frame drawn, shown again while nothing in it changes (an idle app costs one copy).
   SDL_Texture* frame_ = nullptr;
-  uint64_t frameSignature_ = 0;
+  // What the host itself draws: the phone's place and the caret's blink; the panel's lines.
+  uint64_t phoneSignature_ = 0;
+  uint64_t panelSignature_ = 0;
   // The back buffer holds a new frame to present; the window was exposed or resized; frames in
   // a row with nothing new on screen (the loop sleeps once there are a few).
   bool presentDue_ = true;
