@@ -16,7 +16,7 @@
 #include <SDL2/SDL_ttf.h>
 #include <fmt/format.h>
 
-#include "devices/media_ffmpeg/FfmpegMoviePlayer.h"
+#include "devices/media_ffmpeg/client/FfmpegMoviePlayer.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -83,12 +83,7 @@ double ProcessAge() {
 
 }  // namespace
 
-bool DesktopHost::HasDisplay() {
-  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
-    if (const char* v = std::getenv(name); v && *v) return true;
-  }
-  return false;
-}
+bool DesktopHost::HasDisplay() { return DesktopOptions::HasDisplay(); }
 
 int DesktopHost::Main(std::span<const std::string_view> args) {
   std::string error;

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "devices/media_ffmpeg/FfmpegPluginApi.h"
+#include "devices/media_ffmpeg/client/FfmpegMoviePlayer.h"
+#include "devices/media_ffmpeg/client/FfmpegPlugin.h"
+#include "devices/media_ffmpeg/client/PluginCamera.h"
+#include "devices/media_ffmpeg/client/PluginVideoRecorderFactory.h"
+#include "devices/system/PluginLibrary.h"
+#include "engine/core/Debug.h"
+#include "tests/devices/system/TempDir.h"
+
+namespace {
+
+using devices::FfmpegPlugin;
+using devices::FfmpegPluginApi;
+using devices::PluginLibrary;
+using Status = PluginLibrary::Status;
+
+// Collects the error lines logged while it lives.
+struct ErrorLines {
+  std::vector<std::string> lines;
+  engine::Subscription subscription = engine::Debug::OnLogMessage([this](std::string_view m, std::string_view, engine::LogType t) {
+    if (t == engine::LogType::Error) lines.emplace_back(m);
+  });
+};
+
+TEST(FfmpegPluginTest, LoadsFromTheBuildTreeAndGivesEveryBackend) {
+  FfmpegPlugin::Loaded loaded = FfmpegPlugin::Load(PluginLibrary::SearchPath());
+  ASSERT_EQ(loaded.status, Status::Loaded) << loaded.error;
+  ASSERT_NE(loaded.api, nullptr);
+  EXPECT_TRUE(loaded.error.empty());
+  EXPECT_NE(loaded.api->newMovieDecoder(), nullptr);
+  EXPECT_NE(loaded.api->newCamera(""), nullptr);
+  EXPECT_NE(loaded.api->decodeSound, nullptr);
+}
+
+TEST(FfmpegPluginTest, EachWayOfNotLoadingHasItsStatusAndReason) {
+  TempDir empty;
+  TempDir junk;
+  std::ofstream(junk.path() / std::string(FfmpegPluginApi::kFileName)) << "not a shared library\n";
+
+  struct Case {
+    const char* what;
+    std::vector<std::filesystem::path> folders;
+    std::string entry;
+    Status status;
+    std::string inError;
+  };
+  const std::vector<Case> cases = {
+      {"no folder", {}, std::string(FfmpegPluginApi::kEntry), Status::NotFound, "not found"},
+      {"not in the folder", {empty.path()}, std::string(FfmpegPluginApi::kEntry), Status::NotFound,
+       empty.path().string()},
+      {"not a library", {empty.path(), junk.path()}, std::string(FfmpegPluginApi::kEntry), Status::OpenFailed,
+       "cannot be loaded"},
+      {"no such entry", PluginLibrary::SearchPath(), "doda_no_such_entry", Status::NoEntry, "doda_no_such_entry"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PluginLibrary::Result r = PluginLibrary::Open(FfmpegPluginApi::kFileName, c.entry, c.folders);
+    EXPECT_EQ(r.status, c.status) << r.error;
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.entry, nullptr);
+    EXPECT_NE(r.error.find(c.inError), std::string::npos) << r.error;
+  }
+  FfmpegPlugin::Loaded loaded = FfmpegPlugin::Load({junk.path()});
+  EXPECT_EQ(loaded.status, Status::OpenFailed);
+  EXPECT_EQ(loaded.api, nullptr);
+}
+
+// Without the plugin the movie ends at once (its handler still runs), the camera stays stopped
+// with its placeholder size and a recording does not start; each says why in an error line.
+TEST(FfmpegPluginTest, BackendsFailCleanlyWhenThePluginCannotLoad) {
+  TempDir empty;
+  static FfmpegPlugin::Loaded missing;
+  missing = FfmpegPlugin::Load({empty.path()});
+  ASSERT_EQ(missing.status, Status::NotFound);
+  FfmpegPlugin::Source source = []() -> const FfmpegPlugin::Loaded& { return missing; };
+  ErrorLines errors;
+
+  FfmpegMoviePlayer movie([] { return 0.0; }, source);
+  bool finished = false;
+  movie.Play("videos/splash.mp4", engine::Color::black(), engine::IMoviePlayer::ControlMode::Full,
+             [&finished] { finished = true; });
+  EXPECT_TRUE(finished);
+  EXPECT_FALSE(movie.isPlaying());
+  EXPECT_FALSE(movie.hasDecoder());
+  EXPECT_TRUE(movie.picture().empty());
+
+  devices::PluginCamera camera("", source);
+  camera.Play(true, 640, 480);
+  EXPECT_FALSE(camera.isPlaying());
+  EXPECT_EQ(camera.width(), engine::ICamera::kPlaceholderSize);
+  EXPECT_EQ(camera.frame().rgba, nullptr);
+
+  devices::PluginVideoRecorderFactory recorder(empty.path() / "recordings", [](std::function<void()> f) { f(); },
+                                               false, source);
+  engine::VideoRecorderSettings settings;
+  settings.width = 64;
+  settings.height = 64;
+  EXPECT_EQ(recorder.Create(settings, [](const std::string&) {}), nullptr);
+  recorder.Shutdown();
+
+  ASSERT_EQ(errors.lines.size(), 3u);
+  EXPECT_TRUE(errors.lines[0].starts_with("Movie: cannot play videos/splash.mp4")) << errors.lines[0];
+  EXPECT_TRUE(errors.lines[1].starts_with("Camera: cannot open")) << errors.lines[1];
+  EXPECT_TRUE(errors.lines[2].starts_with("Recorder: cannot record")) << errors.lines[2];
+  for (const std::string& line : errors.lines) {
+    EXPECT_NE(line.find(std::string(FfmpegPluginApi::kFileName) + " not found"), std::string::npos) << line;
+  }
+}
+
+}  // namespace
