@@ -14,12 +14,14 @@
 
 namespace devices {
 
-// What the FFmpeg plugin (doda-media-ffmpeg.so) offers the program that loads it. Both sides are
-// built from one tree with one compiler, so C++ types cross; the version and the structure's
-// size guard against a plugin left from another build.
+// What the FFmpeg plugins offer the program that loads them: doda-media-ffmpeg.so the movie
+// decoder and the recorder, doda-camera-ffmpeg.so the camera (the members of the other stay
+// null). Both sides are built from one tree with one compiler, so C++ types cross; the version
+// and the structure's size guard against a plugin left from another build.
 struct FfmpegPluginApi {
   static constexpr int kVersion = 1;
   static constexpr std::string_view kFileName = "doda-media-ffmpeg.so";
+  static constexpr std::string_view kCameraFileName = "doda-camera-ffmpeg.so";
   static constexpr std::string_view kEntry = "doda_ffmpeg_plugin";
 
   // The loading program's side: where the plugin's log lines go (the program's console).

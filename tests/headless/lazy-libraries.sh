@@ -8,7 +8,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/doda-libs-XXXXXX") || exit 1
 pid=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "FAILED: $1"; cat "$work/out" 2>/dev/null; exit 1; }
-heavy='lib(SDL2|avcodec|avformat|avutil|avdevice|avfilter|swscale|swresample)|doda-(desktop|media-ffmpeg)\.so'
+heavy='lib(SDL2|avcodec|avformat|avutil|avdevice|avfilter|swscale|swresample)|doda-(desktop|media-ffmpeg|camera-ffmpeg)\.so'
 
 readelf -d "$doda" >"$work/needed" || fail "readelf"
 grep NEEDED "$work/needed" | grep -E "$heavy" && fail "doda needs SDL or FFmpeg at start"

@@ -19,10 +19,10 @@ void FfmpegMoviePlayer::Play(const std::string& path, engine::Color background, 
   onFinished_ = std::move(onFinished);
   std::string error;
   const devices::FfmpegPlugin::Loaded& plugin = plugin_();
-  if (plugin.api) {
+  if (plugin.api && plugin.api->newMovieDecoder) {
     decoder_ = plugin.api->newMovieDecoder();
   } else {
-    error = plugin.error;
+    error = plugin.api ? "not a movie plugin" : plugin.error;
   }
   if (!decoder_ || !decoder_->Open(file, error)) {
     engine::Debug::LogError(fmt::format("Movie: cannot play {} ({})", path, error));

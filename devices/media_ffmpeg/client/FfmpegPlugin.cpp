@@ -10,24 +10,31 @@ namespace {
 
 void ForwardLog(engine::LogType type, std::string_view message) { engine::Debug::Write(type, message); }
 
+FfmpegPlugin::Loaded LoadLogged(std::string_view fileName) {
+  FfmpegPlugin::Loaded l = FfmpegPlugin::Load(PluginLibrary::SearchPath(), fileName);
+  if (l.api) {
+    engine::Debug::Log(fmt::format("Media: FFmpeg loaded from {}", l.file.string()));
+  } else {
+    engine::Debug::LogError(fmt::format("Media: no FFmpeg ({})", l.error));
+  }
+  return l;
+}
+
 }  // namespace
 
 const FfmpegPlugin::Loaded& FfmpegPlugin::Get() {
-  static const Loaded loaded = [] {
-    Loaded l = Load(PluginLibrary::SearchPath());
-    if (l.api) {
-      engine::Debug::Log(fmt::format("Media: FFmpeg loaded from {}", l.file.string()));
-    } else {
-      engine::Debug::LogError(fmt::format("Media: no FFmpeg ({})", l.error));
-    }
-    return l;
-  }();
+  static const Loaded loaded = LoadLogged(FfmpegPluginApi::kFileName);
   return loaded;
 }
 
-FfmpegPlugin::Loaded FfmpegPlugin::Load(const std::vector<std::filesystem::path>& folders) {
+const FfmpegPlugin::Loaded& FfmpegPlugin::GetCamera() {
+  static const Loaded loaded = LoadLogged(FfmpegPluginApi::kCameraFileName);
+  return loaded;
+}
+
+FfmpegPlugin::Loaded FfmpegPlugin::Load(const std::vector<std::filesystem::path>& folders, std::string_view fileName) {
   Loaded loaded;
-  PluginLibrary::Result library = PluginLibrary::Open(FfmpegPluginApi::kFileName, FfmpegPluginApi::kEntry, folders);
+  PluginLibrary::Result library = PluginLibrary::Open(fileName, FfmpegPluginApi::kEntry, folders);
   loaded.status = library.status;
   loaded.file = library.file;
   if (!library.ok()) {

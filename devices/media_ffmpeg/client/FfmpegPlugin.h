@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "devices/media_ffmpeg/FfmpegPluginApi.h"
@@ -9,7 +10,7 @@
 
 namespace devices {
 
-// The FFmpeg plugin as the program sees it: loaded on first use, once per process.
+// The FFmpeg plugins as the program sees them: each loaded on first use, once per process.
 class FfmpegPlugin {
  public:
   struct Loaded {
@@ -24,11 +25,14 @@ class FfmpegPlugin {
   // Where a backend gets the plugin from (tests hand in one that fails).
   using Source = std::function<const Loaded&()>;
 
-  // The plugin from the usual folders, loaded on the first call; every later call gives the
-  // same answer (a plugin that failed to load is not tried again).
+  // The movie and recorder plugin from the usual folders, loaded on the first call; every later
+  // call gives the same answer (a plugin that failed to load is not tried again).
   static const Loaded& Get();
-  // Loads the plugin from these folders now.
-  static Loaded Load(const std::vector<std::filesystem::path>& folders);
+  // The camera plugin, likewise.
+  static const Loaded& GetCamera();
+  // Loads a plugin (the movie and recorder one by default) from these folders now.
+  static Loaded Load(const std::vector<std::filesystem::path>& folders,
+                     std::string_view fileName = FfmpegPluginApi::kFileName);
 };
 
 }  // namespace devices

@@ -12,8 +12,8 @@ PluginCamera::PluginCamera(std::string device, FfmpegPlugin::Source plugin)
 void PluginCamera::Play(bool frontFacing, int width, int height) {
   if (!camera_) {
     const FfmpegPlugin::Loaded& plugin = plugin_();
-    if (!plugin.api) {
-      engine::Debug::LogError(fmt::format("Camera: cannot open ({})", plugin.error));
+    if (!plugin.api || !plugin.api->newCamera) {
+      engine::Debug::LogError(fmt::format("Camera: cannot open ({})", plugin.api ? "not a camera plugin" : plugin.error));
       return;
     }
     camera_ = plugin.api->newCamera(device_);

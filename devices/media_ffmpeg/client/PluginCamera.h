@@ -7,13 +7,13 @@
 
 namespace devices {
 
-// The FFmpeg camera behind the plugin: the first Play loads the plugin and opens the camera;
+// The FFmpeg camera behind its plugin (doda-camera-ffmpeg.so): the first Play loads the plugin and opens the camera;
 // until then (and for good when the plugin cannot load, with an error line) it reads as a
 // stopped camera with no picture.
 class PluginCamera : public engine::ICamera {
  public:
   // device: a V4L2 device path; empty: the first one found.
-  explicit PluginCamera(std::string device = {}, FfmpegPlugin::Source plugin = FfmpegPlugin::Get);
+  explicit PluginCamera(std::string device = {}, FfmpegPlugin::Source plugin = FfmpegPlugin::GetCamera);
 
   void Play(bool frontFacing, int width, int height) override;
   void Stop() override;

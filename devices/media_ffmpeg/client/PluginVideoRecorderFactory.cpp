@@ -16,8 +16,9 @@ std::unique_ptr<engine::IVideoRecorder> PluginVideoRecorderFactory::Create(
     const engine::VideoRecorderSettings& settings, engine::IVideoRecorder::Finished onFinished) {
   if (!factory_) {
     const FfmpegPlugin::Loaded& plugin = plugin_();
-    if (!plugin.api) {
-      engine::Debug::LogError(fmt::format("Recorder: cannot record ({})", plugin.error));
+    if (!plugin.api || !plugin.api->newRecorderFactory) {
+      engine::Debug::LogError(
+          fmt::format("Recorder: cannot record ({})", plugin.api ? "not a recorder plugin" : plugin.error));
       return nullptr;
     }
     api_ = plugin.api;

@@ -28,14 +28,23 @@ struct ErrorLines {
   });
 };
 
-TEST(FfmpegPluginTest, LoadsFromTheBuildTreeAndGivesEveryBackend) {
-  FfmpegPlugin::Loaded loaded = FfmpegPlugin::Load(PluginLibrary::SearchPath());
-  ASSERT_EQ(loaded.status, Status::Loaded) << loaded.error;
-  ASSERT_NE(loaded.api, nullptr);
-  EXPECT_TRUE(loaded.error.empty());
-  EXPECT_NE(loaded.api->newMovieDecoder(), nullptr);
-  EXPECT_NE(loaded.api->newCamera(""), nullptr);
-  EXPECT_NE(loaded.api->decodeSound, nullptr);
+// The movie and recorder plugin, and the camera's, each with its own half of the backends.
+TEST(FfmpegPluginTest, LoadsFromTheBuildTreeAndGivesItsBackends) {
+  FfmpegPlugin::Loaded media = FfmpegPlugin::Load(PluginLibrary::SearchPath());
+  ASSERT_EQ(media.status, Status::Loaded) << media.error;
+  ASSERT_NE(media.api, nullptr);
+  EXPECT_TRUE(media.error.empty());
+  EXPECT_EQ(media.file.filename(), FfmpegPluginApi::kFileName);
+  EXPECT_NE(media.api->newMovieDecoder(), nullptr);
+  EXPECT_NE(media.api->decodeSound, nullptr);
+  EXPECT_NE(media.api->newRecorderFactory, nullptr);
+  EXPECT_EQ(media.api->newCamera, nullptr);
+
+  FfmpegPlugin::Loaded camera = FfmpegPlugin::Load(PluginLibrary::SearchPath(), FfmpegPluginApi::kCameraFileName);
+  ASSERT_EQ(camera.status, Status::Loaded) << camera.error;
+  ASSERT_NE(camera.api, nullptr);
+  EXPECT_NE(camera.api->newCamera(""), nullptr);
+  EXPECT_EQ(camera.api->newMovieDecoder, nullptr);
 }
 
 TEST(FfmpegPluginTest, EachWayOfNotLoadingHasItsStatusAndReason) {
