@@ -11,7 +11,7 @@ foreach(program doda doda-toy doda-file-chooser doda-webview)
   endif()
 endforeach()
 # The plugins doda loads when it needs them (devices/system/PluginLibrary): PREFIX/lib/doda.
-foreach(plugin doda-desktop doda-media-ffmpeg doda-camera-ffmpeg)
+foreach(plugin doda-desktop doda-media-ffmpeg doda-camera-ffmpeg doda-mail-curl)
   if(TARGET ${plugin})
     install(TARGETS ${plugin} LIBRARY DESTINATION lib/doda)
   endif()

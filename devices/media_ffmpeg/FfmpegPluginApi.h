@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "devices/media_ffmpeg/IMovieDecoder.h"
-#include "engine/core/LogType.h"
+#include "devices/system/PluginHost.h"
 #include "engine/devices/ICamera.h"
 #include "engine/devices/IVideoRecorder.h"
 
@@ -24,12 +24,6 @@ struct FfmpegPluginApi {
   static constexpr std::string_view kCameraFileName = "doda-camera-ffmpeg.so";
   static constexpr std::string_view kEntry = "doda_ffmpeg_plugin";
 
-  // The loading program's side: where the plugin's log lines go (the program's console).
-  struct Host {
-    int version = kVersion;
-    std::size_t size = sizeof(FfmpegPluginApi);
-    void (*log)(engine::LogType type, std::string_view message) = nullptr;
-  };
   using Post = std::function<void(std::function<void()>)>;
 
   int version = kVersion;
@@ -49,6 +43,6 @@ struct FfmpegPluginApi {
 };
 
 // The plugin's entry: nullptr when the host is of another version.
-using FfmpegPluginEntry = const FfmpegPluginApi* (*)(const FfmpegPluginApi::Host* host);
+using FfmpegPluginEntry = const FfmpegPluginApi* (*)(const PluginHost* host);
 
 }  // namespace devices

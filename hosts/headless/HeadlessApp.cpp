@@ -10,7 +10,7 @@
 #include "devices/ble_bluez/BluezToyControls.h"
 #include "devices/ble_sim/SimulatedBLECentral.h"
 #include "devices/ble_sim/ToyMemory.h"
-#include "devices/mail_curl/CurlMailSender.h"
+#include "devices/mail_curl/client/PluginMailSender.h"
 #include "devices/media_ffmpeg/client/PluginVideoRecorderFactory.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"

@@ -22,7 +22,7 @@ class PluginVideoRecorderFactory;
 }
 class AppComposition;
 namespace devices {
-class CurlMailSender;
+class PluginMailSender;
 }
 class BLEManager;
 class BluezCentral;
@@ -113,6 +113,6 @@ class HeadlessApp {
   std::unique_ptr<devices::PluginVideoRecorderFactory> recorder_;
   std::unique_ptr<HeadlessInput> input_;
   // The error mailer's SMTP sender, when its settings turn it on.
-  std::unique_ptr<devices::CurlMailSender> mail_;
+  std::unique_ptr<devices::PluginMailSender> mail_;
   std::unique_ptr<AppComposition> composition_;
 };

@@ -18,7 +18,7 @@ fail() {
 }
 
 cmake --install "$build" --prefix "$prefix" >"$work/out" 2>&1 || fail "cmake --install"
-for f in bin/doda bin/doda-toy lib/doda/doda-desktop.so lib/doda/doda-media-ffmpeg.so lib/doda/doda-camera-ffmpeg.so share/doda/scenes/main.json share/doda/records share/doda/sprites \
+for f in bin/doda bin/doda-toy lib/doda/doda-desktop.so lib/doda/doda-media-ffmpeg.so lib/doda/doda-camera-ffmpeg.so lib/doda/doda-mail-curl.so share/doda/scenes/main.json share/doda/records share/doda/sprites \
          share/applications/com.korvane.Doda.desktop share/icons/hicolor/scalable/apps/com.korvane.Doda.svg \
          share/metainfo/com.korvane.Doda.metainfo.xml; do
   [ -e "$prefix/$f" ] || fail "not installed: $f"

@@ -41,7 +41,7 @@ FfmpegPlugin::Loaded FfmpegPlugin::Load(const std::vector<std::filesystem::path>
     loaded.error = library.error;
     return loaded;
   }
-  static const FfmpegPluginApi::Host host{FfmpegPluginApi::kVersion, sizeof(FfmpegPluginApi), &ForwardLog};
+  static const PluginHost host{FfmpegPluginApi::kVersion, sizeof(FfmpegPluginApi), &ForwardLog};
   auto entry = reinterpret_cast<FfmpegPluginEntry>(library.entry);
   const FfmpegPluginApi* api = entry(&host);
   if (!api || api->version != FfmpegPluginApi::kVersion || api->size != sizeof(FfmpegPluginApi)) {

@@ -5,7 +5,7 @@
 #include "devices/media_ffmpeg/FfmpegMovieDecoder.h"
 #include "devices/media_ffmpeg/FfmpegPluginApi.h"
 #include "devices/media_ffmpeg/FfmpegVideoRecorder.h"
-#include "devices/media_ffmpeg/plugin/PluginHostLog.h"
+#include "devices/system/PluginHostLog.h"
 
 namespace {
 
@@ -29,6 +29,8 @@ const devices::FfmpegPluginApi& Api() {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const devices::FfmpegPluginApi* doda_ffmpeg_plugin(
-    const devices::FfmpegPluginApi::Host* host) {
-  return devices::PluginHostLog::Attach(host) ? &Api() : nullptr;
+    const devices::PluginHost* host) {
+  return devices::PluginHostLog::Attach(host, devices::FfmpegPluginApi::kVersion, sizeof(devices::FfmpegPluginApi))
+             ? &Api()
+             : nullptr;
 }

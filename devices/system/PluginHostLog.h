@@ -1,18 +1,19 @@
 #pragma once
+#include <cstddef>
 #include <string_view>
 
-#include "devices/media_ffmpeg/FfmpegPluginApi.h"
+#include "devices/system/PluginHost.h"
 #include "engine/core/Debug.h"
 
 namespace devices {
 
-// A plugin carries its own copy of the console log: its lines go on to the loading program's.
+// Plugin side: the plugin's console log, forwarded to the loading program's.
 class PluginHostLog : public engine::ILogOutput {
  public:
-  // Checks the host's version; false when the plugin must not be used by it. Sends the
-  // plugin's log lines to the host from then on.
-  static bool Attach(const FfmpegPluginApi::Host* host) {
-    if (!host || host->version != FfmpegPluginApi::kVersion || host->size != sizeof(FfmpegPluginApi)) return false;
+  // True when the host was built with this version and size of the plugin's offer; the
+  // plugin's log lines go to the host from then on.
+  static bool Attach(const PluginHost* host, int version, std::size_t apiSize) {
+    if (!host || host->version != version || host->apiSize != apiSize) return false;
     if (host->log) {
       static PluginHostLog log(host->log);
       engine::Debug::SetOutput(&log);
