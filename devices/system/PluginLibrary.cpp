@@ -11,7 +11,7 @@ namespace devices {
 
 std::vector<std::filesystem::path> PluginLibrary::SearchPath() {
   std::vector<std::filesystem::path> folders;
-  if (const char* dir = std::getenv(kFolderVariable); dir && *dir) folders.emplace_back(dir);
+  if (const char* dir = std::getenv(kFolderVariable); dir && *dir) return {dir};
   std::error_code ec;
   std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec && program.has_parent_path()) {

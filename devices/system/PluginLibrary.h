@@ -14,7 +14,7 @@ class PluginLibrary {
  public:
   // The install's folder of plugins, under the prefix (PREFIX/lib/doda).
   static constexpr std::string_view kInstallFolder = "lib/doda";
-  // The variable naming a folder searched first.
+  // The variable naming the one folder searched instead of the usual ones.
   static constexpr const char* kFolderVariable = "DODA_PLUGIN_DIR";
 
   enum class Status {
@@ -36,8 +36,8 @@ class PluginLibrary {
     bool ok() const { return status == Status::Loaded; }
   };
 
-  // Where plugins are looked for, in order: $DODA_PLUGIN_DIR, the program's own folder, the
-  // install's lib/doda beside its bin folder, then the build tree's folder of plugins.
+  // Where plugins are looked for: $DODA_PLUGIN_DIR alone when it is set, else the program's own
+  // folder, the install's lib/doda beside its bin folder, then the build tree's folder of plugins.
   static std::vector<std::filesystem::path> SearchPath();
   // Opens the first file named fileName in folders and looks up its C entry point.
   static Result Open(std::string_view fileName, std::string_view entry,

@@ -2,6 +2,7 @@
 # The headless program maps neither SDL, FFmpeg nor libcurl: lazy-libraries.sh DODA
 # doda needs none of their libraries (readelf), and `doda --headless` at its prompt, past its
 # first frames, has none of them mapped, nor the plugins that hold them (/proc/PID/maps).
+# Without its plugins doda says in one line that the window cannot open.
 set -u
 doda=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/doda-libs-XXXXXX") || exit 1
@@ -20,4 +21,15 @@ grep -q '^screen:' "$work/out" || fail "no screen line from the prompt"
 awk '$6 ~ /\.so/ { print $6 }' "/proc/$pid/maps" | sort -u >"$work/maps" || fail "cannot read the maps of $pid"
 [ -s "$work/maps" ] || fail "no shared object mapped at all"
 grep -E "$heavy" "$work/maps" && fail "doda --headless mapped SDL, FFmpeg or libcurl"
+wait "$pid"
+pid=
+
+# Without its plugins: the window cannot open (one line, status 2).
+mkdir "$work/none"
+DODA_PLUGIN_DIR="$work/none" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$doda" --data-dir "$work/data" \
+  >"$work/out" 2>&1
+status=$?
+[ "$status" -eq 2 ] || fail "doda without its desktop plugin: status $status, not 2"
+grep -q "^doda: the window cannot be opened: doda-desktop.so not found (searched $work/none); run 'doda --headless'" \
+  "$work/out" || fail "no clear line for the missing desktop plugin"
 exit 0
