@@ -61,15 +61,4 @@ PluginLibrary::Result PluginLibrary::Open(std::string_view fileName, std::string
   return result;
 }
 
-std::string_view PluginLibrary::Describe(Status status) {
-  switch (status) {
-    case Status::Loaded: return "loaded";
-    case Status::NotFound: return "not found";
-    case Status::OpenFailed: return "cannot be loaded";
-    case Status::NoEntry: return "has no entry point";
-    case Status::IncompatibleVersion: return "is of another version";
-  }
-  return "unknown";
-}
-
 }  // namespace devices

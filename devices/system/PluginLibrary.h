@@ -42,8 +42,6 @@ class PluginLibrary {
   // Opens the first file named fileName in folders and looks up its C entry point.
   static Result Open(std::string_view fileName, std::string_view entry,
                      const std::vector<std::filesystem::path>& folders);
-  // A status in a few words ("not found", ...).
-  static std::string_view Describe(Status status);
 };
 
 }  // namespace devices

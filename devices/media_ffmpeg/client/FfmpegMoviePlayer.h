@@ -19,7 +19,8 @@
 // ends (with its frames and picture); when the plugin cannot load, the movie fails at once.
 class FfmpegMoviePlayer : public engine::IMoviePlayer {
  public:
-  explicit FfmpegMoviePlayer(std::function<double()> now, devices::FfmpegPlugin::Source plugin = devices::FfmpegPlugin::Get)
+  explicit FfmpegMoviePlayer(std::function<double()> now,
+                             devices::FfmpegPlugin::Source plugin = devices::FfmpegPlugin::Get)
       : now_(std::move(now)), plugin_(std::move(plugin)) {}
 
   // Where the movie's sound goes: the device's rate and channels, a start taking interleaved

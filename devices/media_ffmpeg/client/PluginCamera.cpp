@@ -13,7 +13,8 @@ void PluginCamera::Play(bool frontFacing, int width, int height) {
   if (!camera_) {
     const FfmpegPlugin::Loaded& plugin = plugin_();
     if (!plugin.api || !plugin.api->newCamera) {
-      engine::Debug::LogError(fmt::format("Camera: cannot open ({})", plugin.api ? "not a camera plugin" : plugin.error));
+      engine::Debug::LogError(
+          fmt::format("Camera: cannot open ({})", plugin.api ? "not a camera plugin" : plugin.error));
       return;
     }
     camera_ = plugin.api->newCamera(device_);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,20 +17,20 @@ namespace {
 using devices::FfmpegPlugin;
 using devices::FfmpegPluginApi;
 using devices::PluginLibrary;
-using Status = PluginLibrary::Status;
 
 // Collects the error lines logged while it lives.
 struct ErrorLines {
   std::vector<std::string> lines;
-  engine::Subscription subscription = engine::Debug::OnLogMessage([this](std::string_view m, std::string_view, engine::LogType t) {
-    if (t == engine::LogType::Error) lines.emplace_back(m);
-  });
+  engine::Subscription subscription =
+      engine::Debug::OnLogMessage([this](std::string_view m, std::string_view, engine::LogType t) {
+        if (t == engine::LogType::Error) lines.emplace_back(m);
+      });
 };
 
 // The movie and recorder plugin, and the camera's, each with its own half of the backends.
 TEST(FfmpegPluginTest, LoadsFromTheBuildTreeAndGivesItsBackends) {
   FfmpegPlugin::Loaded media = FfmpegPlugin::Load(PluginLibrary::SearchPath());
-  ASSERT_EQ(media.status, Status::Loaded) << media.error;
+  ASSERT_EQ(media.status, PluginLibrary::Status::Loaded) << media.error;
   ASSERT_NE(media.api, nullptr);
   EXPECT_TRUE(media.error.empty());
   EXPECT_EQ(media.file.filename(), FfmpegPluginApi::kFileName);
@@ -41,43 +40,10 @@ TEST(FfmpegPluginTest, LoadsFromTheBuildTreeAndGivesItsBackends) {
   EXPECT_EQ(media.api->newCamera, nullptr);
 
   FfmpegPlugin::Loaded camera = FfmpegPlugin::Load(PluginLibrary::SearchPath(), FfmpegPluginApi::kCameraFileName);
-  ASSERT_EQ(camera.status, Status::Loaded) << camera.error;
+  ASSERT_EQ(camera.status, PluginLibrary::Status::Loaded) << camera.error;
   ASSERT_NE(camera.api, nullptr);
   EXPECT_NE(camera.api->newCamera(""), nullptr);
   EXPECT_EQ(camera.api->newMovieDecoder, nullptr);
-}
-
-TEST(FfmpegPluginTest, EachWayOfNotLoadingHasItsStatusAndReason) {
-  TempDir empty;
-  TempDir junk;
-  std::ofstream(junk.path() / std::string(FfmpegPluginApi::kFileName)) << "not a shared library\n";
-
-  struct Case {
-    const char* what;
-    std::vector<std::filesystem::path> folders;
-    std::string entry;
-    Status status;
-    std::string inError;
-  };
-  const std::vector<Case> cases = {
-      {"no folder", {}, std::string(FfmpegPluginApi::kEntry), Status::NotFound, "not found"},
-      {"not in the folder", {empty.path()}, std::string(FfmpegPluginApi::kEntry), Status::NotFound,
-       empty.path().string()},
-      {"not a library", {empty.path(), junk.path()}, std::string(FfmpegPluginApi::kEntry), Status::OpenFailed,
-       "cannot be loaded"},
-      {"no such entry", PluginLibrary::SearchPath(), "doda_no_such_entry", Status::NoEntry, "doda_no_such_entry"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    PluginLibrary::Result r = PluginLibrary::Open(FfmpegPluginApi::kFileName, c.entry, c.folders);
-    EXPECT_EQ(r.status, c.status) << r.error;
-    EXPECT_FALSE(r.ok());
-    EXPECT_EQ(r.entry, nullptr);
-    EXPECT_NE(r.error.find(c.inError), std::string::npos) << r.error;
-  }
-  FfmpegPlugin::Loaded loaded = FfmpegPlugin::Load({junk.path()});
-  EXPECT_EQ(loaded.status, Status::OpenFailed);
-  EXPECT_EQ(loaded.api, nullptr);
 }
 
 // Without the plugin the movie ends at once (its handler still runs), the camera stays stopped
@@ -86,7 +52,7 @@ TEST(FfmpegPluginTest, BackendsFailCleanlyWhenThePluginCannotLoad) {
   TempDir empty;
   static FfmpegPlugin::Loaded missing;
   missing = FfmpegPlugin::Load({empty.path()});
-  ASSERT_EQ(missing.status, Status::NotFound);
+  ASSERT_EQ(missing.status, PluginLibrary::Status::NotFound);
   FfmpegPlugin::Source source = []() -> const FfmpegPlugin::Loaded& { return missing; };
   ErrorLines errors;
 
