@@ -4,10 +4,11 @@
 
 namespace fuzz {
 
-std::unique_ptr<HeadlessHost> MakeHost(const std::filesystem::path& dataDir) {
+std::unique_ptr<HeadlessHost> MakeHost(const std::filesystem::path& dataDir, int fps) {
   HeadlessOptions options;
   options.headless = true;
   options.seed = 1;
+  options.fps = fps;
   options.dataDir = dataDir;
   options.assets = SourceDir() / "assets";
   auto host = std::make_unique<HeadlessHost>(options, NullStream());

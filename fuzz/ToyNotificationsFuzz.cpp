@@ -31,7 +31,9 @@ void PairAndGoHome(HeadlessHost& host) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  auto host = fuzz::MakeHost(fuzz::FreshDir("toy-notifications"));
+  // 20 frames a second: the same virtual time at a third of the frames (a frame takes a
+  // notification at most).
+  auto host = fuzz::MakeHost(fuzz::FreshDir("toy-notifications"), 20);
   PairAndGoHome(*host);
   VirtualToy* toy = host->app().radio() ? host->app().radio()->virtualToy() : nullptr;
   if (!toy) fuzz::Fail("the headless app has no in-process virtual toy");
