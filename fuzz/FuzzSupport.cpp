@@ -17,9 +17,12 @@ class NullBuffer : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
+// Under $TMPDIR when it is set, else on the RAM disk where there is one: the preference store
+// syncs every write, which costs a disk far more than the rest of an input.
 std::filesystem::path MakeScratch() {
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/doda-fuzz-XXXXXX";
+  std::string base = tmp && *tmp ? tmp : (::access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp");
+  std::string pattern = base + "/doda-fuzz-XXXXXX";
   if (!::mkdtemp(pattern.data())) Fail("cannot make a scratch folder under $TMPDIR");
   return pattern;
 }

@@ -15,7 +15,7 @@ namespace fuzz {
 
 // The repository's root (DODA_SOURCE_DIR in the environment overrides the build's).
 const std::filesystem::path& SourceDir();
-// A folder of this process under $TMPDIR, removed at exit.
+// A folder of this process under $TMPDIR (else /dev/shm, else /tmp), removed at exit.
 const std::filesystem::path& ScratchDir();
 // ScratchDir()/name, emptied: a fresh folder for each input.
 std::filesystem::path FreshDir(std::string_view name);

@@ -31,8 +31,8 @@ void PairAndGoHome(HeadlessHost& host) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  // 20 frames a second: the same virtual time at a third of the frames (a frame takes a
-  // notification at most).
+  // 20 frames a second: the app's own pace (splash, pairing, device data: 17 virtual seconds)
+  // at a third of the frames (at 10 the pairing screen does not get through in time).
   auto host = fuzz::MakeHost(fuzz::FreshDir("toy-notifications"), 20);
   PairAndGoHome(*host);
   VirtualToy* toy = host->app().radio() ? host->app().radio()->virtualToy() : nullptr;
