@@ -91,7 +91,8 @@ void LoadAsset(char kind, std::span<const uint8_t> text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static fuzz::NullLog log;
   engine::Debug::SetOutput(&log);
-  AppComposition::RegisterTypes();
+  static const bool registered = (AppComposition::RegisterTypes(), true);
+  (void)registered;
   if (size == 0) return 0;
   static constexpr char kKinds[] = "sprltm";
   char kind = static_cast<char>(data[0]);
