@@ -808,7 +808,8 @@ VirtualToy::State VirtualToy::state() const {
   s.appMode = appMode_;
   if (clip_) s.saying = clip_->id;
   if (job_) {
-    s.jobSecondsLeft = std::isinf(job_->endTime) ? 0 : static_cast<int>(std::ceil(job_->endTime - now_ - 1e-9));
+    s.jobSecondsLeft =
+        std::isinf(job_->endTime) ? 0 : static_cast<uint32_t>(std::max(0.0, std::ceil(job_->endTime - now_ - 1e-9)));
     s.jobRepeatsLeft = job_->repeatsLeft;
   }
   s.head = head_;
