@@ -280,6 +280,10 @@ TEST_F(VirtualToyTest, APrankOfThePhonesLongestTimeKeepsItsSecondsLeft) {
   auto decoded = ToyWire::DecodeState(ToyWire::EncodeState(toy.state()));
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->jobSecondsLeft, 4'000'000'000u) << "the doda-toy socket carries it whole";
+  // The longest, started a fraction of a second in: the sum rounds up past 2^32 - 1.
+  Run(0.37);
+  Send(Prank(6, 1, 0xFFFFFFFFu), 0);
+  EXPECT_EQ(toy.state().jobSecondsLeft, 0xFFFFFFFFu);
 }
 
 TEST_F(VirtualToyTest, ShortPrankFormIsOneRepeatForThreeHours) {
