@@ -169,7 +169,7 @@ std::vector<uint8_t> ToyWire::EncodeState(const VirtualToy::State& s) {
   out.push_back(s.appMode ? 1 : 0);
   out.push_back(s.saying ? 1 : 0);
   PutLE32(out, s.saying.value_or(0));
-  PutLE32(out, static_cast<uint32_t>(s.jobSecondsLeft));
+  PutLE32(out, s.jobSecondsLeft);
   PutLE32(out, static_cast<uint32_t>(s.jobRepeatsLeft));
   for (const auto* m : {&s.head, &s.body}) {
     out.push_back(m->position);
@@ -203,7 +203,7 @@ std::optional<VirtualToy::State> ToyWire::DecodeState(std::span<const uint8_t> d
   const bool saying = r.U8() != 0;
   const uint32_t clip = r.U32();
   if (saying) s.saying = static_cast<uint16_t>(clip);
-  s.jobSecondsLeft = static_cast<int>(r.U32());
+  s.jobSecondsLeft = r.U32();
   s.jobRepeatsLeft = static_cast<int>(r.U32());
   for (auto* m : {&s.head, &s.body}) {
     m->position = r.U8();

@@ -812,7 +812,10 @@ VirtualToy::State VirtualToy::state() const {
   s.appMode = appMode_;
   if (clip_) s.saying = clip_->id;
   if (job_) {
-    s.jobSecondsLeft = std::isinf(job_->endTime) ? 0 : static_cast<int>(std::ceil(job_->endTime - now_ - 1e-9));
+    // The job's end was now + seconds: rounding may give one more than the seconds it had.
+    const double left = std::clamp(std::ceil(job_->endTime - now_ - 1e-9), 0.0,
+                                   static_cast<double>(std::numeric_limits<uint32_t>::max()));
+    s.jobSecondsLeft = std::isinf(job_->endTime) ? 0 : static_cast<uint32_t>(left);
     s.jobRepeatsLeft = job_->repeatsLeft;
   }
   s.head = head_;

@@ -75,9 +75,9 @@ class VirtualToy {
     bool appMode = false;
     // The clip being said.
     std::optional<uint16_t> saying;
-    // Whole seconds left of the running job (0: none, or no time limit) and repeats left
-    // (-1: no limit).
-    int jobSecondsLeft = 0;
+    // Whole seconds left of the running job (0: none, or no time limit; a phone may give up to
+    // 2^32 - 1) and repeats left (-1: no limit).
+    uint32_t jobSecondsLeft = 0;
     int jobRepeatsLeft = 0;
     Motor head;
     Motor body;

@@ -213,6 +213,25 @@ void DodaToyServer::OnMessage(const ToyWire::Message& m) {
   }
 }
 
+void DodaToyServer::Feed(std::span<const uint8_t> bytes) {
+  in_.insert(in_.end(), bytes.begin(), bytes.end());
+  TakeMessages();
+}
+
+void DodaToyServer::TakeMessages() {
+  std::string error;
+  ToyWire::Message m;
+  for (;;) {
+    const auto taken = ToyWire::TakeMessage(in_, m, error);
+    if (taken == ToyWire::Take::Done) {
+      OnMessage(m);
+      continue;
+    }
+    if (taken == ToyWire::Take::Malformed) DropPhone(error);
+    break;
+  }
+}
+
 void DodaToyServer::ReadStdin() {
   char chunk[1024];
   const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
@@ -300,16 +319,7 @@ int DodaToyServer::Run(const volatile int* stop) {
     if (UnixSocket incoming = listener_.Accept(); incoming.valid()) TakePhone(std::move(incoming));
     if (phone_.valid()) {
       const bool open = phone_.Receive(in_);
-      ToyWire::Message m;
-      for (;;) {
-        const auto taken = ToyWire::TakeMessage(in_, m, error);
-        if (taken == ToyWire::Take::Done) {
-          OnMessage(m);
-          continue;
-        }
-        if (taken == ToyWire::Take::Malformed) DropPhone(error);
-        break;
-      }
+      TakeMessages();
       if (phone_.valid() && (!open || !phone_.Flush())) DropPhone(phone_.overflowed() ? "fell behind" : "closed");
     }
     if (polling_stdin && (fds[n - 1].revents & (POLLIN | POLLHUP))) ReadStdin();

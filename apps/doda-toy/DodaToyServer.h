@@ -49,6 +49,12 @@ class DodaToyServer {
   // Runs until `quit` or *stop becomes non-zero (a signal); returns the exit status.
   int Run(const volatile int* stop);
 
+  // Takes bytes from the phone as the socket delivers them: each whole message is handled in
+  // turn; a malformed stream drops the phone. The poll loop feeds it; so do the fuzz tests.
+  void Feed(std::span<const uint8_t> bytes);
+  // The toy it serves (the fuzz tests advance its clock).
+  VirtualToy& toy() { return toy_; }
+
  private:
   void Print(std::string_view line);
   void Prompt();
@@ -60,6 +66,7 @@ class DodaToyServer {
   double Now() const;
   int RunBluez(const volatile int* stop);
   void ReadStdin();
+  void TakeMessages();
 
   Options options_;
   std::ostream& out_;

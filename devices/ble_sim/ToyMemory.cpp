@@ -5,6 +5,9 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <chrono>
 #include <fstream>
 #include <set>
@@ -21,6 +24,11 @@ double SystemSeconds() {
 bool ParseDouble(std::string_view text, double& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool FitsMinutes(double seconds) {
+  constexpr double kMaxMinutes = std::numeric_limits<int32_t>::max();
+  return std::isfinite(seconds) && std::abs(seconds / 60.0) <= kMaxMinutes;
 }
 
 }  // namespace
@@ -67,8 +75,13 @@ void ToyMemory::Load(VirtualToy& toy) {
       if (space != std::string_view::npos && ParseDouble(rest.substr(0, space), nominal) &&
           ParseDouble(rest.substr(space + 1), shifted)) {
         const double now = wall_();
-        alarm = VirtualToy::AlarmLeft{nominal - now, shifted - now};
-        continue;
+        const VirtualToy::AlarmLeft left{nominal - now, shifted - now};
+        // The toy counts its alarm in whole minutes of 32 bits: a time beyond that (or not a
+        // number) is no alarm the toy could have set.
+        if (FitsMinutes(left.nominal) && FitsMinutes(left.shifted)) {
+          alarm = left;
+          continue;
+        }
       }
     }
     if (log_) log_(fmt::format("{}: skipped '{}' (not a 12-digit id nor an alarm)", path_, line));

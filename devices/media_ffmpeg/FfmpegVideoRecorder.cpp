@@ -69,7 +69,10 @@ class Encoding {
     if (slot <= lastQueued_) return;
     lastQueued_ = slot;
     std::unique_lock lock(mutex_);
-    wake_.wait(lock, [this] { return queue_.size() < kQueuedFrames; });
+    // Once finishing the thread takes no more pictures (it may be gone with the queue full).
+    wake_.wait(lock, [this] { return queue_.size() < kQueuedFrames || stopping_; });
+    if (stopping_) return;
+    lastStamp_ = std::max(lastStamp_, timestamp);
     Picture p;
     if (!spare_.empty()) {
       p = std::move(spare_.back());
@@ -99,6 +102,18 @@ class Encoding {
     {
       std::lock_guard lock(mutex_);
       stop_ = timestamp;
+      stopping_ = true;
+    }
+    wake_.notify_all();
+  }
+
+  // Main thread, as the app closes: a recording still going ends its file at its last picture,
+  // so that its thread can be joined.
+  void FinishIfRecording() {
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return;
+      stop_ = lastStamp_;
       stopping_ = true;
     }
     wake_.notify_all();
@@ -134,6 +149,7 @@ class Encoding {
   std::condition_variable wake_;
   std::deque<Picture> queue_;
   std::vector<Picture> spare_;
+  int64_t lastStamp_ = 0;
   bool stopping_ = false;
   int64_t stop_ = 0;
   int64_t lastQueued_ = -1;
@@ -452,10 +468,14 @@ FfmpegVideoRecorderFactory::~FfmpegVideoRecorderFactory() { Shutdown(); }
 
 void FfmpegVideoRecorderFactory::Shutdown() {
   std::vector<std::thread> threads;
+  std::vector<std::function<void()>> enders;
   {
     std::lock_guard lock(mutex_);
     threads.swap(threads_);
+    enders.swap(enders_);
   }
+  // A recorder still recording (its owner outlives this call) would keep its thread waiting.
+  for (auto& end : enders) end();
   for (std::thread& t : threads) {
     if (t.joinable()) t.join();
   }
@@ -513,6 +533,9 @@ std::unique_ptr<engine::IVideoRecorder> FfmpegVideoRecorderFactory::Create(const
   }
   std::lock_guard lock(mutex_);
   threads_.emplace_back([encoding] { encoding->Run(); });
+  enders_.push_back([weak = std::weak_ptr<Encoding>(encoding)] {
+    if (auto e = weak.lock()) e->FinishIfRecording();
+  });
   return std::make_unique<FfmpegVideoRecorder>(encoding, waitForFile_);
 }
 

@@ -31,7 +31,7 @@ class FfmpegVideoRecorderFactory : public engine::IVideoRecorderFactory {
 
   std::unique_ptr<engine::IVideoRecorder> Create(const engine::VideoRecorderSettings& settings,
                                                  engine::IVideoRecorder::Finished onFinished) override;
-  // Waits until every recording has finished its file.
+  // Waits until every recording has finished its file; one still recording ends at its last picture.
   void Shutdown();
   const std::filesystem::path& folder() const { return folder_; }
 
@@ -43,6 +43,8 @@ class FfmpegVideoRecorderFactory : public engine::IVideoRecorderFactory {
   Post post_;
   std::mutex mutex_;
   std::vector<std::thread> threads_;
+  // For each recording: ends it if it is still going (Shutdown).
+  std::vector<std::function<void()>> enders_;
   bool waitForFile_ = false;
   int made_ = 0;
 };

@@ -109,11 +109,12 @@ bool JsonFile::Parse(std::string_view text, const std::string& file, nlohmann::j
                       fmt::format("nested deeper than {} levels of objects and lists", kMaxDepth)});
     return false;
   }
-  // nlohmann reports the line and column only through its exception; it stays inside here.
+  // nlohmann reports the line and column only through its exception; it stays inside here. A
+  // number too big for a double is its own kind of error (out_of_range), not a parse_error.
   try {
     out = nlohmann::json::parse(text.begin(), text.end());
     return true;
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
     std::string what = e.what();
     auto at = what.find("] ");
     errors.push_back({file, "", fmt::format("not valid JSON: {}", at == std::string::npos ? what : what.substr(at + 2))});

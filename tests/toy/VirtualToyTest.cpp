@@ -9,6 +9,7 @@
 #include "game/comms/ToyCommands.h"
 #include "tests/toy/ToyLinkFixture.h"
 #include "toy/ToyClips.h"
+#include "toy/ToyWire.h"
 
 namespace {
 
@@ -263,7 +264,7 @@ TEST_F(VirtualToyTest, PrankEndsWhenItsTimeRunsOut) {
   Link();
   Send(Prank(6, 5, 60), 0);
   EXPECT_EQ(toy.state().mode, 6);
-  EXPECT_EQ(toy.state().jobSecondsLeft, 60);
+  EXPECT_EQ(toy.state().jobSecondsLeft, 60u);
   Run(59.9);
   EXPECT_EQ(toy.state().mode, 6);
   Run(0.1);
@@ -271,11 +272,25 @@ TEST_F(VirtualToyTest, PrankEndsWhenItsTimeRunsOut) {
   EXPECT_TRUE(Logged("Captive ended (time is up)"));
 }
 
+TEST_F(VirtualToyTest, APrankOfThePhonesLongestTimeKeepsItsSecondsLeft) {
+  // Up to 2^32 - 1 seconds come from the phone: more than an int holds.
+  Link();
+  Send(Prank(6, 1, 4'000'000'000u), 0);
+  EXPECT_EQ(toy.state().jobSecondsLeft, 4'000'000'000u);
+  auto decoded = ToyWire::DecodeState(ToyWire::EncodeState(toy.state()));
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->jobSecondsLeft, 4'000'000'000u) << "the doda-toy socket carries it whole";
+  // The longest, started a fraction of a second in: the sum rounds up past 2^32 - 1.
+  Run(0.37);
+  Send(Prank(6, 1, 0xFFFFFFFFu), 0);
+  EXPECT_EQ(toy.state().jobSecondsLeft, 0xFFFFFFFFu);
+}
+
 TEST_F(VirtualToyTest, ShortPrankFormIsOneRepeatForThreeHours) {
   Link();
   Send("81 03", 0);
   EXPECT_EQ(toy.state().mode, 3);
-  EXPECT_EQ(toy.state().jobSecondsLeft, 180 * 60);
+  EXPECT_EQ(toy.state().jobSecondsLeft, 180u * 60);
   EXPECT_EQ(toy.state().jobRepeatsLeft, 1);
   Send("81 00");
   EXPECT_EQ(toy.state().mode, 0);

@@ -90,6 +90,22 @@ TEST_F(ToyMemoryTest, PastAlarmAndBadLinesAreDroppedAndEraseForgets) {
   EXPECT_TRUE(memory.Erase()) << "nothing to erase is no failure";
 }
 
+TEST_F(ToyMemoryTest, AlarmTimesTheToyCannotHoldAreSkipped) {
+  // Times past what the toy's 32-bit minutes hold, or no number at all, from a damaged file.
+  for (const char* line : {"alarm 1e308 1e308", "alarm 1000300 inf", "alarm nan 1000300", "alarm -1e300 1e300",
+                           "alarm 1000300 1e15"}) {
+    std::ofstream(file) << line << "\n";
+    VirtualToy toy;
+    ToyMemory memory = Memory();
+    logged.clear();
+    memory.Attach(toy);
+    toy.Advance(1.0);
+    const auto state = toy.state();
+    EXPECT_FALSE(state.alarmOn) << line;
+    EXPECT_NE(logged.find(std::string("skipped '") + line + "'"), std::string::npos) << logged;
+  }
+}
+
 TEST_F(ToyMemoryTest, AtomicWriteFollowsNoSymlinkAndLeavesNoTemporaryFile) {
   const fs::path target = dir / "precious";
   std::ofstream(target) << "keep me";

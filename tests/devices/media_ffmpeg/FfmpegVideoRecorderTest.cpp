@@ -109,6 +109,30 @@ TEST(FfmpegVideoRecorderTest, TracksStartTogetherAndLastTheRecordedTime) {
   }
 }
 
+TEST(FfmpegVideoRecorderTest, ShutdownEndsARecordingStillGoing) {
+  // The app closes while a screen still records (its recorder outlives the factory's shutdown):
+  // the shutdown returns, the file ends at the last picture, and the late recorder is harmless.
+  TempDir dir;
+  std::vector<std::function<void()>> posted;
+  devices::FfmpegVideoRecorderFactory factory(dir.path(), [&posted](std::function<void()> f) { posted.push_back(f); });
+  std::string reported = "none";
+  auto recorder = factory.Create({320, 180, 30, 44100, 2, 5909760, 3},
+                                 [&reported](const std::string& path) { reported = path; });
+  ASSERT_NE(recorder, nullptr);
+  std::vector<uint8_t> picture(320 * 180 * 4);
+  for (int i = 0; i <= 30; ++i) {
+    engine::HeadlessCamera::Draw(picture.data(), 320, 180, i / 30.0);
+    recorder->CommitFrame(picture.data(), 320, 180, static_cast<int64_t>(std::llround(i / 30.0 * 1e9)));
+  }
+  factory.Shutdown();
+  recorder->CommitFrame(picture.data(), 320, 180, static_cast<int64_t>(2e9));
+  recorder.reset();
+  for (auto& f : posted) f();
+  ASSERT_NE(reported, "none") << "the file is reported";
+  ASSERT_FALSE(reported.empty());
+  EXPECT_NEAR(ProbeFile(reported).duration, 1.0, 0.1);
+}
+
 TEST(FfmpegVideoRecorderTest, RecordingsArePrivateAndNeverWrittenThroughALink) {
   TempDir dir;
   const std::filesystem::path folder = dir.path() / "recordings";

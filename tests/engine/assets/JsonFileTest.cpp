@@ -64,6 +64,17 @@ TEST(JsonFileTest, SyntaxErrorsKeepTheirLineAndColumn) {
   EXPECT_NE(errors[0].message.find("line 2"), std::string::npos) << errors[0].message;
 }
 
+TEST(JsonFileTest, ANumberTooBigForADoubleIsAnErrorNotACrash) {
+  for (const char* text : {"8e309", "{\"a\": [1, -1e400]}"}) {
+    nlohmann::json out;
+    std::vector<engine::AssetError> errors;
+    EXPECT_FALSE(JsonFile::Parse(text, "big.json", out, errors)) << text;
+    ASSERT_EQ(errors.size(), 1u) << text;
+    EXPECT_EQ(errors[0].file, "big.json");
+    EXPECT_NE(errors[0].message.find("number overflow"), std::string::npos) << errors[0].message;
+  }
+}
+
 // Every asset is read through the same limit: a scene, a prefab and a record 100,000 deep are
 // refused with their file and place, and nothing walks them.
 TEST(JsonFileTest, DeepAssetsOfEveryKindFailAtLoadWithTheirFile) {
