@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Debug.h"
+#include "engine/core/GuardedCall.h"
 #include "engine/core/FixedStepClock.h"
 
 namespace engine {
@@ -12,17 +13,6 @@ namespace engine {
 namespace {
 
 Engine* g_engine = nullptr;
-
-template <class F>
-void Guarded(Component& c, const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Debug::LogException(fmt::format("Exception in {}.{}: {}", c.TypeName(), what, e.what()));
-  } catch (...) {
-    Debug::LogException(fmt::format("Exception in {}.{}", c.TypeName(), what));
-  }
-}
 
 }  // namespace
 
@@ -96,7 +86,7 @@ void Engine::RunFrame() {
   RebuildIfDirty();
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
     Component* c = behaviours_[i];
-    if (c->started_ && Runs(c)) Guarded(*c, "Update", [c] { c->Update(); });
+    if (c->started_ && Runs(c)) GuardedCall(*c, "Update", [c] { c->Update(); });
   }
 
   phase_ = Tasks;
@@ -108,7 +98,7 @@ void Engine::RunFrame() {
   RebuildIfDirty();
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
     Component* c = behaviours_[i];
-    if (c->started_ && Runs(c)) Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
+    if (c->started_ && Runs(c)) GuardedCall(*c, "LateUpdate", [c] { c->LateUpdate(); });
   }
 
   phase_ = Tweens;
@@ -161,7 +151,7 @@ void Engine::RunStarts() {
     c->startQueued_ = false;
     if (c->started_ || !Runs(c)) continue;
     c->started_ = true;
-    Guarded(*c, "Start", [c] { c->Start(); });
+    GuardedCall(*c, "Start", [c] { c->Start(); });
   }
   startRunning_.clear();
 }
@@ -231,11 +221,11 @@ void Engine::TeardownComponent(Component& c) {
   tasks_.StopAll(&c);
   if (c.enabledCalled_) {
     c.enabledCalled_ = false;
-    Guarded(c, "OnDisable", [&c] { c.OnDisable(); });
+    GuardedCall(c, "OnDisable", [&c] { c.OnDisable(); });
   }
   if (!c.destroyed_) {
     c.destroyed_ = true;
-    if (c.awoken_) Guarded(c, "OnDestroy", [&c] { c.OnDestroy(); });
+    if (c.awoken_) GuardedCall(c, "OnDestroy", [&c] { c.OnDestroy(); });
   }
   tasks_.StopAll(&c);
 }
@@ -295,9 +285,9 @@ void Engine::DeliverFocus(bool value, bool pause) {
     Component* c = behaviours_[i];
     if (!Runs(c)) continue;
     if (pause) {
-      Guarded(*c, "OnApplicationPause", [c, value] { c->OnApplicationPause(value); });
+      GuardedCall(*c, "OnApplicationPause", [c, value] { c->OnApplicationPause(value); });
     } else {
-      Guarded(*c, "OnApplicationFocus", [c, value] { c->OnApplicationFocus(value); });
+      GuardedCall(*c, "OnApplicationFocus", [c, value] { c->OnApplicationFocus(value); });
     }
   }
 }

@@ -6,25 +6,11 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Scene.h"
 #include "engine/serialization/ReferenceRemapper.h"
 
 namespace engine {
-
-namespace {
-
-template <class F>
-void Guarded(Component& c, const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Debug::LogException(fmt::format("{} in {}.{}: {}", "Exception", c.TypeName(), what, e.what()));
-  } catch (...) {
-    Debug::LogException(fmt::format("Exception in {}.{}", c.TypeName(), what));
-  }
-}
-
-}  // namespace
 
 // Tree or activation changes invalidate the engine's cached update order.
 static void Dirty() {
@@ -144,12 +130,12 @@ void Node::ActivateComponent(Component& c) {
   if (c.destroyed_) return;
   if (!c.awoken_) {
     c.awoken_ = true;
-    Guarded(c, "Awake", [&] { c.Awake(); });
+    GuardedCall(c, "Awake", [&] { c.Awake(); });
     if (!activeInHierarchy_) return;
   }
   if (c.enabled_ && !c.enabledCalled_) {
     c.enabledCalled_ = true;
-    Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+    GuardedCall(c, "OnEnable", [&] { c.OnEnable(); });
     if (auto* e = Engine::current()) e->QueueStart(c);
   }
 }
@@ -158,7 +144,7 @@ void Node::DeactivateComponent(Component& c) {
   if (auto* e = Engine::current()) e->tasks().StopAll(&c);
   if (c.enabledCalled_) {
     c.enabledCalled_ = false;
-    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+    GuardedCall(c, "OnDisable", [&] { c.OnDisable(); });
   }
 }
 
@@ -234,7 +220,7 @@ void Component::SetEnabled(bool enabled) {
     node_->ActivateComponent(*this);
   } else if (enabledCalled_) {
     enabledCalled_ = false;
-    Guarded(*this, "OnDisable", [&] { OnDisable(); });
+    GuardedCall(*this, "OnDisable", [&] { OnDisable(); });
   }
 }
 

@@ -23,19 +23,10 @@
 #include "game/ui/IUIDialogPrankActivateTimer.h"
 #include "game/ui/IUIMode.h"
 #include "game/ui/IUIPrankInProgress.h"
+#include "game/ui/ScreenActions.h"
 #include "game/utils/EventManager.h"
 #include "korvane/utils/EnumArrayFields.h"
 #include "korvane/utils/EnumType.h"
-
-namespace {
-
-// The text of a key in the current language.
-std::string Localized(LocalizationKeys key) {
-  LocalizationManager* localization = LocalizationManager::instance();
-  return localization ? localization->GetLocalized(key) : std::string();
-}
-
-}  // namespace
 
 UIManager::UIManager() : subMenus(Korvane::Utils::EnumType<SubMenus>{}) {}
 
@@ -154,7 +145,7 @@ void UIManager::ShowDialogConfirmLeaveApp(const std::string& question, std::func
                                           std::function<void()> onNoCallback) {
   auto* dialog = SlotAs<IUIDialogConfirm>(SubMenus::DialogConfirmLeaveApp, "UIDialogConfirm");
   if (!dialog) return;
-  dialog->Show(question, Localized(LocalizationKeys::ID_Continue), Localized(LocalizationKeys::ID_GoBack),
+  dialog->Show(question, ScreenActions::Localized(LocalizationKeys::ID_Continue), ScreenActions::Localized(LocalizationKeys::ID_GoBack),
                std::move(onYesCallback), std::move(onNoCallback));
   SetModal(SubMenus::DialogConfirmLeaveApp);
 }

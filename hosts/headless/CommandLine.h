@@ -24,6 +24,8 @@ class CommandLine {
 
   // Text in double quotes loses them ("\"a b \"" -> "a b "); other text is returned as it is.
   static std::string_view Unquote(std::string_view text);
+  // The error text of a command given the wrong words: "usage: " and the command's form.
+  static std::string Usage(std::string_view usage);
 
  private:
   struct Word {

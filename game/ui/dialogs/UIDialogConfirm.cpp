@@ -6,16 +6,8 @@
 #include "engine/serialization/FieldTraits.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/ScreenActions.h"
 #include "game/ui/dialogs/DialogFit.h"
-
-namespace {
-
-// Plays an effect when the scene has a sound manager.
-void PlaySfx(SoundEffects sound) {
-  if (SoundManager::HasInstance()) SoundManager::instance()->PlayAudioSFX(sound);
-}
-
-}  // namespace
 
 UIDialogConfirm::UIDialogConfirm(const UIDialogConfirm& other)
     : UIBase(other),
@@ -49,13 +41,13 @@ void UIDialogConfirm::OnNo() {
   // Called before hiding, so that the callback may open another dialog or switch screens.
   if (_onNoCallback) _onNoCallback();
   Hide();
-  PlaySfx(SoundEffects::TapNegagive);
+  ScreenActions::PlaySfx(SoundEffects::TapNegagive);
 }
 
 void UIDialogConfirm::OnYes() {
   if (_onYesCallback) _onYesCallback();
   Hide();
-  PlaySfx(SoundEffects::TapAffirmative);
+  ScreenActions::PlaySfx(SoundEffects::TapAffirmative);
 }
 
 void UIDialogConfirm::Show(const std::string& question, const std::string& button1, const std::string& button2,
@@ -69,7 +61,7 @@ void UIDialogConfirm::Show(const std::string& question, const std::string& butto
   }
   if (textButtonYes) textButtonYes->text = button1;
   if (textButtonNo) textButtonNo->text = button2;
-  PlaySfx(SoundEffects::PopUp);
+  ScreenActions::PlaySfx(SoundEffects::PopUp);
 }
 
 void UIDialogConfirm::Show(const std::string& question, std::function<void()> onYesCallback,

@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "game/comms/BLEManager.h"
+#include "game/ui/ScreenActions.h"
 #include "game/ui/do/UIMakeMeDo.h"
 
 #include <utility>
@@ -23,17 +24,6 @@
 #include "game/utils/EventManager.h"
 
 namespace {
-
-void PlaySfx(SoundEffects sound) {
-  if (SoundManager::HasInstance()) SoundManager::instance()->PlayAudioSFX(sound);
-}
-
-std::string Localized(LocalizationKeys key) {
-  LocalizationManager* localization = LocalizationManager::instance();
-  return localization ? localization->GetLocalized(key) : std::string();
-}
-
-UIManager* Screens() { return UIManager::HasInstance() ? UIManager::instance() : nullptr; }
 
 // Replaces every occurrence of `what` in `text` by `with`.
 std::string Replace(std::string text, std::string_view what, std::string_view with) {
@@ -114,8 +104,8 @@ void UIPrankDetail::Start() {
     if (!self) return;
     self->StopAllTasks();
     engine::Debug::Log("preview Stop");
-    if (UIManager* manager = Screens()) manager->GotoSubMenu(SubMenus::MakeMeDo);
-    PlaySfx(SoundEffects::MainMenuTap);
+    if (UIManager* manager = ScreenActions::Screens()) manager->GotoSubMenu(SubMenus::MakeMeDo);
+    ScreenActions::PlaySfx(SoundEffects::MainMenuTap);
   });
   if (dropdownWhen) dropdownWhen->onValueChanged.AddListener([self](int v) {
     if (!self || !self->_prankData) return;
@@ -185,7 +175,7 @@ void UIPrankDetail::RefreshUI() {
     case PrankType::Past: {
       PranksList* recent = PrankManager::instance().recentPranks();
       const int max = recent ? recent->GetNumberOfNonNullPranks() : 0;
-      std::string header = Localized(LocalizationKeys::ID_PrankDetailHeaderRecent);
+      std::string header = ScreenActions::Localized(LocalizationKeys::ID_PrankDetailHeaderRecent);
       header = Replace(std::move(header), "$VALUE", std::to_string(prank.index + 1));
       header = Replace(std::move(header), "$MAX", std::to_string(max));
       if (textHeader) textHeader->text = header;
@@ -205,7 +195,7 @@ void UIPrankDetail::RefreshUI() {
       // Its own name, as the reset dialog and the recent list call it.
       if (textHeader) {
         textHeader->text =
-            prank.prankName.empty() ? Localized(LocalizationKeys::ID_PrankDetailHeaderCustom) : prank.prankName;
+            prank.prankName.empty() ? ScreenActions::Localized(LocalizationKeys::ID_PrankDetailHeaderCustom) : prank.prankName;
       }
       SetNodeActive(buttonReset, true);
       SetNodeActive(dropdownSay, true);
@@ -243,7 +233,7 @@ void UIPrankDetail::RefreshUI() {
 
 std::string UIPrankDetail::GetSayText() const {
   if (!_prankData) return std::string();
-  if (_prankData->StartsAs() != PrankType::Custom) return Localized(_prankData->sayKey);
+  if (_prankData->StartsAs() != PrankType::Custom) return ScreenActions::Localized(_prankData->sayKey);
   // A custom prank says what its say category's option reads.
   LocalizationManager* localization = LocalizationManager::instance();
   const std::string key = "ID_PrankCustomSequenceTypes_" + ToString(_prankData->prankCustomSequence);
@@ -257,17 +247,17 @@ std::string UIPrankDetail::GetWhenText() const {
   const bool n = when[PrankWhen::Noise];
   const bool m = when[PrankWhen::Movement];
   auto either = [](LocalizationKeys first, LocalizationKeys second) {
-    std::string text = Localized(LocalizationKeys::ID_PrankWhenOr);
-    text = Replace(std::move(text), "$WHEN1", Localized(first));
-    return Replace(std::move(text), "$WHEN2", Localized(second));
+    std::string text = ScreenActions::Localized(LocalizationKeys::ID_PrankWhenOr);
+    text = Replace(std::move(text), "$WHEN1", ScreenActions::Localized(first));
+    return Replace(std::move(text), "$WHEN2", ScreenActions::Localized(second));
   };
-  if (lc && m && n) return Localized(LocalizationKeys::ID_PrankWhenEverything);
+  if (lc && m && n) return ScreenActions::Localized(LocalizationKeys::ID_PrankWhenEverything);
   if (lc && m) return either(LocalizationKeys::ID_PrankWhenLightChange, LocalizationKeys::ID_PrankWhenMovement);
   if (lc && n) return either(LocalizationKeys::ID_PrankWhenLightChange, LocalizationKeys::ID_PrankWhenNoise);
   if (n && m) return either(LocalizationKeys::ID_PrankWhenNoise, LocalizationKeys::ID_PrankWhenMovement);
-  if (n) return Localized(LocalizationKeys::ID_PrankWhenNoise);
-  if (m) return Localized(LocalizationKeys::ID_PrankWhenMovement);
-  if (lc) return Localized(LocalizationKeys::ID_PrankWhenLightChange);
+  if (n) return ScreenActions::Localized(LocalizationKeys::ID_PrankWhenNoise);
+  if (m) return ScreenActions::Localized(LocalizationKeys::ID_PrankWhenMovement);
+  if (lc) return ScreenActions::Localized(LocalizationKeys::ID_PrankWhenLightChange);
   return "Missing";
 }
 
@@ -306,12 +296,12 @@ engine::Task UIPrankDetail::FlipPreview() {
 void UIPrankDetail::OnActivate(bool value) {
   if (!_prankData) return;
   if (value) {
-    PlaySfx(SoundEffects::PrankActivate);
-    UIManager* manager = Screens();
+    ScreenActions::PlaySfx(SoundEffects::PrankActivate);
+    UIManager* manager = ScreenActions::Screens();
     if (!manager) return;
     engine::Ref<UIPrankDetail> self(this);
     manager->ShowDialogConfirm(
-        Localized(LocalizationKeys::ID_PrankActivateConfirmMessage),
+        ScreenActions::Localized(LocalizationKeys::ID_PrankActivateConfirmMessage),
         [self] {
           if (self) self->OnStartPrank();
         },
@@ -319,22 +309,22 @@ void UIPrankDetail::OnActivate(bool value) {
           if (self && self->toggleActive) self->toggleActive->SetIsOn(false);
         });
   } else {
-    PlaySfx(SoundEffects::PrankDeactivate);
+    ScreenActions::PlaySfx(SoundEffects::PrankDeactivate);
     _prankData->ToggleActive(false);
   }
 }
 
 void UIPrankDetail::OnStartPrank() {
   if (!_prankData) return;
-  if (UIManager* manager = Screens()) manager->ShowDialogPrankActivate(*_prankData);
+  if (UIManager* manager = ScreenActions::Screens()) manager->ShowDialogPrankActivate(*_prankData);
 }
 
 void UIPrankDetail::OnReset() {
   if (!_prankData) return;
-  UIManager* manager = Screens();
+  UIManager* manager = ScreenActions::Screens();
   if (!manager) return;
   const std::string question =
-      Replace(Localized(LocalizationKeys::ID_PrankResetConfirmMessage), "$PRANKNAME", _prankData->prankName);
+      Replace(ScreenActions::Localized(LocalizationKeys::ID_PrankResetConfirmMessage), "$PRANKNAME", _prankData->prankName);
   engine::Ref<UIPrankDetail> self(this);
   manager->ShowDialogConfirm(
       question,
@@ -344,5 +334,5 @@ void UIPrankDetail::OnReset() {
         self->RefreshUI();
       },
       nullptr);
-  PlaySfx(SoundEffects::Reset);
+  ScreenActions::PlaySfx(SoundEffects::Reset);
 }

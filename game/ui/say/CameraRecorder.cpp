@@ -16,6 +16,7 @@
 #include "engine/platform/SystemInfo.h"
 #include "engine/serialization/Fields.h"
 #include "engine/serialization/FieldTraits.h"
+#include "game/ui/ScreenActions.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/say/ShareNativeVideo.h"
 #include "game/ui/say/UIMakeMeSay.h"
@@ -48,8 +49,6 @@ void BlitRotated(const engine::CameraFrame& src, int angle, uint8_t* dst, int wi
     }
   }
 }
-
-UIManager* Screens() { return UIManager::HasInstance() ? UIManager::instance() : nullptr; }
 
 }  // namespace
 
@@ -250,7 +249,7 @@ void CameraRecorder::OnSaveResult(bool failed, const std::string& error) {
 void CameraRecorder::OnPathCallBack(const std::string& path) {
   externalPathOfLastVideo = path;
   engine::Debug::Log("The externalPathOfLastvideo in OnPathCallBack() is " + path);
-  if (UIManager* screens = Screens()) screens->ShowDialogMessage("View saved Video on your devices Camera Roll", "OK", nullptr);
+  if (UIManager* screens = ScreenActions::Screens()) screens->ShowDialogMessage("View saved Video on your devices Camera Roll", "OK", nullptr);
 }
 
 void CameraRecorder::ShareVideoOnSocialMedia() {

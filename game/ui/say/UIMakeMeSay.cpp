@@ -11,26 +11,16 @@
 #include "game/korvane/AnalyticsManager.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/ScreenActions.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/say/CameraRecorder.h"
 #include "game/utils/EventManager.h"
 
 namespace {
 
-void PlaySfx(SoundEffects sound) {
-  if (SoundManager::HasInstance()) SoundManager::instance()->PlayAudioSFX(sound);
-}
-
 void PauseMusic(bool pause) {
   if (SoundManager::HasInstance()) SoundManager::instance()->PauseMusic(pause);
 }
-
-std::string Localized(LocalizationKeys key) {
-  LocalizationManager* localization = LocalizationManager::instance();
-  return localization ? localization->GetLocalized(key) : std::string();
-}
-
-UIManager* Screens() { return UIManager::HasInstance() ? UIManager::instance() : nullptr; }
 
 void Send(GameEventIDs id) {
   if (EventManager::HasInstance()) EventManager::instance().SendEvent(id);
@@ -95,8 +85,8 @@ void UIMakeMeSay::Start() {
       s.recordingOpened = false;
       if (s.myRecordingCam && s.myRecordingCam->cameraPreview) s.myRecordingCam->cameraPreview->Close();
     }
-    if (UIManager* screens = Screens()) screens->GotoSubMenu(SubMenus::Home);
-    PlaySfx(SoundEffects::MainMenuTap);
+    if (UIManager* screens = ScreenActions::Screens()) screens->GotoSubMenu(SubMenus::Home);
+    ScreenActions::PlaySfx(SoundEffects::MainMenuTap);
   });
   wire(buttonOpenRecord, [](UIMakeMeSay& s) { s.StartTask(s.CheckPermissionsThenOpen()); });
   wire(buttonRecord, [](UIMakeMeSay& s) { s.StartRecordingPressed(); });
@@ -135,7 +125,7 @@ void UIMakeMeSay::Update() {
 
 void UIMakeMeSay::ShowSayName() {
   if (!textRecordSayName || makeMeSayDatas.empty()) return;
-  textRecordSayName->text = Localized(makeMeSayDatas[static_cast<std::size_t>(makeMeSayRecordIndex)].nameKey);
+  textRecordSayName->text = ScreenActions::Localized(makeMeSayDatas[static_cast<std::size_t>(makeMeSayRecordIndex)].nameKey);
 }
 
 void UIMakeMeSay::SaySelected(int step) {
@@ -151,7 +141,7 @@ void UIMakeMeSay::PlayRecordSay() {
   if (makeMeSayDatas.empty()) return;
   const auto i = static_cast<std::size_t>(makeMeSayRecordIndex);
   const MakeMeSayData& data = makeMeSayDatas[i];
-  AnalyticsManager::SendMakeMeSay(Localized(data.nameKey));
+  AnalyticsManager::SendMakeMeSay(ScreenActions::Localized(data.nameKey));
   if (BLEManager::HasInstance()) BLEManager::instance()->PlaySequence(_currents[i]);
   engine::Debug::Log("Play " + ToString(_currents[i]));
   const int next = static_cast<int>(_currents[i]) + 1;
@@ -165,7 +155,7 @@ void UIMakeMeSay::StartRecordingPressed() {
   if (imageRecordTimerMeter) imageRecordTimerMeter->SetFillAmount(0);
   _recording = true;
   _recordTime = 0;
-  PlaySfx(SoundEffects::RecordStart);
+  ScreenActions::PlaySfx(SoundEffects::RecordStart);
   AnalyticsManager::SendMakeMeSayRecord();
 }
 
@@ -205,7 +195,7 @@ engine::Task UIMakeMeSay::CheckPermissionsThenOpen() {
   }
   co_await engine::Until(focused);
   if (!Granted(CAMERA_PERMISSION) || !Granted(MICROPHONE_PERMISSION) || !Granted(GALLERY_PERMISSION)) {
-    if (UIManager* screens = Screens()) screens->ShowDialogMessage(PERMISSIONS_MESSAGE, "OK", nullptr);
+    if (UIManager* screens = ScreenActions::Screens()) screens->ShowDialogMessage(PERMISSIONS_MESSAGE, "OK", nullptr);
   } else {
     OpenRecording();
   }
@@ -228,7 +218,7 @@ void UIMakeMeSay::OpenRecording() {
   SetShown(buttonStopRecord, false);
   SetShown(buttonRecord, true);
   if (imageRecordTimerMeter) imageRecordTimerMeter->SetFillAmount(0);
-  PlaySfx(SoundEffects::CameraOpen);
+  ScreenActions::PlaySfx(SoundEffects::CameraOpen);
   Send(GameEventIDs::HideBottomBar);
 }
 
@@ -237,9 +227,9 @@ void UIMakeMeSay::ShowStopRecordMessage() {
   SetShown(buttonStopRecord, false);
   _recording = false;
   engine::Ref<UIMakeMeSay> self(this);
-  if (UIManager* screens = Screens()) {
+  if (UIManager* screens = ScreenActions::Screens()) {
     screens->ShowDialogConfirm(
-        Localized(LocalizationKeys::ID_SaveVideoConfirmMessage),
+        ScreenActions::Localized(LocalizationKeys::ID_SaveVideoConfirmMessage),
         [self] {
           if (self) self->FinishRecording(true);
         },
@@ -257,12 +247,12 @@ void UIMakeMeSay::FinishRecording(bool save) {
   if (save && Granted(GALLERY_PERMISSION)) {
     if (recorder) recorder->SaveAndPlayback();
   } else if (save) {
-    if (UIManager* screens = Screens()) screens->ShowDialogMessage(STORAGE_MESSAGE, "OK", nullptr);
+    if (UIManager* screens = ScreenActions::Screens()) screens->ShowDialogMessage(STORAGE_MESSAGE, "OK", nullptr);
     if (recorder) recorder->DeleteInternalVideo();
   } else if (recorder) {
     recorder->DeleteInternalVideo();
   }
-  PlaySfx(SoundEffects::RecordStop);
+  ScreenActions::PlaySfx(SoundEffects::RecordStop);
 }
 
 void UIMakeMeSay::CloseRecording() {
@@ -274,7 +264,7 @@ void UIMakeMeSay::CloseRecording() {
   recordingOpened = false;
   SetShown(panelRecord, false);
   SetShown(panelMain, true);
-  PlaySfx(SoundEffects::CamerClosed);
+  ScreenActions::PlaySfx(SoundEffects::CamerClosed);
   Send(GameEventIDs::ShowBottomBar);
   PauseMusic(false);
 }
