@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/Debug.h"
-#include "engine/core/GuardedCall.h"
 #include "engine/core/FixedStepClock.h"
+#include "engine/core/Guarded.h"
 
 namespace engine {
 
@@ -86,7 +86,7 @@ void Engine::RunFrame() {
   RebuildIfDirty();
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
     Component* c = behaviours_[i];
-    if (c->started_ && Runs(c)) GuardedCall(*c, "Update", [c] { c->Update(); });
+    if (c->started_ && Runs(c)) Guarded(*c, "Update", [c] { c->Update(); });
   }
 
   phase_ = Tasks;
@@ -98,7 +98,7 @@ void Engine::RunFrame() {
   RebuildIfDirty();
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
     Component* c = behaviours_[i];
-    if (c->started_ && Runs(c)) GuardedCall(*c, "LateUpdate", [c] { c->LateUpdate(); });
+    if (c->started_ && Runs(c)) Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
   }
 
   phase_ = Tweens;
@@ -151,7 +151,7 @@ void Engine::RunStarts() {
     c->startQueued_ = false;
     if (c->started_ || !Runs(c)) continue;
     c->started_ = true;
-    GuardedCall(*c, "Start", [c] { c->Start(); });
+    Guarded(*c, "Start", [c] { c->Start(); });
   }
   startRunning_.clear();
 }
@@ -221,11 +221,11 @@ void Engine::TeardownComponent(Component& c) {
   tasks_.StopAll(&c);
   if (c.enabledCalled_) {
     c.enabledCalled_ = false;
-    GuardedCall(c, "OnDisable", [&c] { c.OnDisable(); });
+    Guarded(c, "OnDisable", [&c] { c.OnDisable(); });
   }
   if (!c.destroyed_) {
     c.destroyed_ = true;
-    if (c.awoken_) GuardedCall(c, "OnDestroy", [&c] { c.OnDestroy(); });
+    if (c.awoken_) Guarded(c, "OnDestroy", [&c] { c.OnDestroy(); });
   }
   tasks_.StopAll(&c);
 }
@@ -285,9 +285,9 @@ void Engine::DeliverFocus(bool value, bool pause) {
     Component* c = behaviours_[i];
     if (!Runs(c)) continue;
     if (pause) {
-      GuardedCall(*c, "OnApplicationPause", [c, value] { c->OnApplicationPause(value); });
+      Guarded(*c, "OnApplicationPause", [c, value] { c->OnApplicationPause(value); });
     } else {
-      GuardedCall(*c, "OnApplicationFocus", [c, value] { c->OnApplicationFocus(value); });
+      Guarded(*c, "OnApplicationFocus", [c, value] { c->OnApplicationFocus(value); });
     }
   }
 }

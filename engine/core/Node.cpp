@@ -6,7 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GuardedCall.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Scene.h"
 #include "engine/serialization/ReferenceRemapper.h"
 
@@ -130,12 +130,12 @@ void Node::ActivateComponent(Component& c) {
   if (c.destroyed_) return;
   if (!c.awoken_) {
     c.awoken_ = true;
-    GuardedCall(c, "Awake", [&] { c.Awake(); });
+    Guarded(c, "Awake", [&] { c.Awake(); });
     if (!activeInHierarchy_) return;
   }
   if (c.enabled_ && !c.enabledCalled_) {
     c.enabledCalled_ = true;
-    GuardedCall(c, "OnEnable", [&] { c.OnEnable(); });
+    Guarded(c, "OnEnable", [&] { c.OnEnable(); });
     if (auto* e = Engine::current()) e->QueueStart(c);
   }
 }
@@ -144,7 +144,7 @@ void Node::DeactivateComponent(Component& c) {
   if (auto* e = Engine::current()) e->tasks().StopAll(&c);
   if (c.enabledCalled_) {
     c.enabledCalled_ = false;
-    GuardedCall(c, "OnDisable", [&] { c.OnDisable(); });
+    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
   }
 }
 
@@ -220,7 +220,7 @@ void Component::SetEnabled(bool enabled) {
     node_->ActivateComponent(*this);
   } else if (enabledCalled_) {
     enabledCalled_ = false;
-    GuardedCall(*this, "OnDisable", [&] { OnDisable(); });
+    Guarded(*this, "OnDisable", [&] { OnDisable(); });
   }
 }
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GuardedCall.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Canvas.h"
@@ -66,7 +66,7 @@ bool Execute(Node* n, EventTriggerType kind, const char* what, F&& call) {
     auto* h = dynamic_cast<H*>(c);
     if (!h || !h->AcceptsEvent(kind)) continue;
     any = true;
-    GuardedCall(*c, what, [&] { call(*h); });
+    Guarded(*c, what, [&] { call(*h); });
   }
   return any;
 }

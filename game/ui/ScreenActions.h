@@ -28,3 +28,8 @@ class ScreenActions {
   // The screen manager, or nullptr.
   static UIManager* Screens();
 };
+
+// The short names screen code calls them by.
+inline void PlaySfx(SoundEffects sound) { ScreenActions::PlaySfx(sound); }
+inline std::string Localized(LocalizationKeys key) { return ScreenActions::Localized(key); }
+inline UIManager* Screens() { return ScreenActions::Screens(); }

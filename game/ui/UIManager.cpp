@@ -145,7 +145,7 @@ void UIManager::ShowDialogConfirmLeaveApp(const std::string& question, std::func
                                           std::function<void()> onNoCallback) {
   auto* dialog = SlotAs<IUIDialogConfirm>(SubMenus::DialogConfirmLeaveApp, "UIDialogConfirm");
   if (!dialog) return;
-  dialog->Show(question, ScreenActions::Localized(LocalizationKeys::ID_Continue), ScreenActions::Localized(LocalizationKeys::ID_GoBack),
+  dialog->Show(question, Localized(LocalizationKeys::ID_Continue), Localized(LocalizationKeys::ID_GoBack),
                std::move(onYesCallback), std::move(onNoCallback));
   SetModal(SubMenus::DialogConfirmLeaveApp);
 }

@@ -41,13 +41,13 @@ void UIDialogConfirm::OnNo() {
   // Called before hiding, so that the callback may open another dialog or switch screens.
   if (_onNoCallback) _onNoCallback();
   Hide();
-  ScreenActions::PlaySfx(SoundEffects::TapNegagive);
+  PlaySfx(SoundEffects::TapNegagive);
 }
 
 void UIDialogConfirm::OnYes() {
   if (_onYesCallback) _onYesCallback();
   Hide();
-  ScreenActions::PlaySfx(SoundEffects::TapAffirmative);
+  PlaySfx(SoundEffects::TapAffirmative);
 }
 
 void UIDialogConfirm::Show(const std::string& question, const std::string& button1, const std::string& button2,
@@ -61,7 +61,7 @@ void UIDialogConfirm::Show(const std::string& question, const std::string& butto
   }
   if (textButtonYes) textButtonYes->text = button1;
   if (textButtonNo) textButtonNo->text = button2;
-  ScreenActions::PlaySfx(SoundEffects::PopUp);
+  PlaySfx(SoundEffects::PopUp);
 }
 
 void UIDialogConfirm::Show(const std::string& question, std::function<void()> onYesCallback,

@@ -62,8 +62,8 @@ void UIMode::Start() {
   engine::Ref<UIMode> self(this);
   if (buttonHome) buttonHome->onClick.AddListener([self] {
     if (!self) return;
-    if (UIManager* manager = ScreenActions::Screens()) manager->GotoSubMenu(SubMenus::MakeMeDo);
-    ScreenActions::PlaySfx(SoundEffects::MainMenuTap);
+    if (UIManager* manager = Screens()) manager->GotoSubMenu(SubMenus::MakeMeDo);
+    PlaySfx(SoundEffects::MainMenuTap);
   });
   if (toggleOn) toggleOn->onValueChanged.AddListener([self](bool v) {
     if (self) self->OnToggleOn(v);
@@ -86,14 +86,14 @@ void UIMode::OnToggleOff(bool value) {
   ColorLabel(toggleOff, textOff);
   if (!value) return;
   PrankManager::instance().DisableAllPranks(true);
-  ScreenActions::PlaySfx(_mode == Mode::Night ? SoundEffects::NightModeDeactivate : SoundEffects::PartyModeDeactivate);
+  PlaySfx(_mode == Mode::Night ? SoundEffects::NightModeDeactivate : SoundEffects::PartyModeDeactivate);
 }
 
 void UIMode::SetMode(Mode mode) {
-  if (UIManager* manager = ScreenActions::Screens()) manager->StopAllTasks();
+  if (UIManager* manager = Screens()) manager->StopAllTasks();
   const bool night = mode == Mode::Night;
-  if (textTitle) textTitle->text = ScreenActions::Localized(night ? LocalizationKeys::ID_NightModeTitle : LocalizationKeys::ID_PartyModeTitle);
-  if (textDesc) textDesc->text = ScreenActions::Localized(night ? LocalizationKeys::ID_NightModeDesc : LocalizationKeys::ID_PartyModeDesc);
+  if (textTitle) textTitle->text = Localized(night ? LocalizationKeys::ID_NightModeTitle : LocalizationKeys::ID_PartyModeTitle);
+  if (textDesc) textDesc->text = Localized(night ? LocalizationKeys::ID_NightModeDesc : LocalizationKeys::ID_PartyModeDesc);
   if (imageMode) imageMode->sprite = night ? spriteNightMode : spritePartyMode;
   // The toggles only show the state here: their handlers command the toy, and this is also how
   // the screen mirrors a mode the toy reports (which Off's handler would stop).
@@ -106,7 +106,7 @@ void UIMode::SetMode(Mode mode) {
 
 void UIMode::ActivateMode() {
   AlarmManager::instance().ToggleAlarm(false, 0);
-  UIManager* manager = ScreenActions::Screens();
+  UIManager* manager = Screens();
   if (manager) manager->StopAllTasks();
   BLEManager* link = Link();
   if (_mode == Mode::Night) {
@@ -117,7 +117,7 @@ void UIMode::ActivateMode() {
     _currentParty = NextIntro(_currentParty, partyIntroStart, partyIntroEnd);
   }
   if (manager) manager->StartToyStart(StartModeIn(MODE_START_DELAY, _mode));
-  ScreenActions::PlaySfx(_mode == Mode::Night ? SoundEffects::NightModeActivate : SoundEffects::PartyModeActivate);
+  PlaySfx(_mode == Mode::Night ? SoundEffects::NightModeActivate : SoundEffects::PartyModeActivate);
   if (manager) manager->ShowPrankModeInProgress(ToyMode(_mode));
   AnalyticsManager::SendMode(ToyMode(_mode));
 }

@@ -104,8 +104,8 @@ void UIPrankDetail::Start() {
     if (!self) return;
     self->StopAllTasks();
     engine::Debug::Log("preview Stop");
-    if (UIManager* manager = ScreenActions::Screens()) manager->GotoSubMenu(SubMenus::MakeMeDo);
-    ScreenActions::PlaySfx(SoundEffects::MainMenuTap);
+    if (UIManager* manager = Screens()) manager->GotoSubMenu(SubMenus::MakeMeDo);
+    PlaySfx(SoundEffects::MainMenuTap);
   });
   if (dropdownWhen) dropdownWhen->onValueChanged.AddListener([self](int v) {
     if (!self || !self->_prankData) return;
@@ -175,7 +175,7 @@ void UIPrankDetail::RefreshUI() {
     case PrankType::Past: {
       PranksList* recent = PrankManager::instance().recentPranks();
       const int max = recent ? recent->GetNumberOfNonNullPranks() : 0;
-      std::string header = ScreenActions::Localized(LocalizationKeys::ID_PrankDetailHeaderRecent);
+      std::string header = Localized(LocalizationKeys::ID_PrankDetailHeaderRecent);
       header = Replace(std::move(header), "$VALUE", std::to_string(prank.index + 1));
       header = Replace(std::move(header), "$MAX", std::to_string(max));
       if (textHeader) textHeader->text = header;
@@ -195,7 +195,7 @@ void UIPrankDetail::RefreshUI() {
       // Its own name, as the reset dialog and the recent list call it.
       if (textHeader) {
         textHeader->text =
-            prank.prankName.empty() ? ScreenActions::Localized(LocalizationKeys::ID_PrankDetailHeaderCustom) : prank.prankName;
+            prank.prankName.empty() ? Localized(LocalizationKeys::ID_PrankDetailHeaderCustom) : prank.prankName;
       }
       SetNodeActive(buttonReset, true);
       SetNodeActive(dropdownSay, true);
@@ -233,7 +233,7 @@ void UIPrankDetail::RefreshUI() {
 
 std::string UIPrankDetail::GetSayText() const {
   if (!_prankData) return std::string();
-  if (_prankData->StartsAs() != PrankType::Custom) return ScreenActions::Localized(_prankData->sayKey);
+  if (_prankData->StartsAs() != PrankType::Custom) return Localized(_prankData->sayKey);
   // A custom prank says what its say category's option reads.
   LocalizationManager* localization = LocalizationManager::instance();
   const std::string key = "ID_PrankCustomSequenceTypes_" + ToString(_prankData->prankCustomSequence);
@@ -247,17 +247,17 @@ std::string UIPrankDetail::GetWhenText() const {
   const bool n = when[PrankWhen::Noise];
   const bool m = when[PrankWhen::Movement];
   auto either = [](LocalizationKeys first, LocalizationKeys second) {
-    std::string text = ScreenActions::Localized(LocalizationKeys::ID_PrankWhenOr);
-    text = Replace(std::move(text), "$WHEN1", ScreenActions::Localized(first));
-    return Replace(std::move(text), "$WHEN2", ScreenActions::Localized(second));
+    std::string text = Localized(LocalizationKeys::ID_PrankWhenOr);
+    text = Replace(std::move(text), "$WHEN1", Localized(first));
+    return Replace(std::move(text), "$WHEN2", Localized(second));
   };
-  if (lc && m && n) return ScreenActions::Localized(LocalizationKeys::ID_PrankWhenEverything);
+  if (lc && m && n) return Localized(LocalizationKeys::ID_PrankWhenEverything);
   if (lc && m) return either(LocalizationKeys::ID_PrankWhenLightChange, LocalizationKeys::ID_PrankWhenMovement);
   if (lc && n) return either(LocalizationKeys::ID_PrankWhenLightChange, LocalizationKeys::ID_PrankWhenNoise);
   if (n && m) return either(LocalizationKeys::ID_PrankWhenNoise, LocalizationKeys::ID_PrankWhenMovement);
-  if (n) return ScreenActions::Localized(LocalizationKeys::ID_PrankWhenNoise);
-  if (m) return ScreenActions::Localized(LocalizationKeys::ID_PrankWhenMovement);
-  if (lc) return ScreenActions::Localized(LocalizationKeys::ID_PrankWhenLightChange);
+  if (n) return Localized(LocalizationKeys::ID_PrankWhenNoise);
+  if (m) return Localized(LocalizationKeys::ID_PrankWhenMovement);
+  if (lc) return Localized(LocalizationKeys::ID_PrankWhenLightChange);
   return "Missing";
 }
 
@@ -296,12 +296,12 @@ engine::Task UIPrankDetail::FlipPreview() {
 void UIPrankDetail::OnActivate(bool value) {
   if (!_prankData) return;
   if (value) {
-    ScreenActions::PlaySfx(SoundEffects::PrankActivate);
-    UIManager* manager = ScreenActions::Screens();
+    PlaySfx(SoundEffects::PrankActivate);
+    UIManager* manager = Screens();
     if (!manager) return;
     engine::Ref<UIPrankDetail> self(this);
     manager->ShowDialogConfirm(
-        ScreenActions::Localized(LocalizationKeys::ID_PrankActivateConfirmMessage),
+        Localized(LocalizationKeys::ID_PrankActivateConfirmMessage),
         [self] {
           if (self) self->OnStartPrank();
         },
@@ -309,22 +309,22 @@ void UIPrankDetail::OnActivate(bool value) {
           if (self && self->toggleActive) self->toggleActive->SetIsOn(false);
         });
   } else {
-    ScreenActions::PlaySfx(SoundEffects::PrankDeactivate);
+    PlaySfx(SoundEffects::PrankDeactivate);
     _prankData->ToggleActive(false);
   }
 }
 
 void UIPrankDetail::OnStartPrank() {
   if (!_prankData) return;
-  if (UIManager* manager = ScreenActions::Screens()) manager->ShowDialogPrankActivate(*_prankData);
+  if (UIManager* manager = Screens()) manager->ShowDialogPrankActivate(*_prankData);
 }
 
 void UIPrankDetail::OnReset() {
   if (!_prankData) return;
-  UIManager* manager = ScreenActions::Screens();
+  UIManager* manager = Screens();
   if (!manager) return;
   const std::string question =
-      Replace(ScreenActions::Localized(LocalizationKeys::ID_PrankResetConfirmMessage), "$PRANKNAME", _prankData->prankName);
+      Replace(Localized(LocalizationKeys::ID_PrankResetConfirmMessage), "$PRANKNAME", _prankData->prankName);
   engine::Ref<UIPrankDetail> self(this);
   manager->ShowDialogConfirm(
       question,
@@ -334,5 +334,5 @@ void UIPrankDetail::OnReset() {
         self->RefreshUI();
       },
       nullptr);
-  ScreenActions::PlaySfx(SoundEffects::Reset);
+  PlaySfx(SoundEffects::Reset);
 }

@@ -87,8 +87,8 @@ void UIPrankInProgress::SetMode(BLEConstants::Modes mode) {
     picture = spriteNightMode;
   }
   if (imageMode && picture) imageMode->sprite = picture;
-  if (textMessage) textMessage->text = ScreenActions::Localized(message);
-  if (textCancelButton) textCancelButton->text = ScreenActions::Localized(button);
+  if (textMessage) textMessage->text = Localized(message);
+  if (textCancelButton) textCancelButton->text = Localized(button);
 }
 
 engine::Task UIPrankInProgress::CheckMode() {

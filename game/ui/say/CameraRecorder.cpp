@@ -249,7 +249,7 @@ void CameraRecorder::OnSaveResult(bool failed, const std::string& error) {
 void CameraRecorder::OnPathCallBack(const std::string& path) {
   externalPathOfLastVideo = path;
   engine::Debug::Log("The externalPathOfLastvideo in OnPathCallBack() is " + path);
-  if (UIManager* screens = ScreenActions::Screens()) screens->ShowDialogMessage("View saved Video on your devices Camera Roll", "OK", nullptr);
+  if (UIManager* screens = Screens()) screens->ShowDialogMessage("View saved Video on your devices Camera Roll", "OK", nullptr);
 }
 
 void CameraRecorder::ShareVideoOnSocialMedia() {

@@ -85,8 +85,8 @@ void UIMakeMeSay::Start() {
       s.recordingOpened = false;
       if (s.myRecordingCam && s.myRecordingCam->cameraPreview) s.myRecordingCam->cameraPreview->Close();
     }
-    if (UIManager* screens = ScreenActions::Screens()) screens->GotoSubMenu(SubMenus::Home);
-    ScreenActions::PlaySfx(SoundEffects::MainMenuTap);
+    if (UIManager* screens = Screens()) screens->GotoSubMenu(SubMenus::Home);
+    PlaySfx(SoundEffects::MainMenuTap);
   });
   wire(buttonOpenRecord, [](UIMakeMeSay& s) { s.StartTask(s.CheckPermissionsThenOpen()); });
   wire(buttonRecord, [](UIMakeMeSay& s) { s.StartRecordingPressed(); });
@@ -125,7 +125,7 @@ void UIMakeMeSay::Update() {
 
 void UIMakeMeSay::ShowSayName() {
   if (!textRecordSayName || makeMeSayDatas.empty()) return;
-  textRecordSayName->text = ScreenActions::Localized(makeMeSayDatas[static_cast<std::size_t>(makeMeSayRecordIndex)].nameKey);
+  textRecordSayName->text = Localized(makeMeSayDatas[static_cast<std::size_t>(makeMeSayRecordIndex)].nameKey);
 }
 
 void UIMakeMeSay::SaySelected(int step) {
@@ -141,7 +141,7 @@ void UIMakeMeSay::PlayRecordSay() {
   if (makeMeSayDatas.empty()) return;
   const auto i = static_cast<std::size_t>(makeMeSayRecordIndex);
   const MakeMeSayData& data = makeMeSayDatas[i];
-  AnalyticsManager::SendMakeMeSay(ScreenActions::Localized(data.nameKey));
+  AnalyticsManager::SendMakeMeSay(Localized(data.nameKey));
   if (BLEManager::HasInstance()) BLEManager::instance()->PlaySequence(_currents[i]);
   engine::Debug::Log("Play " + ToString(_currents[i]));
   const int next = static_cast<int>(_currents[i]) + 1;
@@ -155,7 +155,7 @@ void UIMakeMeSay::StartRecordingPressed() {
   if (imageRecordTimerMeter) imageRecordTimerMeter->SetFillAmount(0);
   _recording = true;
   _recordTime = 0;
-  ScreenActions::PlaySfx(SoundEffects::RecordStart);
+  PlaySfx(SoundEffects::RecordStart);
   AnalyticsManager::SendMakeMeSayRecord();
 }
 
@@ -195,7 +195,7 @@ engine::Task UIMakeMeSay::CheckPermissionsThenOpen() {
   }
   co_await engine::Until(focused);
   if (!Granted(CAMERA_PERMISSION) || !Granted(MICROPHONE_PERMISSION) || !Granted(GALLERY_PERMISSION)) {
-    if (UIManager* screens = ScreenActions::Screens()) screens->ShowDialogMessage(PERMISSIONS_MESSAGE, "OK", nullptr);
+    if (UIManager* screens = Screens()) screens->ShowDialogMessage(PERMISSIONS_MESSAGE, "OK", nullptr);
   } else {
     OpenRecording();
   }
@@ -218,7 +218,7 @@ void UIMakeMeSay::OpenRecording() {
   SetShown(buttonStopRecord, false);
   SetShown(buttonRecord, true);
   if (imageRecordTimerMeter) imageRecordTimerMeter->SetFillAmount(0);
-  ScreenActions::PlaySfx(SoundEffects::CameraOpen);
+  PlaySfx(SoundEffects::CameraOpen);
   Send(GameEventIDs::HideBottomBar);
 }
 
@@ -227,9 +227,9 @@ void UIMakeMeSay::ShowStopRecordMessage() {
   SetShown(buttonStopRecord, false);
   _recording = false;
   engine::Ref<UIMakeMeSay> self(this);
-  if (UIManager* screens = ScreenActions::Screens()) {
+  if (UIManager* screens = Screens()) {
     screens->ShowDialogConfirm(
-        ScreenActions::Localized(LocalizationKeys::ID_SaveVideoConfirmMessage),
+        Localized(LocalizationKeys::ID_SaveVideoConfirmMessage),
         [self] {
           if (self) self->FinishRecording(true);
         },
@@ -247,12 +247,12 @@ void UIMakeMeSay::FinishRecording(bool save) {
   if (save && Granted(GALLERY_PERMISSION)) {
     if (recorder) recorder->SaveAndPlayback();
   } else if (save) {
-    if (UIManager* screens = ScreenActions::Screens()) screens->ShowDialogMessage(STORAGE_MESSAGE, "OK", nullptr);
+    if (UIManager* screens = Screens()) screens->ShowDialogMessage(STORAGE_MESSAGE, "OK", nullptr);
     if (recorder) recorder->DeleteInternalVideo();
   } else if (recorder) {
     recorder->DeleteInternalVideo();
   }
-  ScreenActions::PlaySfx(SoundEffects::RecordStop);
+  PlaySfx(SoundEffects::RecordStop);
 }
 
 void UIMakeMeSay::CloseRecording() {
@@ -264,7 +264,7 @@ void UIMakeMeSay::CloseRecording() {
   recordingOpened = false;
   SetShown(panelRecord, false);
   SetShown(panelMain, true);
-  ScreenActions::PlaySfx(SoundEffects::CamerClosed);
+  PlaySfx(SoundEffects::CamerClosed);
   Send(GameEventIDs::ShowBottomBar);
   PauseMusic(false);
 }

@@ -11,7 +11,7 @@ namespace engine {
 // Runs one of a component's callbacks; an exception it throws is logged with the component's
 // type and the callback's name instead of reaching the frame loop.
 template <class F>
-void GuardedCall(Component& c, const char* what, F&& f) {
+void Guarded(Component& c, const char* what, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
