@@ -35,5 +35,3 @@ std::string_view CommandLine::Unquote(std::string_view text) {
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
   return text;
 }
-
-std::string CommandLine::Usage(std::string_view usage) { return "usage: " + std::string(usage); }

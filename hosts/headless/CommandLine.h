@@ -24,8 +24,6 @@ class CommandLine {
 
   // Text in double quotes loses them ("\"a b \"" -> "a b "); other text is returned as it is.
   static std::string_view Unquote(std::string_view text);
-  // The error text of a command given the wrong words: "usage: " and the command's form.
-  static std::string Usage(std::string_view usage);
 
  private:
   struct Word {
@@ -35,3 +33,6 @@ class CommandLine {
   std::string text_;
   std::vector<Word> words_;
 };
+
+// The error text of a command given the wrong words: "usage: " and the command's form.
+inline std::string Usage(std::string_view usage) { return "usage: " + std::string(usage); }

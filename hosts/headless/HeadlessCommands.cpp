@@ -104,6 +104,11 @@ void HeadlessCommands::Register(CommandTable& t) {
 
   ui_.RegisterQueries(t);
   t.Add("Queries", "state", "state", "the link's and the toy's state", bind(&HeadlessCommands::State));
+  t.Add("Queries", "now", "now", "the virtual seconds since the start, as --log-time prints them",
+        bind(&HeadlessCommands::Now));
+  t.Add("Queries", "traffic", "traffic",
+        "every link of the simulated radio: subscriptions, writes sent and writes the toy received",
+        bind(&HeadlessCommands::Traffic));
   t.Add("Queries", "prefs", "prefs", "every key of the preference store", bind(&HeadlessCommands::Prefs));
   t.AddHelpLine("Queries", "prefs set KEY int|float|text VALUE", "store a value (float takes nan and inf)");
   t.AddHelpLine("Queries", "prefs delete KEY", "remove a key from the preference store");
@@ -118,7 +123,7 @@ void HeadlessCommands::Register(CommandTable& t) {
 
 HeadlessCommands::Error HeadlessCommands::Wait(const CommandLine& line) {
   auto s = Seconds(line.word(1));
-  if (line.size() != 2 || !s) return CommandLine::Usage("wait S (seconds, 0 or more)");
+  if (line.size() != 2 || !s) return Usage("wait S (seconds, 0 or more)");
   if (*s > kMaxSeconds) return fmt::format("wait {}: at most {} seconds", line.word(1), kMaxSeconds);
   app_.engine().RunFor(*s);
   return std::nullopt;
@@ -126,7 +131,7 @@ HeadlessCommands::Error HeadlessCommands::Wait(const CommandLine& line) {
 
 HeadlessCommands::Error HeadlessCommands::Frames(const CommandLine& line) {
   auto n = WholeNumber(line.word(1));
-  if (line.size() != 2 || !n || *n < 0) return CommandLine::Usage("frames N (0 or more)");
+  if (line.size() != 2 || !n || *n < 0) return Usage("frames N (0 or more)");
   if (*n > kMaxFrames) return fmt::format("frames {}: at most {} frames", *n, kMaxFrames);
   app_.engine().RunFrames(static_cast<int>(*n));
   return std::nullopt;
@@ -135,7 +140,7 @@ HeadlessCommands::Error HeadlessCommands::Frames(const CommandLine& line) {
 HeadlessCommands::Error HeadlessCommands::TextAndSeconds(const CommandLine& line, std::string_view usage,
                                                         std::string& text, double& limit) {
   std::string_view rest = line.rest(1);
-  if (rest.empty()) return CommandLine::Usage(usage);
+  if (rest.empty()) return Usage(usage);
   if (rest.front() == '"') {
     auto close = rest.find('"', 1);
     if (close == std::string_view::npos) return fmt::format("{}: the quoted text has no closing '\"'", line.word(0));
@@ -143,7 +148,7 @@ HeadlessCommands::Error HeadlessCommands::TextAndSeconds(const CommandLine& line
     std::string_view after = TrimBlanks(rest.substr(close + 1));
     if (!after.empty()) {
       auto s = Seconds(after);
-      if (!s) return CommandLine::Usage(usage);
+      if (!s) return Usage(usage);
       limit = *s;
     }
   } else {
@@ -194,21 +199,21 @@ HeadlessCommands::Error HeadlessCommands::Never(const CommandLine& line) {
 
 HeadlessCommands::Error HeadlessCommands::Focus(const CommandLine& line) {
   auto on = OnOff(line.word(1));
-  if (line.size() != 2 || !on) return CommandLine::Usage("focus on|off");
+  if (line.size() != 2 || !on) return Usage("focus on|off");
   app_.engine().SetFocus(*on);
   return std::nullopt;
 }
 
 HeadlessCommands::Error HeadlessCommands::Pause(const CommandLine& line) {
   auto on = OnOff(line.word(1));
-  if (line.size() != 2 || !on) return CommandLine::Usage("pause on|off");
+  if (line.size() != 2 || !on) return Usage("pause on|off");
   app_.engine().SetPause(*on);
   return std::nullopt;
 }
 
 HeadlessCommands::Error HeadlessCommands::Bluetooth(const CommandLine& line) {
   auto on = OnOff(line.word(1));
-  if (line.size() != 2 || !on) return CommandLine::Usage("bluetooth on|off");
+  if (line.size() != 2 || !on) return Usage("bluetooth on|off");
   if (BluezCentral* bluez = app_.bluez()) {
     bluez->SetPowered(*on);
     return std::nullopt;
@@ -223,7 +228,7 @@ HeadlessCommands::Error HeadlessCommands::Device(const CommandLine& line) {
   static constexpr std::string_view kUsage = "device os|model|id|language|locale TEXT";
   std::string_view what = line.word(1);
   std::string_view value = line.rest(2);
-  if (value.empty()) return CommandLine::Usage(kUsage);
+  if (value.empty()) return Usage(kUsage);
   using engine::DeviceInfoField;
   DeviceInfoField field;
   if (what == "os") {
@@ -237,7 +242,7 @@ HeadlessCommands::Error HeadlessCommands::Device(const CommandLine& line) {
   } else if (what == "locale") {
     field = DeviceInfoField::Locale;
   } else {
-    return CommandLine::Usage(kUsage);
+    return Usage(kUsage);
   }
   if (!engine::SystemInfo::Override(field, value)) {
     return fmt::format("device language: unknown language '{}' (English, German, French, ...)", value);
@@ -246,7 +251,7 @@ HeadlessCommands::Error HeadlessCommands::Device(const CommandLine& line) {
 }
 
 HeadlessCommands::Error HeadlessCommands::Toy(const CommandLine& line) {
-  if (line.size() < 2) return CommandLine::Usage("toy on|off|range|drop|silent|accept|accepts|sensor|battery|mode ... (see 'help')");
+  if (line.size() < 2) return Usage("toy on|off|range|drop|silent|accept|accepts|sensor|battery|mode ... (see 'help')");
   SimulatedBLECentral* radio = app_.radio();
   BluezToyControls* bluezToy = app_.bluezToy();
   if (!radio && !bluezToy) return "toy: there is no toy (--toy none)";
@@ -295,7 +300,7 @@ HeadlessCommands::Error HeadlessCommands::Link(const CommandLine& line) {
 }
 
 HeadlessCommands::Error HeadlessCommands::State(const CommandLine& line) {
-  if (line.size() != 1) return CommandLine::Usage("state");
+  if (line.size() != 1) return Usage("state");
   if (BLEManager* m = app_.bleManager()) {
     console_.Answer(fmt::format(
         "link: connected={} authenticated={} hw={} address={} disableBabbleBack={} isStayingInAppMode={}",
@@ -318,9 +323,35 @@ HeadlessCommands::Error HeadlessCommands::State(const CommandLine& line) {
   return std::nullopt;
 }
 
+HeadlessCommands::Error HeadlessCommands::Now(const CommandLine& line) {
+  if (line.size() != 1) return Usage("now");
+  console_.Answer(fmt::format("now: {:.3f}", app_.now()));
+  return std::nullopt;
+}
+
+HeadlessCommands::Error HeadlessCommands::Traffic(const CommandLine& line) {
+  if (line.size() != 1) return Usage("traffic");
+  if (app_.bluez()) return "traffic: only the simulated radio counts its traffic (--toy sim)";
+  SimulatedBLECentral* radio = app_.radio();
+  if (!radio) return "traffic: there is no radio (--toy none)";
+  const auto links = radio->traffic();
+  console_.Answer(fmt::format("traffic: links={}", links.size()));
+  auto known = [](const std::optional<VirtualToy::Received>& r, uint64_t VirtualToy::Received::*field) {
+    return r ? std::to_string((*r).*field) : std::string("?");
+  };
+  for (const auto& t : links) {
+    console_.Answer(fmt::format(
+        "link {}: up={} subscriptions={} writes={} bytes={} delivered={} deliveredBytes={} toySubscriptions={} end={}",
+        t.number, t.up, t.subscriptions, t.writes, t.bytes, known(t.delivered, &VirtualToy::Received::writes),
+        known(t.delivered, &VirtualToy::Received::bytes), known(t.delivered, &VirtualToy::Received::subscriptions),
+        t.end.empty() ? "live" : t.end));
+  }
+  return std::nullopt;
+}
+
 HeadlessCommands::Error HeadlessCommands::SaveLog(const CommandLine& line) {
   std::string_view path = CommandLine::Unquote(line.rest(1));
-  if (path.empty()) return CommandLine::Usage("savelog PATH");
+  if (path.empty()) return Usage("savelog PATH");
   LinkLog::Result r = LinkLog::Save(std::filesystem::path(path));
   if (!r.ok) return fmt::format("savelog: {}", r.error);
   console_.Answer(fmt::format("savelog: {} lines saved to {}", r.lines, path));
@@ -335,7 +366,7 @@ HeadlessCommands::Error HeadlessCommands::Prefs(const CommandLine& line) {
       engine::PlayerPrefs::DeleteKey(key);
       return std::nullopt;
     }
-    if (line.word(1) != "set" || line.size() < 5) return CommandLine::Usage(kUsage);
+    if (line.word(1) != "set" || line.size() < 5) return Usage(kUsage);
     std::string_view kind = line.word(3);
     std::string_view value = line.word(4);
     if (kind == "text") {
@@ -355,7 +386,7 @@ HeadlessCommands::Error HeadlessCommands::Prefs(const CommandLine& line) {
       }
       engine::PlayerPrefs::SetFloat(key, v);
     } else {
-      return CommandLine::Usage(kUsage);
+      return Usage(kUsage);
     }
     return std::nullopt;
   }

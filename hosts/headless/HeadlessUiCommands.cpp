@@ -190,7 +190,7 @@ void HeadlessUiCommands::RegisterScene(CommandTable& t) {
 CommandTable::Error HeadlessUiCommands::Tap(const CommandLine& line) {
   std::string after;
   std::string target = TakeTarget(line, 1, after);
-  if (target.empty() || !after.empty()) return CommandLine::Usage("tap T");
+  if (target.empty() || !after.empty()) return Usage("tap T");
   Resolved r = Widget("tap", target);
   if (auto* e = std::get_if<std::string>(&r)) return *e;
   const HeadlessTarget& t = std::get<HeadlessTarget>(r);
@@ -212,7 +212,7 @@ CommandTable::Error HeadlessUiCommands::Pointer(const CommandLine& line, bool do
   const char* command = down ? "press" : "release";
   std::string after;
   std::string target = TakeTarget(line, 1, after);
-  if (target.empty() || !after.empty()) return CommandLine::Usage(fmt::format("{} T", command));
+  if (target.empty() || !after.empty()) return Usage(fmt::format("{} T", command));
   Resolved r = Widget(command, target);
   if (auto* e = std::get_if<std::string>(&r)) return *e;
   const HeadlessTarget& t = std::get<HeadlessTarget>(r);
@@ -240,12 +240,12 @@ CommandTable::Error HeadlessUiCommands::Drag(const CommandLine& line) {
   std::string after;
   std::string target = TakeTarget(line, 1, after);
   auto args = Words(after);
-  if (target.empty() || args.size() < 2 || args.size() > 3) return CommandLine::Usage(kUsage);
+  if (target.empty() || args.size() < 2 || args.size() > 3) return Usage(kUsage);
   auto dx = Number<float>(args[0]);
   auto dy = Number<float>(args[1]);
   std::optional<double> seconds = kDefaultDragSeconds;
   if (args.size() == 3) seconds = Number<double>(args[2]);
-  if (!dx || !dy || !seconds || *seconds < 0) return CommandLine::Usage(kUsage);
+  if (!dx || !dy || !seconds || *seconds < 0) return Usage(kUsage);
   if (*seconds > kMaxDragSeconds) return fmt::format("drag: at most {} seconds", kMaxDragSeconds);
   Resolved r = Widget("drag", target);
   if (auto* e = std::get_if<std::string>(&r)) return *e;
@@ -288,7 +288,7 @@ CommandTable::Error HeadlessUiCommands::Drag(const CommandLine& line) {
 
 CommandTable::Error HeadlessUiCommands::Touches(const CommandLine& line) {
   auto n = Number<int>(line.word(1));
-  if (line.size() != 2 || !n || *n < 0 || *n > kMaxFingers) return CommandLine::Usage(fmt::format("touches N (0 to {})", kMaxFingers));
+  if (line.size() != 2 || !n || *n < 0 || *n > kMaxFingers) return Usage(fmt::format("touches N (0 to {})", kMaxFingers));
   int from = fingers_;
   int to = *n;
   fingers_ = to;
@@ -303,7 +303,7 @@ CommandTable::Error HeadlessUiCommands::Touches(const CommandLine& line) {
 }
 
 CommandTable::Error HeadlessUiCommands::Key(const CommandLine& line) {
-  if (line.size() != 2) return CommandLine::Usage("key NAME (F12, Left, Right, Escape, Return, Backspace, ...)");
+  if (line.size() != 2) return Usage("key NAME (F12, Left, Right, Escape, Return, Backspace, ...)");
   std::string name(KnownNames::Key(line.word(1)));
   if (name.empty()) {
     return fmt::format("key {}: unknown key (keys: {})", line.word(1), KnownNames::Join(KnownNames::Keys()));
@@ -321,7 +321,7 @@ CommandTable::Error HeadlessUiCommands::Select(const CommandLine& line) {
   std::string after;
   std::string target = TakeTarget(line, 1, after);
   auto index = Number<int>(after);
-  if (target.empty() || !index) return CommandLine::Usage("select T INDEX");
+  if (target.empty() || !index) return Usage("select T INDEX");
   Resolved r = Widget("select", target);
   if (auto* e = std::get_if<std::string>(&r)) return *e;
   const HeadlessTarget& t = std::get<HeadlessTarget>(r);
@@ -342,7 +342,7 @@ CommandTable::Error HeadlessUiCommands::Slide(const CommandLine& line) {
   std::string after;
   std::string target = TakeTarget(line, 1, after);
   auto value = Number<float>(after);
-  if (target.empty() || !value) return CommandLine::Usage("slide T VALUE");
+  if (target.empty() || !value) return Usage("slide T VALUE");
   Resolved r = Widget("slide", target);
   if (auto* e = std::get_if<std::string>(&r)) return *e;
   const HeadlessTarget& t = std::get<HeadlessTarget>(r);
@@ -361,7 +361,7 @@ CommandTable::Error HeadlessUiCommands::Slide(const CommandLine& line) {
 CommandTable::Error HeadlessUiCommands::Type(const CommandLine& line) {
   std::string text;
   std::string target = TakeTarget(line, 1, text);
-  if (target.empty()) return CommandLine::Usage("type T TEXT");
+  if (target.empty()) return Usage("type T TEXT");
   Resolved r = Widget("type", target);
   if (auto* e = std::get_if<std::string>(&r)) return *e;
   const HeadlessTarget& t = std::get<HeadlessTarget>(r);
@@ -390,7 +390,7 @@ CommandTable::Error HeadlessUiCommands::Perm(const CommandLine& line) {
     return std::nullopt;
   }
   static constexpr std::string_view kUsage = "perm grant|deny|never|ask NAME, perm grant all";
-  if (line.size() != 3) return CommandLine::Usage(kUsage);
+  if (line.size() != 3) return Usage(kUsage);
   std::string_view what = line.word(1);
   std::string_view name = line.word(2);
   if (what == "grant" && name == "all") {
@@ -407,7 +407,7 @@ CommandTable::Error HeadlessUiCommands::Perm(const CommandLine& line) {
   } else if (what == "ask") {
     answer = Answer::Ask;
   } else {
-    return CommandLine::Usage(kUsage);
+    return Usage(kUsage);
   }
   // A name the app has asked for is taken as it is, whatever it looks like.
   auto asked = permissions.known();
@@ -425,7 +425,7 @@ CommandTable::Error HeadlessUiCommands::Perm(const CommandLine& line) {
 
 CommandTable::Error HeadlessUiCommands::Location(const CommandLine& line) {
   std::string_view w = line.word(1);
-  if (line.size() != 2 || (w != "on" && w != "off")) return CommandLine::Usage("location on|off");
+  if (line.size() != 2 || (w != "on" && w != "off")) return Usage("location on|off");
   app_.location().SetEnabled(w == "on");
   return std::nullopt;
 }
@@ -433,7 +433,7 @@ CommandTable::Error HeadlessUiCommands::Location(const CommandLine& line) {
 CommandTable::Error HeadlessUiCommands::Clock(const CommandLine& line) {
   std::string_view w = line.word(1);
   auto colon = w.find(':');
-  if (line.size() != 2 || colon == std::string_view::npos) return CommandLine::Usage("clock HH:MM (24-hour)");
+  if (line.size() != 2 || colon == std::string_view::npos) return Usage("clock HH:MM (24-hour)");
   auto h = Number<int>(w.substr(0, colon));
   auto m = Number<int>(w.substr(colon + 1));
   if (!h || !m || w.size() - colon - 1 != 2 || *h < 0 || *h > 23 || *m < 0 || *m > 59) {
@@ -445,7 +445,7 @@ CommandTable::Error HeadlessUiCommands::Clock(const CommandLine& line) {
 
 CommandTable::Error HeadlessUiCommands::Date(const CommandLine& line) {
   std::string_view w = line.word(1);
-  if (line.size() != 2 || w.size() != 10 || w[4] != '-' || w[7] != '-') return CommandLine::Usage("date YYYY-MM-DD");
+  if (line.size() != 2 || w.size() != 10 || w[4] != '-' || w[7] != '-') return Usage("date YYYY-MM-DD");
   auto y = Number<int>(w.substr(0, 4));
   auto m = Number<int>(w.substr(5, 2));
   auto d = Number<int>(w.substr(8, 2));
@@ -455,7 +455,7 @@ CommandTable::Error HeadlessUiCommands::Date(const CommandLine& line) {
 }
 
 CommandTable::Error HeadlessUiCommands::Screen(const CommandLine& line) {
-  if (line.size() != 1) return CommandLine::Usage("screen");
+  if (line.size() != 1) return Usage("screen");
   Resolved r = Find(UIManager::StaticTypeName());
   auto* t = std::get_if<HeadlessTarget>(&r);
   auto* manager = t ? dynamic_cast<UIManager*>(t->component) : nullptr;
@@ -476,7 +476,7 @@ CommandTable::Error HeadlessUiCommands::Screen(const CommandLine& line) {
 CommandTable::Error HeadlessUiCommands::Show(const CommandLine& line) {
   std::string after;
   std::string target = TakeTarget(line, 1, after);
-  if (target.empty() || !after.empty()) return CommandLine::Usage("show T");
+  if (target.empty() || !after.empty()) return Usage("show T");
   Resolved r = Find(target);
   if (auto* e = std::get_if<std::string>(&r)) return fmt::format("show: {}", *e);
   console_.Answer(fmt::format("{} = {}", target, TargetText::Show(std::get<HeadlessTarget>(r))));
@@ -486,7 +486,7 @@ CommandTable::Error HeadlessUiCommands::Show(const CommandLine& line) {
 CommandTable::Error HeadlessUiCommands::Dump(const CommandLine& line) {
   std::string after;
   std::string target = TakeTarget(line, 1, after);
-  if (!after.empty()) return CommandLine::Usage("dump [T]");
+  if (!after.empty()) return Usage("dump [T]");
   std::string text;
   if (target.empty()) {
     text = TargetText::Dump(app_.engine().activeScene()) + TargetText::Dump(app_.engine().persistentScene());
@@ -501,7 +501,7 @@ CommandTable::Error HeadlessUiCommands::Dump(const CommandLine& line) {
 }
 
 CommandTable::Error HeadlessUiCommands::Scene(const CommandLine& line) {
-  if (line.size() != 2) return CommandLine::Usage("scene NAME");
+  if (line.size() != 2) return Usage("scene NAME");
   std::string name(line.word(1));
   if (!app_.engine().LoadScene(name)) {
     return fmt::format("scene: no scene '{}' in {}", name,
