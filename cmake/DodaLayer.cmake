@@ -29,7 +29,7 @@ function(doda_test name dir)
   if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" OR CMAKE_BUILD_TYPE STREQUAL "Release")
     target_compile_options(${name} PRIVATE -O0 -g1)
   endif()
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${DODA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${DODA_UNITY_BATCH})
   target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
                             <fmt/format.h> <string> <string_view> <vector> <functional> <memory>

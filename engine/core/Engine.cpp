@@ -6,23 +6,13 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/FixedStepClock.h"
+#include "engine/core/Guarded.h"
 
 namespace engine {
 
 namespace {
 
 Engine* g_engine = nullptr;
-
-template <class F>
-void Guarded(Component& c, const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Debug::LogException(fmt::format("Exception in {}.{}: {}", c.TypeName(), what, e.what()));
-  } catch (...) {
-    Debug::LogException(fmt::format("Exception in {}.{}", c.TypeName(), what));
-  }
-}
 
 }  // namespace
 

@@ -6,25 +6,11 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Scene.h"
 #include "engine/serialization/ReferenceRemapper.h"
 
 namespace engine {
-
-namespace {
-
-template <class F>
-void Guarded(Component& c, const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Debug::LogException(fmt::format("{} in {}.{}: {}", "Exception", c.TypeName(), what, e.what()));
-  } catch (...) {
-    Debug::LogException(fmt::format("Exception in {}.{}", c.TypeName(), what));
-  }
-}
-
-}  // namespace
 
 // Tree or activation changes invalidate the engine's cached update order.
 static void Dirty() {

@@ -10,7 +10,7 @@
 namespace engine {
 
 namespace {
-TaskScheduler* g_current = nullptr;
+TaskScheduler* g_currentScheduler = nullptr;
 // Clock values are sums of fixed steps; a due time within this margin counts as reached.
 constexpr double kTimeEpsilon = 1e-9;
 }  // namespace
@@ -27,18 +27,18 @@ void Task::promise_type::unhandled_exception() {
 
 TaskScheduler::TaskScheduler() {
   slots_.reserve(64);
-  previous_ = g_current;
-  g_current = this;
+  previous_ = g_currentScheduler;
+  g_currentScheduler = this;
 }
 
 TaskScheduler::~TaskScheduler() {
   for (uint32_t i = 0; i < slots_.size(); ++i) {
     if (slots_[i].id) Free(i);
   }
-  if (g_current == this) g_current = previous_;
+  if (g_currentScheduler == this) g_currentScheduler = previous_;
 }
 
-TaskScheduler* TaskScheduler::current() { return g_current; }
+TaskScheduler* TaskScheduler::current() { return g_currentScheduler; }
 
 TaskHandle TaskScheduler::Start(Component* owner, Task task) {
   Task::Handle h = task.Release();
@@ -134,11 +134,11 @@ bool TaskScheduler::IsRunning(TaskHandle handle) const {
 
 void TaskScheduler::SuspendCurrent(coro::coroutine_handle<> leaf, WaitKind kind, double seconds, Predicate p,
                                    void* ctx) {
-  if (!g_current || g_current->running_ == UINT32_MAX) {
+  if (!g_currentScheduler || g_currentScheduler->running_ == UINT32_MAX) {
     Debug::LogError("A frame-loop wait was awaited outside a started task; it will never resume");
     return;
   }
-  g_current->Wait(leaf, kind, seconds, p, ctx);
+  g_currentScheduler->Wait(leaf, kind, seconds, p, ctx);
 }
 
 void TaskScheduler::Wait(coro::coroutine_handle<> leaf, WaitKind kind, double seconds, Predicate p, void* ctx) {

@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 
-std::map<std::string, ComponentRegistry::Factory, std::less<>>& Table() {
+std::map<std::string, ComponentRegistry::Factory, std::less<>>& ComponentTable() {
   static std::map<std::string, ComponentRegistry::Factory, std::less<>> table;
   return table;
 }
@@ -19,7 +19,7 @@ std::map<std::string, ComponentRegistry::Factory, std::less<>>& Table() {
 }  // namespace
 
 void ComponentRegistry::Register(std::string_view name, Factory factory) {
-  auto& table = Table();
+  auto& table = ComponentTable();
   auto it = table.find(name);
   if (it == table.end()) {
     table.emplace(std::string(name), factory);
@@ -29,19 +29,19 @@ void ComponentRegistry::Register(std::string_view name, Factory factory) {
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
-  auto& table = Table();
+  auto& table = ComponentTable();
   auto it = table.find(name);
   return it == table.end() ? nullptr : it->second();
 }
 
-bool ComponentRegistry::Contains(std::string_view name) { return Table().find(name) != Table().end(); }
+bool ComponentRegistry::Contains(std::string_view name) { return ComponentTable().find(name) != ComponentTable().end(); }
 
 std::vector<std::string> ComponentRegistry::Names() {
   std::vector<std::string> names;
-  for (auto& [name, factory] : Table()) names.push_back(name);
+  for (auto& [name, factory] : ComponentTable()) names.push_back(name);
   return names;
 }
 
-void ComponentRegistry::Clear() { Table().clear(); }
+void ComponentRegistry::Clear() { ComponentTable().clear(); }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ namespace {
 std::string Number(double v) { return fmt::format("{}", v); }
 std::string Number(float v) { return fmt::format("{}", v); }
 
-std::string_view Trim(std::string_view s) {
+std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
@@ -139,7 +139,7 @@ std::string FieldText::Print(FieldRef field) {
 
 bool FieldText::Matches(FieldRef field, std::string_view text) {
   if (!field) return false;
-  text = Trim(text);
+  text = TrimBlanks(text);
   const FieldType& type = field.type();
   const void* p = field.data();
   switch (type.kind) {

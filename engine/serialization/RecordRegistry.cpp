@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 
-std::map<std::string, RecordRegistry::Factory, std::less<>>& Table() {
+std::map<std::string, RecordRegistry::Factory, std::less<>>& RecordTable() {
   static std::map<std::string, RecordRegistry::Factory, std::less<>> table;
   return table;
 }
@@ -19,7 +19,7 @@ std::map<std::string, RecordRegistry::Factory, std::less<>>& Table() {
 }  // namespace
 
 void RecordRegistry::Register(std::string_view name, Factory factory) {
-  auto& table = Table();
+  auto& table = RecordTable();
   auto it = table.find(name);
   if (it == table.end()) {
     table.emplace(std::string(name), factory);
@@ -29,19 +29,19 @@ void RecordRegistry::Register(std::string_view name, Factory factory) {
 }
 
 std::unique_ptr<Record> RecordRegistry::Create(std::string_view name) {
-  auto& table = Table();
+  auto& table = RecordTable();
   auto it = table.find(name);
   return it == table.end() ? nullptr : it->second();
 }
 
-bool RecordRegistry::Contains(std::string_view name) { return Table().find(name) != Table().end(); }
+bool RecordRegistry::Contains(std::string_view name) { return RecordTable().find(name) != RecordTable().end(); }
 
 std::vector<std::string> RecordRegistry::Names() {
   std::vector<std::string> names;
-  for (auto& [name, factory] : Table()) names.push_back(name);
+  for (auto& [name, factory] : RecordTable()) names.push_back(name);
   return names;
 }
 
-void RecordRegistry::Clear() { Table().clear(); }
+void RecordRegistry::Clear() { RecordTable().clear(); }
 
 }  // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-TweenManager* g_current = nullptr;
+TweenManager* g_currentTweens = nullptr;
 // Ids are unique across managers, so that a handle never reaches another manager's tween.
 uint64_t g_serial = 0;
 
@@ -20,19 +20,19 @@ constexpr double kEpsilon = 1e-6;
 
 }  // namespace
 
-TweenManager::TweenManager(Engine& engine) : engine_(engine), previous_(g_current) {
+TweenManager::TweenManager(Engine& engine) : engine_(engine), previous_(g_currentTweens) {
   slots_.reserve(64);
   free_.reserve(64);
-  g_current = this;
+  g_currentTweens = this;
   engine_.hooks().tweens = [this] { Advance(); };
 }
 
 TweenManager::~TweenManager() {
   engine_.hooks().tweens = nullptr;
-  if (g_current == this) g_current = previous_;
+  if (g_currentTweens == this) g_currentTweens = previous_;
 }
 
-TweenManager* TweenManager::current() { return g_current; }
+TweenManager* TweenManager::current() { return g_currentTweens; }
 
 TweenHandle TweenManager::MoveX(Node& node, float to, float duration) {
   return Start(TweenKind::MoveX, node, &node, {to, 0, 0}, duration);

@@ -8,14 +8,14 @@ namespace engine {
 namespace {
 
 template <class M, class V>
-V Lookup(const M& map, std::string_view name, V fallback) {
+V LookupValue(const M& map, std::string_view name, V fallback) {
   auto it = map.find(name);
   return it == map.end() ? fallback : it->second;
 }
 
 // Stores a value; false when it was already there.
 template <class M, class V>
-bool Store(M& map, std::string_view name, V value) {
+bool StoreValue(M& map, std::string_view name, V value) {
   auto it = map.find(name);
   if (it == map.end()) {
     map.emplace(std::string(name), value);
@@ -32,37 +32,37 @@ constexpr std::size_t kHistoryLimit = 1000;
 }  // namespace
 
 void Animator::SetTrigger(std::string_view name) {
-  Store(triggers_, name, true);
-  Store(triggerCounts_, name, Lookup(triggerCounts_, name, 0) + 1);
+  StoreValue(triggers_, name, true);
+  StoreValue(triggerCounts_, name, LookupValue(triggerCounts_, name, 0) + 1);
   Record(fmt::format("SetTrigger {}", name));
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-  Store(triggers_, name, false);
+  StoreValue(triggers_, name, false);
   Record(fmt::format("ResetTrigger {}", name));
 }
 
-bool Animator::GetTrigger(std::string_view name) const { return Lookup(triggers_, name, false); }
+bool Animator::GetTrigger(std::string_view name) const { return LookupValue(triggers_, name, false); }
 
-int Animator::TriggerCount(std::string_view name) const { return Lookup(triggerCounts_, name, 0); }
+int Animator::TriggerCount(std::string_view name) const { return LookupValue(triggerCounts_, name, 0); }
 
 void Animator::SetFloat(std::string_view name, float value) {
-  if (Store(floats_, name, value)) Record(fmt::format("SetFloat {} {}", name, value));
+  if (StoreValue(floats_, name, value)) Record(fmt::format("SetFloat {} {}", name, value));
 }
 
-float Animator::GetFloat(std::string_view name) const { return Lookup(floats_, name, 0.0f); }
+float Animator::GetFloat(std::string_view name) const { return LookupValue(floats_, name, 0.0f); }
 
 void Animator::SetBool(std::string_view name, bool value) {
-  if (Store(bools_, name, value)) Record(fmt::format("SetBool {} {}", name, value));
+  if (StoreValue(bools_, name, value)) Record(fmt::format("SetBool {} {}", name, value));
 }
 
-bool Animator::GetBool(std::string_view name) const { return Lookup(bools_, name, false); }
+bool Animator::GetBool(std::string_view name) const { return LookupValue(bools_, name, false); }
 
 void Animator::SetInteger(std::string_view name, int value) {
-  if (Store(ints_, name, value)) Record(fmt::format("SetInteger {} {}", name, value));
+  if (StoreValue(ints_, name, value)) Record(fmt::format("SetInteger {} {}", name, value));
 }
 
-int Animator::GetInteger(std::string_view name) const { return Lookup(ints_, name, 0); }
+int Animator::GetInteger(std::string_view name) const { return LookupValue(ints_, name, 0); }
 
 void Animator::Play(std::string_view state) {
   state_ = std::string(state);

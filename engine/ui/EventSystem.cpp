@@ -8,6 +8,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Canvas.h"
@@ -32,17 +33,6 @@ EventSystem* g_current = nullptr;
 
 // Two presses on the same handler this close together count as a double click.
 constexpr double kDoubleClickSeconds = 0.3;
-
-template <class F>
-void Guarded(Component& c, const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Debug::LogException(fmt::format("Exception in {}.{}: {}", c.TypeName(), what, e.what()));
-  } catch (...) {
-    Debug::LogException(fmt::format("Exception in {}.{}", c.TypeName(), what));
-  }
-}
 
 template <class H>
 bool Handles(const Node& n, EventTriggerType kind) {
@@ -101,20 +91,12 @@ bool IsHitTarget(const Node& n) {
   return false;
 }
 
-bool SameKey(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-
 bool Contains(const std::vector<std::string>& v, std::string_view name) {
-  return std::any_of(v.begin(), v.end(), [&](const std::string& s) { return SameKey(s, name); });
+  return std::any_of(v.begin(), v.end(), [&](const std::string& s) { return EventSystem::SameKey(s, name); });
 }
 
 void Remove(std::vector<std::string>& v, std::string_view name) {
-  std::erase_if(v, [&](const std::string& s) { return SameKey(s, name); });
+  std::erase_if(v, [&](const std::string& s) { return EventSystem::SameKey(s, name); });
 }
 
 float SqrDistance(Vector2 a, Vector2 b) {
@@ -123,6 +105,14 @@ float SqrDistance(Vector2 a, Vector2 b) {
 }
 
 }  // namespace
+
+bool EventSystem::SameKey(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
 
 EventSystem::EventSystem(Engine& engine, bool installInHostEvents)
     : engine_(engine), alive_(std::make_shared<char>(0)) {

@@ -77,6 +77,8 @@ class EventSystem {
   static bool GetKey(std::string_view name);
   static bool GetKeyDown(std::string_view name);
   static bool GetKeyUp(std::string_view name);
+  // Whether two key names name the same key (case does not matter).
+  static bool SameKey(std::string_view a, std::string_view b);
   // The primary pointer (id 0): where it is, whether it is held, pressed or released this frame.
   static Vector2 pointerPosition();
   static bool GetPointer();

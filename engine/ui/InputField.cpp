@@ -5,19 +5,12 @@
 #include "engine/core/Node.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
 #include "engine/serialization/Fields.h"
 
 namespace engine {
 
 namespace {
-
-std::size_t CodePointLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
-  return 1;
-}
 
 std::size_t CountCodePoints(std::string_view s) {
   std::size_t n = 0;
@@ -29,14 +22,6 @@ std::size_t CountCodePoints(std::string_view s) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-bool SameKey(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -78,7 +63,7 @@ void InputField::AppendFiltered(std::string& into, std::string_view more) const 
   std::size_t count = CountCodePoints(into);
   std::size_t i = 0;
   while (i < more.size()) {
-    std::size_t n = std::min(CodePointLength(static_cast<unsigned char>(more[i])), more.size() - i);
+    std::size_t n = std::min(Utf8SequenceLength(static_cast<unsigned char>(more[i])), more.size() - i);
     std::string_view cp = more.substr(i, n);
     i += n;
     if (characterLimit > 0 && count >= static_cast<std::size_t>(characterLimit)) break;
@@ -121,12 +106,12 @@ void InputField::DeactivateInputField() {
 
 void InputField::ProcessKey(std::string_view name) {
   if (!focused_) return;
-  if (SameKey(name, "Return") || SameKey(name, "Enter") || SameKey(name, "KeypadEnter")) {
+  if (EventSystem::SameKey(name, "Return") || EventSystem::SameKey(name, "Enter") || EventSystem::SameKey(name, "KeypadEnter")) {
     DeactivateInputField();
-  } else if (SameKey(name, "Escape")) {
+  } else if (EventSystem::SameKey(name, "Escape")) {
     SetText(original_);
     DeactivateInputField();
-  } else if (SameKey(name, "Backspace") && !readOnly && !text_.empty()) {
+  } else if (EventSystem::SameKey(name, "Backspace") && !readOnly && !text_.empty()) {
     std::size_t at = text_.size() - 1;
     while (at > 0 && (static_cast<unsigned char>(text_[at]) & 0xC0) == 0x80) --at;
     std::string next = text_.substr(0, at);

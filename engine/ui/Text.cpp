@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/ui/FixedAdvanceFontMetrics.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/Utf8.h"
 #include "engine/serialization/Fields.h"
 
 namespace engine {
@@ -17,14 +18,6 @@ const IFontMetrics* g_metrics = nullptr;
 
 // Tolerance for a line that fills its width exactly.
 constexpr float kFitSlack = 0.001f;
-
-std::size_t CodePointLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
-  return 1;
-}
 
 }  // namespace
 
@@ -111,7 +104,7 @@ Text::Measure Text::Layout(float maxWidth) const {
       std::size_t b = r == wordRun ? wordByte : 0;
       std::size_t e = r == endRun ? endByte : run.text.size();
       while (b < e) {
-        std::size_t n = std::min(CodePointLength(static_cast<unsigned char>(run.text[b])), e - b);
+        std::size_t n = std::min(Utf8SequenceLength(static_cast<unsigned char>(run.text[b])), e - b);
         float w = fm.Width(std::string_view(run.text).substr(b, n), run.size, run.bold, run.italic);
         if (lineWidth > 0 && lineWidth + w > maxWidth + kFitSlack) finishLine(fontSize);
         lineWidth += w;

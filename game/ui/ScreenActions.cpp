@@ -23,3 +23,5 @@ std::string ScreenActions::Localized(LocalizationKeys key) {
 }
 
 BLEManager* ScreenActions::Link() { return BLEManager::HasInstance() ? BLEManager::instance() : nullptr; }
+
+UIManager* ScreenActions::Screens() { return UIManager::HasInstance() ? UIManager::instance() : nullptr; }

@@ -9,6 +9,7 @@ namespace engine {
 struct AudioClip;
 }
 class BLEManager;
+class UIManager;
 
 // What screens and their parts reach most often, each a no-op (or empty) while the manager
 // behind it does not exist, so that screens work in partial test scenes too.
@@ -24,4 +25,11 @@ class ScreenActions {
   static std::string Localized(LocalizationKeys key);
   // The toy link, or nullptr.
   static BLEManager* Link();
+  // The screen manager, or nullptr.
+  static UIManager* Screens();
 };
+
+// The short names screen code calls them by.
+inline void PlaySfx(SoundEffects sound) { ScreenActions::PlaySfx(sound); }
+inline std::string Localized(LocalizationKeys key) { return ScreenActions::Localized(key); }
+inline UIManager* Screens() { return ScreenActions::Screens(); }

@@ -23,19 +23,10 @@
 #include "game/ui/IUIDialogPrankActivateTimer.h"
 #include "game/ui/IUIMode.h"
 #include "game/ui/IUIPrankInProgress.h"
+#include "game/ui/ScreenActions.h"
 #include "game/utils/EventManager.h"
 #include "korvane/utils/EnumArrayFields.h"
 #include "korvane/utils/EnumType.h"
-
-namespace {
-
-// The text of a key in the current language.
-std::string Localized(LocalizationKeys key) {
-  LocalizationManager* localization = LocalizationManager::instance();
-  return localization ? localization->GetLocalized(key) : std::string();
-}
-
-}  // namespace
 
 UIManager::UIManager() : subMenus(Korvane::Utils::EnumType<SubMenus>{}) {}
 

@@ -16,7 +16,7 @@ namespace {
 constexpr int kSvgStep = 32;
 constexpr int kMaxSide = 4096;
 // Frames a texture may go unused before it is dropped (when there are many).
-constexpr uint64_t kKeepFrames = 600;
+constexpr uint64_t kKeepSpriteFrames = 600;
 constexpr std::size_t kKeepAlways = 128;
 
 int Bucket(float pixels) {
@@ -89,7 +89,7 @@ void SpriteTextures::EndFrame() {
   ++frame_;
   if (textures_.size() <= kKeepAlways) return;
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (frame_ - it->second.lastUsed > kKeepFrames) {
+    if (frame_ - it->second.lastUsed > kKeepSpriteFrames) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = textures_.erase(it);
     } else {

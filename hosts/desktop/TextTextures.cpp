@@ -10,7 +10,7 @@
 #include "hosts/desktop/TtfFonts.h"
 
 namespace {
-constexpr uint64_t kKeepFrames = 120;
+constexpr uint64_t kKeepTextFrames = 120;
 }
 
 TextTextures::~TextTextures() {
@@ -88,7 +88,7 @@ TextTextures::Rendered TextTextures::Render(std::string_view utf8, int pixels, b
 void TextTextures::EndFrame() {
   ++frame_;
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame_ - it->second.lastUsed > kKeepFrames) {
+    if (frame_ - it->second.lastUsed > kKeepTextFrames) {
       if (it->second.rendered.texture) SDL_DestroyTexture(it->second.rendered.texture);
       it = entries_.erase(it);
     } else {

@@ -33,3 +33,6 @@ class CommandLine {
   std::string text_;
   std::vector<Word> words_;
 };
+
+// The error text of a command given the wrong words: "usage: " and the command's form.
+inline std::string Usage(std::string_view usage) { return "usage: " + std::string(usage); }

@@ -47,8 +47,6 @@ std::optional<long long> WholeNumber(std::string_view word) {
   return v;
 }
 
-std::string Usage(std::string_view usage) { return fmt::format("usage: {}", usage); }
-
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);

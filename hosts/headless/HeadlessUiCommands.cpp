@@ -41,8 +41,6 @@ constexpr int kMaxFingers = 10;
 // Extra fingers rest just off the screen, so that they press nothing.
 constexpr float kFingerOffScreen = -100;
 
-std::string Usage(std::string_view usage) { return fmt::format("usage: {}", usage); }
-
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);

@@ -6,16 +6,8 @@
 #include "engine/serialization/FieldTraits.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/ScreenActions.h"
 #include "game/ui/dialogs/DialogFit.h"
-
-namespace {
-
-// Plays an effect when the scene has a sound manager.
-void PlaySfx(SoundEffects sound) {
-  if (SoundManager::HasInstance()) SoundManager::instance()->PlayAudioSFX(sound);
-}
-
-}  // namespace
 
 UIDialogConfirm::UIDialogConfirm(const UIDialogConfirm& other)
     : UIBase(other),

@@ -10,25 +10,15 @@
 #include "game/korvane/AnalyticsManager.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/ScreenActions.h"
 #include "game/ui/UIManager.h"
 
 namespace {
-
-void PlaySfx(SoundEffects sound) {
-  if (SoundManager::HasInstance()) SoundManager::instance()->PlayAudioSFX(sound);
-}
-
-std::string Localized(LocalizationKeys key) {
-  LocalizationManager* localization = LocalizationManager::instance();
-  return localization ? localization->GetLocalized(key) : std::string();
-}
 
 // The next intro clip after `current`, wrapping from `last` back to `first`.
 HLSequences NextIntro(HLSequences current, HLSequences first, HLSequences last) {
   return current == last ? first : static_cast<HLSequences>(static_cast<int>(current) + 1);
 }
-
-UIManager* Screens() { return UIManager::HasInstance() ? UIManager::instance() : nullptr; }
 
 BLEManager* Link() { return BLEManager::HasInstance() ? BLEManager::instance() : nullptr; }
 

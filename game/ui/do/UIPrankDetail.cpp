@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "game/comms/BLEManager.h"
+#include "game/ui/ScreenActions.h"
 #include "game/ui/do/UIMakeMeDo.h"
 
 #include <utility>
@@ -23,17 +24,6 @@
 #include "game/utils/EventManager.h"
 
 namespace {
-
-void PlaySfx(SoundEffects sound) {
-  if (SoundManager::HasInstance()) SoundManager::instance()->PlayAudioSFX(sound);
-}
-
-std::string Localized(LocalizationKeys key) {
-  LocalizationManager* localization = LocalizationManager::instance();
-  return localization ? localization->GetLocalized(key) : std::string();
-}
-
-UIManager* Screens() { return UIManager::HasInstance() ? UIManager::instance() : nullptr; }
 
 // Replaces every occurrence of `what` in `text` by `with`.
 std::string Replace(std::string text, std::string_view what, std::string_view with) {

@@ -10,15 +10,11 @@
 #include "game/localization/LocalizationManager.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/IUIMode.h"
+#include "game/ui/ScreenActions.h"
 #include "game/ui/UIManager.h"
 #include "game/utils/EventManager.h"
 
 namespace {
-
-std::string Localized(LocalizationKeys key) {
-  LocalizationManager* localization = LocalizationManager::instance();
-  return localization ? localization->GetLocalized(key) : std::string();
-}
 
 void SetBabbleBack(bool value) {
   if (BLEManager::HasInstance()) BLEManager::instance()->disableBabbleBack = value;

@@ -16,6 +16,7 @@
 #include "engine/platform/SystemInfo.h"
 #include "engine/serialization/Fields.h"
 #include "engine/serialization/FieldTraits.h"
+#include "game/ui/ScreenActions.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/say/ShareNativeVideo.h"
 #include "game/ui/say/UIMakeMeSay.h"
@@ -48,8 +49,6 @@ void BlitRotated(const engine::CameraFrame& src, int angle, uint8_t* dst, int wi
     }
   }
 }
-
-UIManager* Screens() { return UIManager::HasInstance() ? UIManager::instance() : nullptr; }
 
 }  // namespace
 

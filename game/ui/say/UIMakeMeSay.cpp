@@ -11,26 +11,16 @@
 #include "game/korvane/AnalyticsManager.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/ScreenActions.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/say/CameraRecorder.h"
 #include "game/utils/EventManager.h"
 
 namespace {
 
-void PlaySfx(SoundEffects sound) {
-  if (SoundManager::HasInstance()) SoundManager::instance()->PlayAudioSFX(sound);
-}
-
 void PauseMusic(bool pause) {
   if (SoundManager::HasInstance()) SoundManager::instance()->PauseMusic(pause);
 }
-
-std::string Localized(LocalizationKeys key) {
-  LocalizationManager* localization = LocalizationManager::instance();
-  return localization ? localization->GetLocalized(key) : std::string();
-}
-
-UIManager* Screens() { return UIManager::HasInstance() ? UIManager::instance() : nullptr; }
 
 void Send(GameEventIDs id) {
   if (EventManager::HasInstance()) EventManager::instance().SendEvent(id);

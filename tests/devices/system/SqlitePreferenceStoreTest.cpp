@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using devices::SqlitePreferenceStore;
-using Status = SqlitePreferenceStore::OpenStatus;
+using OpenStatus = SqlitePreferenceStore::OpenStatus;
 using ::testing::HasSubstr;
 
 // Every check of the shared contract runs against a real file, closed and opened again.
@@ -31,7 +31,7 @@ struct SqliteStoreEnv {
   void Reopen() {
     current.reset();
     current = std::make_unique<SqlitePreferenceStore>(dir.path());
-    EXPECT_EQ(current->openResult().status, Status::Opened);
+    EXPECT_EQ(current->openResult().status, OpenStatus::Opened);
   }
   TempDir dir;
   std::unique_ptr<SqlitePreferenceStore> current;
@@ -87,7 +87,7 @@ class SqlitePreferenceStoreTest : public ::testing::Test {
 TEST_F(SqlitePreferenceStoreTest, CreatesItsFolderAndFileAndCommitsEveryWriteAtOnce) {
   const fs::path data = dir / "nested/data";
   SqlitePreferenceStore store(data);
-  ASSERT_EQ(store.openResult().status, Status::Opened);
+  ASSERT_EQ(store.openResult().status, OpenStatus::Opened);
   EXPECT_EQ(store.openResult().file, data / "prefs.sqlite");
   EXPECT_TRUE(fs::exists(data / "prefs.sqlite"));
 
@@ -111,7 +111,7 @@ TEST_F(SqlitePreferenceStoreTest, CreatesItsFolderAndFileAndCommitsEveryWriteAtO
 TEST_F(SqlitePreferenceStoreTest, AnEmptyFileIsAStoreNotYetWritten) {
   dir.Write("prefs.sqlite", "");
   SqlitePreferenceStore store(dir.path());
-  EXPECT_EQ(store.openResult().status, Status::Opened);
+  EXPECT_EQ(store.openResult().status, OpenStatus::Opened);
   store.SetInt("k", 1);
   EXPECT_EQ(SqlitePreferenceStore(dir.path()).GetInt("k", 0), 1);
   EXPECT_TRUE(Errors().empty());
@@ -170,7 +170,7 @@ TEST_F(SqlitePreferenceStoreTest, AnUnusableFileIsSetAsideAndAFreshStoreIsUsed) 
 
     SqlitePreferenceStore store(data.path());
     const auto& result = store.openResult();
-    EXPECT_EQ(result.status, Status::Recovered);
+    EXPECT_EQ(result.status, OpenStatus::Recovered);
     EXPECT_EQ(result.setAsidePath, data / "prefs.sqlite.corrupt-1");
     EXPECT_TRUE(TempDir::Read(result.setAsidePath) == bytes) << "the set-aside copy differs from the file";
     ASSERT_EQ(Errors().size(), 1u);
@@ -181,7 +181,7 @@ TEST_F(SqlitePreferenceStoreTest, AnUnusableFileIsSetAsideAndAFreshStoreIsUsed) 
     EXPECT_TRUE(store.Keys().empty());
     store.SetString("after", "recovery");
     SqlitePreferenceStore reopened(data.path());
-    EXPECT_EQ(reopened.openResult().status, Status::Opened);
+    EXPECT_EQ(reopened.openResult().status, OpenStatus::Opened);
     EXPECT_EQ(reopened.GetString("after", ""), "recovery");
   }
 }
@@ -199,7 +199,7 @@ TEST_F(SqlitePreferenceStoreTest, AJournalBesideAnUnusableFileStaysWithItsData) 
   dir.Write("prefs.sqlite", std::string(4096, '\x01'));
 
   SqlitePreferenceStore store(dir.path());
-  ASSERT_EQ(store.openResult().status, Status::Recovered);
+  ASSERT_EQ(store.openResult().status, OpenStatus::Recovered);
   store.SetInt("fresh", 1);
 
   Connection fresh(File());
@@ -249,7 +249,7 @@ TEST_F(SqlitePreferenceStoreTest, WithNoWritableFolderValuesLiveInMemory) {
     lines.clear();
 
     SqlitePreferenceStore store(folder);
-    EXPECT_EQ(store.openResult().status, Status::InMemory);
+    EXPECT_EQ(store.openResult().status, OpenStatus::InMemory);
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_THAT(Errors()[0], HasSubstr(folder.string()));
     EXPECT_THAT(Errors()[0], HasSubstr("in memory only"));
@@ -273,7 +273,7 @@ TEST_F(SqlitePreferenceStoreTest, StoredRowsThatDoNotFitTheirTypeAreSkippedButKe
            " ('unknown type', 7, 1), ('text as blob', 2, x'00ff'), ('float as text', 1, 'x')");
   }
   SqlitePreferenceStore store(dir.path());
-  EXPECT_EQ(store.openResult().status, Status::Opened);
+  EXPECT_EQ(store.openResult().status, OpenStatus::Opened);
   ASSERT_EQ(store.Keys().size(), 1u);
   EXPECT_EQ(store.GetInt("good", 0), 1);
   EXPECT_FALSE(store.HasKey("int as text"));
@@ -333,7 +333,7 @@ TEST_F(FaultyDiskTest, AnIntactFileThatCannotBeWrittenIsReadAndChangesStayInMemo
     FaultVfs::Set(fault);
     {
       SqlitePreferenceStore store(data.path(), FaultVfs::kName);
-      EXPECT_EQ(store.openResult().status, Status::ReadOnly);
+      EXPECT_EQ(store.openResult().status, OpenStatus::ReadOnly);
       EXPECT_EQ(store.GetString("Language", ""), "GER");
       EXPECT_EQ(store.GetString("APP_DATA_BDAY", ""), "3/14/2012 12:00:00 AM");
       EXPECT_EQ(store.GetString("PreferredDeviceId", ""), "D0:0D:A0:00:00:01");
@@ -354,7 +354,7 @@ TEST_F(FaultyDiskTest, AnIntactFileThatCannotBeWrittenIsReadAndChangesStayInMemo
     EXPECT_TRUE(TempDir::Read(data / "prefs.sqlite") == bytes) << "the file changed";
 
     SqlitePreferenceStore next(data.path());
-    EXPECT_EQ(next.openResult().status, Status::Opened);
+    EXPECT_EQ(next.openResult().status, OpenStatus::Opened);
     EXPECT_EQ(next.GetString("Language", ""), "GER");
     EXPECT_FALSE(next.HasKey("mute"));
   }
@@ -366,7 +366,7 @@ TEST_F(FaultyDiskTest, AFileThatCannotBeReadAtStartIsLeftForTheNextStart) {
   FaultVfs::Set(FaultVfs::Fault::ReadError);
   {
     SqlitePreferenceStore store(dir.path(), FaultVfs::kName);
-    EXPECT_EQ(store.openResult().status, Status::InMemory);
+    EXPECT_EQ(store.openResult().status, OpenStatus::InMemory);
     store.SetString("Language", "English");
     EXPECT_EQ(store.GetString("Language", ""), "English");
   }
@@ -377,7 +377,7 @@ TEST_F(FaultyDiskTest, AFileThatCannotBeReadAtStartIsLeftForTheNextStart) {
   EXPECT_TRUE(TempDir::Read(File()) == bytes);
 
   SqlitePreferenceStore next(dir.path());
-  EXPECT_EQ(next.openResult().status, Status::Opened);
+  EXPECT_EQ(next.openResult().status, OpenStatus::Opened);
   EXPECT_EQ(next.GetString("PreferredDeviceId", ""), "D0:0D:A0:00:00:01");
 }
 
@@ -392,7 +392,7 @@ TEST_F(SqlitePreferenceStoreTest, AFileFromANewerVersionIsReadAndWhatItAddsIsKep
   }
   {
     SqlitePreferenceStore store(dir.path());
-    EXPECT_EQ(store.openResult().status, Status::Opened);
+    EXPECT_EQ(store.openResult().status, OpenStatus::Opened);
     EXPECT_EQ(store.openResult().schemaVersion, 3);
     EXPECT_TRUE(store.openResult().setAsidePath.empty());
     EXPECT_EQ(store.GetString("Language", ""), "GER");
@@ -419,7 +419,7 @@ TEST_F(SqlitePreferenceStoreTest, ANewerFileThisVersionCannotReadIsNeverSetAside
   }
   const std::string bytes = TempDir::Read(File());
   SqlitePreferenceStore store(dir.path());
-  EXPECT_EQ(store.openResult().status, Status::InMemory);
+  EXPECT_EQ(store.openResult().status, OpenStatus::InMemory);
   EXPECT_TRUE(store.openResult().setAsidePath.empty());
   ASSERT_EQ(Errors().size(), 1u);
   EXPECT_THAT(Errors()[0], HasSubstr("written by a newer version (schema 4) without the column \"key\""));
@@ -443,7 +443,7 @@ TEST_F(SqlitePreferenceStoreTest, TheSchemaVersionIsStampedOnNewAndFirstVersionF
   }
   {
     SqlitePreferenceStore store(old.path());
-    EXPECT_EQ(store.openResult().status, Status::Opened);
+    EXPECT_EQ(store.openResult().status, OpenStatus::Opened);
     EXPECT_EQ(store.GetString("Language", ""), "GER");
   }
   EXPECT_EQ(Connection(old / "prefs.sqlite").Query("PRAGMA user_version"), "1");
@@ -464,7 +464,7 @@ TEST_F(SqlitePreferenceStoreTest, TheDataFolderAndItsFilesArePrivateWhateverTheU
     {
       SqlitePreferenceStore store(d / "share/doda");
       store.SetString("APP_DATA_BDAY", "3/14/2012 12:00:00 AM");
-      EXPECT_EQ(store.openResult().status, Status::Opened);
+      EXPECT_EQ(store.openResult().status, OpenStatus::Opened);
       EXPECT_EQ(mode(d / "share"), 0700u);
       EXPECT_EQ(mode(d / "share/doda"), 0700u);
       for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm"}) {

@@ -14,7 +14,7 @@ using Answer = HeadlessPermissions::Answer;
 constexpr const char* kCamera = "android.permission.CAMERA";
 constexpr const char* kMicrophone = "android.permission.RECORD_AUDIO";
 
-struct Recorder {
+struct AnswerRecorder {
   std::vector<std::string> heard;
   engine::PermissionCallbacks Callbacks() {
     return {[this](const std::string& p) { heard.push_back("granted " + p); },
@@ -32,7 +32,7 @@ TEST(HeadlessPermissions, AnswersInTheNextHostEventPhasePerTheAnswerSet) {
                         Case{Answer::DeniedForGood, "never "}}) {
     engine::Engine engine;
     HeadlessPermissions permissions;
-    Recorder r;
+    AnswerRecorder r;
     permissions.Set(kCamera, c.answer);
     permissions.RequestUserPermission(kCamera, r.Callbacks());
     EXPECT_TRUE(r.heard.empty()) << "never from inside the request";
@@ -45,7 +45,7 @@ TEST(HeadlessPermissions, AnswersInTheNextHostEventPhasePerTheAnswerSet) {
 TEST(HeadlessPermissions, AskKeepsARequestWaitingUntilTheUserAnswers) {
   engine::Engine engine;
   HeadlessPermissions permissions;
-  Recorder r;
+  AnswerRecorder r;
   permissions.RequestUserPermission(kCamera, r.Callbacks());
   permissions.RequestUserPermission(kMicrophone, r.Callbacks());
   engine.RunFrames(3);
