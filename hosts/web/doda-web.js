@@ -283,7 +283,7 @@ var DodaWeb = {
       var held = Object.keys(ble.devices).map(function (id) { return ble.devices[id]; });
       var known = navigator.bluetooth && navigator.bluetooth.getDevices ? navigator.bluetooth.getDevices() : Promise.resolve([]);
       known.then(function (list) {
-        var d = held.concat(list).find(function (x) { return x.name === name; });
+        var d = held.concat(list).find(function (x) { return (x.name || x.dodaName) === name; });
         if (d && ble.pendingScan) {
           ble.pendingScan = null;
           ble.found(d, name);
@@ -316,6 +316,8 @@ var DodaWeb = {
     found: function (d, name) {
       var ble = DodaWeb.ble;
       ble.devices[d.id] = d;
+      // The name it was asked for by, where the browser gives it none.
+      d.dodaName = d.name || name;
       if (!d.dodaWatched) {
         d.dodaWatched = true;
         d.addEventListener("gattserverdisconnected", function () { ble.send(8, d.id, "link lost"); });

@@ -1,10 +1,12 @@
 // The web build's Web Bluetooth radio in headless Chromium against the DevTools Bluetooth
 // emulation, with the virtual toy (a doda-toy process) answering for the simulated peripheral
-// (toy-peripheral.js). The roads: pairing (the chooser at a tap, connect, discover, subscribe,
-// the authentication check refused, the toy's accept), the premade prank armed and started, and
-// a link the toy drops recovered without a new chooser. Every byte the peripheral receives is
-// one of the app's "Tx:" lines, without response on the write characteristic, and the commands
-// written are the ones the headless host writes on the same road (ble-roads.doda).
+// (toy-peripheral.js). The roads: pairing (the chooser at a tap lists the advertising toy;
+// connect, discover, subscribe, the authentication check refused, the toy's accept), the
+// premade prank armed and started, and a link the toy drops recovered without a new chooser.
+// Every byte the peripheral receives is one of the app's "Tx:" lines, without response on the
+// write characteristic, and the commands written are the ones the headless host writes on the
+// same road with the same seed (ble-roads.doda; keep-alives and mode requests, which a timer
+// repeats, left out).
 // Usage: node ble-emulation.js SITE_DIR NATIVE_BUILD_DIR
 const { execFileSync } = require("child_process");
 const fs = require("fs");
@@ -76,6 +78,7 @@ async function main() {
     const prompt = page.waitForDevicePrompt({ timeout: 10000 });
     await page.mouse.click(270, 480);
     const chooser = await prompt;
+    await toy.advertise();
     await chooser.select(await chooser.waitForDevice((d) => d.id === kAddress, { timeout: 10000 }));
     at = await until("BLEManager/SubscribeCharacteristics _isConnected=True", 10, at);
     at = await until("Rx: AUTHENTICATION_STATUS04 00 ", 10, at);
@@ -136,7 +139,7 @@ async function main() {
     console.log(`web bluetooth emulation: pairing, premade prank and a dropped link recovered; ${sent.length} writes ` +
                 `equal to the Tx lines (${commands.length} commands as the headless host's), ${toy.notified.length} answers of the toy`);
   } catch (e) {
-    const lines = await page.evaluate(() => (window.doda ? window.doda.lines.slice(-30) : [])).catch(() => []);
+    const lines = await page.evaluate(() => (window.doda ? window.doda.lines.slice(-60) : [])).catch(() => []);
     console.error(`web bluetooth emulation: failed at ${step}: ${e.message}\nlast log lines:\n${lines.join("\n")}` +
                   `\nthe toy's last lines:\n${toy.toyLines.slice(-15).join("\n")}`);
     process.exitCode = 1;

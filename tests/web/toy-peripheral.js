@@ -76,8 +76,7 @@ class ToyPeripheral {
     this.uuids = {};         // characteristic id of the emulation -> its UUID
   }
 
-  // Starts the toy process and the emulated peripheral (powered adapter, the toy already known
-  // to the system, so the chooser lists it without an advertisement).
+  // Starts the toy process and the emulated adapter (powered); the peripheral comes with advertise().
   async start() {
     this.dir = fs.mkdtempSync(path.join(os.tmpdir(), "doda-toy-"));
     fs.chmodSync(this.dir, 0o700);
@@ -95,15 +94,22 @@ class ToyPeripheral {
 
     const cdp = this.cdp;
     await cdp.send("BluetoothEmulation.enable", { state: "powered-on", leSupported: true });
-    await cdp.send("BluetoothEmulation.simulatePreconnectedPeripheral",
-                   { address: kAddress, name: kName, manufacturerData: [], knownServiceUuids: [kService] });
-    await this.addGatt();
     cdp.on("BluetoothEmulation.gattOperationReceived", (e) => this.gattOperation(e).catch((x) => this.fail(x)));
     cdp.on("BluetoothEmulation.characteristicOperationReceived", (e) => this.characteristicOperation(e).catch((x) => this.fail(x)));
     cdp.on("BluetoothEmulation.descriptorOperationReceived", (e) => {
       this.cdp.send("BluetoothEmulation.simulateDescriptorOperationResponse",
                     { descriptorId: e.descriptorId, type: e.type, code: 0 }).catch((x) => this.fail(x));
     });
+  }
+
+  // The toy advertising its name and service while the page's device chooser scans; then the
+  // peripheral has the toy's GATT table.
+  async advertise() {
+    // This Chromium closes the browser on a scan record without appearance or txPower (both
+    // optional in the protocol), so both are given.
+    await this.cdp.send("BluetoothEmulation.simulateAdvertisement", { entry: { deviceAddress: kAddress, rssi: -50,
+      scanRecord: { name: kName, uuids: [kService], appearance: 0, txPower: 0, manufacturerData: [] } } });
+    await this.addGatt();
   }
 
   // The toy's service on the emulated peripheral. A disconnection empties the peripheral's GATT
