@@ -74,10 +74,19 @@ async function main() {
     // asks the toy to accept it, and the toy's accept control accepts.
     await until("Web: first frame drawn", 20);
     let at = await until("the device chooser opens at the next tap", 30);
-    step = "the device chooser";
-    const prompt = page.waitForDevicePrompt({ timeout: 10000 });
-    await page.mouse.click(270, 480);
-    const chooser = await prompt;
+    // The tap lands on the pairing screen's scanning panel once it shows (earlier, the screen
+    // before it may still be under the finger).
+    await until("PAIR STATE:SCANNING_STATE", 10, at);
+    let chooser = null;
+    // A browser that refuses the chooser at a tap leaves the scan waiting for the next one.
+    for (let tries = 1; !chooser; tries++) {
+      step = `the device chooser (tap ${tries})`;
+      const prompt = page.waitForDevicePrompt({ timeout: 10000 });
+      const refused = waitLine(page, "Web Bluetooth: no device chosen", 10, at).then((i) => { at = i; return null; });
+      await tap("BLESettings.PanelScanning");
+      chooser = await Promise.race([prompt, refused]);
+      if (!chooser && tries === 3) throw new Error("the browser refused the device chooser at three taps");
+    }
     await toy.advertise();
     await chooser.select(await chooser.waitForDevice((d) => d.id === kAddress, { timeout: 10000 }));
     at = await until("BLEManager/SubscribeCharacteristics _isConnected=True", 10, at);
