@@ -211,6 +211,7 @@ void VirtualToy::Subscribe(bool on) {
   }
   if (subscribed_ == on) return;
   subscribed_ = on;
+  if (on) ++received_.subscriptions;
   Log(on ? "notifications on" : "notifications off");
 }
 
@@ -219,6 +220,9 @@ void VirtualToy::Write(std::span<const uint8_t> data) {
     Log(fmt::format("write without link: {}", Hex(data)));
     return;
   }
+  // A silent toy still receives; it only does not act.
+  ++received_.writes;
+  received_.bytes += data.size();
   if (silent_) {
     Log(fmt::format("silent, not answering {}", Hex(data)));
     return;

@@ -85,6 +85,15 @@ class VirtualToy {
     bool operator==(const State&) const = default;
   };
 
+  // What the toy's radio took in over its links since it started: lets a soak compare what the
+  // phone sent with what arrived.
+  struct Received {
+    uint64_t writes = 0;
+    uint64_t bytes = 0;
+    // Times the phone switched notifications on.
+    uint64_t subscriptions = 0;
+  };
+
   static constexpr int kQueueSlots = 8;
 
   VirtualToy();
@@ -117,6 +126,7 @@ class VirtualToy {
   double nextDue() const;
 
   const Settings& settings() const { return settings_; }
+  const Received& received() const { return received_; }
   State state() const;
   // One line: "mode=Default battery=200 alarm=off accepted=none appMode=off on=on range=in ...".
   static std::string Describe(const State& state);
@@ -232,6 +242,7 @@ class VirtualToy {
   uint64_t advertGen_ = 0;
   Link link_ = Link::None;
   bool subscribed_ = false;
+  Received received_;
   uint64_t linkGen_ = 0;
 
   std::set<PhoneId> accepted_;

@@ -30,6 +30,8 @@ class IToyEndpoint {
   virtual ToyControls::Result Control(std::string_view line) = 0;
   // The toy's state as last known (nullopt: a toy process not reached).
   virtual std::optional<VirtualToy::State> state() const = 0;
+  // What the toy took in over its links so far (nullopt: not known, a toy in another process).
+  virtual std::optional<VirtualToy::Received> received() const = 0;
   // The toy's address as last known (empty: not known yet).
   virtual std::string address() const = 0;
   // Where the toy's log lines go.

@@ -19,6 +19,7 @@ class InProcessToyEndpoint : public IToyEndpoint {
   void Advance(double now, std::vector<ToyOutput>& out) override;
   ToyControls::Result Control(std::string_view line) override { return ToyControls::Run(toy_, line); }
   std::optional<VirtualToy::State> state() const override { return toy_.state(); }
+  std::optional<VirtualToy::Received> received() const override { return toy_.received(); }
   std::string address() const override { return toy_.settings().address; }
   void SetLogSink(std::function<void(std::string_view)> sink) override { toy_.SetLogSink(std::move(sink)); }
 

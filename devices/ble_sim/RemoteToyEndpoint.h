@@ -21,6 +21,7 @@ class RemoteToyEndpoint : public IToyEndpoint {
   void Advance(double now, std::vector<ToyOutput>& out) override;
   ToyControls::Result Control(std::string_view line) override;
   std::optional<VirtualToy::State> state() const override;
+  std::optional<VirtualToy::Received> received() const override { return std::nullopt; }
   std::string address() const override { return address_; }
   void SetLogSink(std::function<void(std::string_view)> sink) override { log_ = std::move(sink); }
 

@@ -104,6 +104,7 @@ void SimulatedBLECentral::Deliver(const ToyOutput& o) {
     case ToyOutput::Kind::Connected:
       if (link_ && !link_->up) {
         link_->up = true;
+        link_->traffic.up = true;
         const std::string address = link_->address;
         if (auto cb = link_->onConnect) cb(address);
       }
@@ -132,6 +133,7 @@ void SimulatedBLECentral::Deliver(const ToyOutput& o) {
     case ToyOutput::Kind::Disconnected:
       if (link_) {
         Note(fmt::format("link to {} lost ({})", link_->address, o.reason));
+        FileTraffic("lost: " + o.reason);
         auto cb = std::move(link_->onDisconnect);
         const std::string address = link_->address;
         link_.reset();
@@ -150,8 +152,9 @@ bool SimulatedBLECentral::LinkTo(const std::string& address) const {
   return link_ && link_->up && SameId(link_->address, address);
 }
 
-void SimulatedBLECentral::EndLinkQuietly() {
+void SimulatedBLECentral::EndLinkQuietly(std::string why) {
   if (!link_) return;
+  FileTraffic(std::move(why));
   toy_->Disconnect();
   link_.reset();
 }
@@ -207,7 +210,8 @@ void SimulatedBLECentral::ConnectToPeripheral(const std::string& address, TextCa
     return;
   }
   link_ = Link{address, std::move(onConnect), std::move(onService), std::move(onCharacteristic),
-               std::move(onDisconnect), nullptr, {}, false, false};
+               std::move(onDisconnect), nullptr, {}, false, false, {}, toy_->received()};
+  link_->traffic.number = ++links_;
   if (IsToy(address)) {
     toy_->Connect();
     return;
@@ -236,6 +240,7 @@ void SimulatedBLECentral::SubscribeCharacteristicWithDeviceAddress(const std::st
   }
   link_->onData = std::move(onData);
   link_->subscribed = true;
+  ++link_->traffic.subscriptions;
   toy_->Subscribe(true);
   if (onState) Post([onState = std::move(onState), characteristic] { onState(characteristic); });
 }
@@ -258,6 +263,8 @@ void SimulatedBLECentral::WriteCharacteristic(const std::string& address, const 
     PostError(std::string(kWriteFailed));
     return;
   }
+  ++link_->traffic.writes;
+  link_->traffic.bytes += data.size();
   toy_->Write(data);
   if (onWritten) Post([onWritten = std::move(onWritten), characteristic] { onWritten(characteristic); });
 }
@@ -268,6 +275,29 @@ void SimulatedBLECentral::DisconnectPeripheral(const std::string& address, TextC
 }
 
 void SimulatedBLECentral::Log(const std::string& text) { Note(text); }
+
+SimulatedBLECentral::LinkTraffic SimulatedBLECentral::Measured(const Link& link) const {
+  LinkTraffic t = link.traffic;
+  auto now = toy_->received();
+  if (link.toyAtStart && now) {
+    t.delivered = VirtualToy::Received{now->writes - link.toyAtStart->writes, now->bytes - link.toyAtStart->bytes,
+                                       now->subscriptions - link.toyAtStart->subscriptions};
+  }
+  return t;
+}
+
+void SimulatedBLECentral::FileTraffic(std::string why) {
+  if (!link_) return;
+  if (history_.size() >= kTrafficLinks) history_.erase(history_.begin());
+  history_.push_back(Measured(*link_));
+  history_.back().end = std::move(why);
+}
+
+std::vector<SimulatedBLECentral::LinkTraffic> SimulatedBLECentral::traffic() const {
+  std::vector<LinkTraffic> all = history_;
+  if (link_) all.push_back(Measured(*link_));
+  return all;
+}
 
 void SimulatedBLECentral::SetBluetooth(bool on) {
   if (on == bluetoothOn_) return;
@@ -281,7 +311,7 @@ void SimulatedBLECentral::SetBluetooth(bool on) {
   if (link_) {
     auto cb = std::move(link_->onDisconnect);
     const std::string address = link_->address;
-    EndLinkQuietly();
+    EndLinkQuietly("bluetooth off");
     if (cb) Post([cb = std::move(cb), address] { cb(address); });
   }
   initialized_ = false;

@@ -53,6 +53,26 @@ class SimulatedBLECentral : public engine::IBLECentral {
   ToyControls::Result ToyControl(std::string_view line);
   std::optional<VirtualToy::State> toyState() const { return toy_->state(); }
 
+  // One link's traffic, from the app's connect to the link's end.
+  struct LinkTraffic {
+    int number = 0;
+    // The link came up (a connect to a toy that is away never does).
+    bool up = false;
+    // Notification subscriptions the app made on it.
+    int subscriptions = 0;
+    // Writes (and their bytes) the app handed the radio on it.
+    uint64_t writes = 0;
+    uint64_t bytes = 0;
+    // What the toy took in meanwhile (nullopt: a toy in another process).
+    std::optional<VirtualToy::Received> delivered;
+    // Why it ended ("lost: dropped", "closed by the app"); empty while it lasts.
+    std::string end;
+  };
+  // Every link so far (the last kTrafficLinks), oldest first, the live one (if any) last: for soaks and scripts that
+  // check one subscription per link and what reached the toy.
+  std::vector<LinkTraffic> traffic() const;
+  static constexpr std::size_t kTrafficLinks = 4096;
+
   // Where the radio's own log channel (Log) and its notes go; dropped when unset.
   void SetLogSink(std::function<void(std::string_view)> sink) { log_ = std::move(sink); }
   // Where the toy's log lines go (the host adds its "Toy: " prefix).
@@ -87,6 +107,8 @@ class SimulatedBLECentral : public engine::IBLECentral {
     std::string lastService;
     bool up = false;
     bool subscribed = false;
+    LinkTraffic traffic;
+    std::optional<VirtualToy::Received> toyAtStart;
   };
 
   void Post(std::function<void()> fn);
@@ -95,7 +117,10 @@ class SimulatedBLECentral : public engine::IBLECentral {
   void Deliver(const ToyOutput& output);
   bool IsToy(const std::string& address) const;
   bool LinkTo(const std::string& address) const;
-  void EndLinkQuietly();
+  void EndLinkQuietly(std::string why = "closed by the app");
+  // Files the live link's traffic in the history, ended for `why`.
+  void FileTraffic(std::string why);
+  LinkTraffic Measured(const Link& link) const;
 
   std::unique_ptr<IToyEndpoint> toy_;
   std::function<void(std::string_view)> log_;
@@ -105,6 +130,8 @@ class SimulatedBLECentral : public engine::IBLECentral {
   bool scanning_ = false;
   DeviceCallback onDevice_;
   std::optional<Link> link_;
+  int links_ = 0;
+  std::vector<LinkTraffic> history_;
   std::vector<std::function<void()>> pending_;
   std::vector<std::function<void()>> running_;
   std::vector<ToyOutput> outputs_;

@@ -106,6 +106,11 @@ void HeadlessCommands::Register(CommandTable& t) {
 
   ui_.RegisterQueries(t);
   t.Add("Queries", "state", "state", "the link's and the toy's state", bind(&HeadlessCommands::State));
+  t.Add("Queries", "now", "now", "the virtual seconds since the start, as --log-time prints them",
+        bind(&HeadlessCommands::Now));
+  t.Add("Queries", "traffic", "traffic",
+        "every link of the simulated radio: subscriptions, writes sent and writes the toy received",
+        bind(&HeadlessCommands::Traffic));
   t.Add("Queries", "prefs", "prefs", "every key of the preference store", bind(&HeadlessCommands::Prefs));
   t.AddHelpLine("Queries", "prefs set KEY int|float|text VALUE", "store a value (float takes nan and inf)");
   t.AddHelpLine("Queries", "prefs delete KEY", "remove a key from the preference store");
@@ -316,6 +321,32 @@ HeadlessCommands::Error HeadlessCommands::State(const CommandLine& line) {
     console_.Answer("toy: " + VirtualToy::Describe(*toy));
   } else {
     console_.Answer("toy: unreachable");
+  }
+  return std::nullopt;
+}
+
+HeadlessCommands::Error HeadlessCommands::Now(const CommandLine& line) {
+  if (line.size() != 1) return Usage("now");
+  console_.Answer(fmt::format("now: {:.3f}", app_.now()));
+  return std::nullopt;
+}
+
+HeadlessCommands::Error HeadlessCommands::Traffic(const CommandLine& line) {
+  if (line.size() != 1) return Usage("traffic");
+  if (app_.bluez()) return "traffic: only the simulated radio counts its traffic (--toy sim)";
+  SimulatedBLECentral* radio = app_.radio();
+  if (!radio) return "traffic: there is no radio (--toy none)";
+  const auto links = radio->traffic();
+  console_.Answer(fmt::format("traffic: links={}", links.size()));
+  auto known = [](const std::optional<VirtualToy::Received>& r, uint64_t VirtualToy::Received::*field) {
+    return r ? std::to_string((*r).*field) : std::string("?");
+  };
+  for (const auto& t : links) {
+    console_.Answer(fmt::format(
+        "link {}: up={} subscriptions={} writes={} bytes={} delivered={} deliveredBytes={} toySubscriptions={} end={}",
+        t.number, t.up, t.subscriptions, t.writes, t.bytes, known(t.delivered, &VirtualToy::Received::writes),
+        known(t.delivered, &VirtualToy::Received::bytes), known(t.delivered, &VirtualToy::Received::subscriptions),
+        t.end.empty() ? "live" : t.end));
   }
   return std::nullopt;
 }

@@ -35,6 +35,8 @@ class HeadlessCommands {
   Error Toy(const CommandLine& line);
   Error Link(const CommandLine& line);
   Error State(const CommandLine& line);
+  Error Traffic(const CommandLine& line);
+  Error Now(const CommandLine& line);
   Error Prefs(const CommandLine& line);
   Error SaveLog(const CommandLine& line);
 

@@ -146,11 +146,20 @@ engine::Task PrankManager::StartPrankIn(double time, std::shared_ptr<PrankData> 
   co_await engine::Seconds(time);
   BLEManager* link = BLEManager::instance();
   if (!link) co_return;
+  // A start the toy cannot receive (the link lost while the timer ran) is not a prank running:
+  // the app would wait for its end with the keep-alive stopped for good.
+  auto unreachable = [](const BLEManager& toy) {
+    if (toy.IsConnectedToToy()) return false;
+    engine::Debug::Log("PrankManager: the toy is not connected, the prank does not start");
+    instance().DisableAllPranks(false);
+    return true;
+  };
+  if (unreachable(*link)) co_return;
   link->disableBabbleBack = false;
   link->LeaveAppMode();
   co_await engine::Seconds(LEAVE_APP_MODE_DELAY);
   link = BLEManager::instance();
-  if (!link) co_return;
+  if (!link || unreachable(*link)) co_return;
   if (prank->StartsAs() == PrankType::Premade) {
     link->StartPrank(*prank);
   } else {

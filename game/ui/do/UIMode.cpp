@@ -136,11 +136,20 @@ engine::Task UIMode::StartModeIn(double time, Mode mode) {
   co_await engine::Seconds(time);
   BLEManager* link = Link();
   if (!link) co_return;
+  // A start the toy cannot receive (the link lost during the intro) is not a mode running: the
+  // app would wait for its end with the keep-alive stopped for good.
+  auto unreachable = [mode](BLEManager& toy) {
+    if (toy.IsConnectedToToy()) return false;
+    engine::Debug::Log("START MODE " + ToString(mode) + ": the toy is not connected, the mode does not start");
+    toy.disableBabbleBack = true;
+    return true;
+  };
+  if (unreachable(*link)) co_return;
   link->disableBabbleBack = false;
   link->LeaveAppMode();
   co_await engine::Seconds(LEAVE_APP_MODE_DELAY);
   link = Link();
-  if (!link) co_return;
+  if (!link || unreachable(*link)) co_return;
   engine::Debug::Log("START MODE " + ToString(mode));
   if (mode == Mode::Night) {
     link->StartMode(BLEConstants::Modes::Nighttime, nightModeDuration);

@@ -212,6 +212,42 @@ INSTANTIATE_TEST_SUITE_P(Controls, SimulatedBLECentralFaultTest,
                                            ToyFault{"drop", "drop", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A write made after the toy dropped the link but before the radio reported it counts as sent
+// on that link and not as delivered; the next link starts its own count.
+TEST_F(SimulatedBLECentralTest, TrafficCountsEachLinkAndWhatTheToyMissed) {
+  Link();
+  Write("50 8D");
+  Write("1A");
+  ASSERT_TRUE(sim->ToyControl("drop").ok);
+  Write("22");
+  Frame();
+  Link();
+  Write("50 8D");
+
+  const auto links = sim->traffic();
+  ASSERT_EQ(links.size(), 2u);
+  EXPECT_EQ(links[0].number, 1);
+  EXPECT_TRUE(links[0].up);
+  EXPECT_EQ(links[0].subscriptions, 1);
+  EXPECT_EQ(links[0].writes, 3u);
+  EXPECT_EQ(links[0].bytes, 4u);
+  ASSERT_TRUE(links[0].delivered);
+  EXPECT_EQ(links[0].delivered->writes, 2u);
+  EXPECT_EQ(links[0].delivered->bytes, 3u);
+  EXPECT_EQ(links[0].delivered->subscriptions, 1u);
+  EXPECT_EQ(links[0].end, "lost: dropped");
+
+  EXPECT_EQ(links[1].number, 2);
+  EXPECT_EQ(links[1].subscriptions, 1);
+  EXPECT_EQ(links[1].writes, 1u);
+  ASSERT_TRUE(links[1].delivered);
+  EXPECT_EQ(links[1].delivered->writes, 1u);
+  EXPECT_EQ(links[1].end, "");
+
+  sim->DisconnectPeripheral(kToy, nullptr);
+  EXPECT_EQ(sim->traffic().back().end, "closed by the app");
+}
+
 TEST_F(SimulatedBLECentralTest, ToyOffWhileConnectingDropsTheAttempt) {
   Init();
   Frame();

@@ -277,6 +277,39 @@ TEST(HeadlessHostToy, ALinkCallBeforeAnyFrameFindsTheAppStarted) {
   EXPECT_LT(out.str().find("BLEManager Start"), out.str().find("ble StartScanningForToy"));
 }
 
+// The answers a program driving the app reads: the virtual clock, and per link of the radio the
+// subscriptions, the writes sent and those the toy took in, and how it ended.
+TEST(HeadlessHostToy, NowAndTrafficAnswerTheClockAndEachLink) {
+  TempDir dir;
+  std::ostringstream out;
+  HeadlessOptions o;
+  o.dataDir = dir.path();
+  o.noAssets = true;
+  {
+    HeadlessHost host(o, out);
+    ASSERT_TRUE(host.Execute("link StartScanningForToy false", 1));
+    ASSERT_TRUE(host.Execute("until \"Tx: 50 8D \" 3", 2)) << out.str();
+    ASSERT_TRUE(host.Execute("toy drop", 3));
+    ASSERT_TRUE(host.Execute("wait 0.5", 4));
+    ASSERT_TRUE(host.Execute("now", 5));
+    ASSERT_TRUE(host.Execute("traffic", 6));
+    EXPECT_FALSE(host.Execute("traffic all", 7));
+  }
+  EXPECT_NE(out.str().find("\nnow: "), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("\ntraffic: links=1\n"
+                           "link 1: up=true subscriptions=1 writes=1 bytes=2 delivered=1 deliveredBytes=2 "
+                           "toySubscriptions=1 end=lost: dropped\n"),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("error: line 7: usage: traffic"), std::string::npos) << out.str();
+
+  std::ostringstream none;
+  o.toy = HeadlessOptions::ToyKind::None;
+  HeadlessHost host(o, none);
+  EXPECT_FALSE(host.Execute("traffic", 1));
+  EXPECT_NE(none.str().find("error: line 1: traffic: there is no radio (--toy none)"), std::string::npos);
+}
+
 TEST(HeadlessHostMain, OptionErrorsHelpAndUnbuiltBackends) {
   struct Case {
     std::vector<std::string_view> args;
