@@ -10,6 +10,12 @@ foreach(program doda doda-toy doda-file-chooser doda-webview)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
+# The plugins doda loads when it needs them (devices/system/PluginLibrary): PREFIX/lib/doda.
+foreach(plugin doda-desktop doda-media-ffmpeg doda-camera-ffmpeg doda-mail-curl)
+  if(TARGET ${plugin})
+    install(TARGETS ${plugin} LIBRARY DESTINATION lib/doda)
+  endif()
+endforeach()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doda PATTERN README.md EXCLUDE)
 install(FILES ${PROJECT_SOURCE_DIR}/apps/doda/${DODA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/assets/sprites/Branding/AppIcon.svg

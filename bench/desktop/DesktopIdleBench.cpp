@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "engine/core/Debug.h"
-#include "devices/media_ffmpeg/FfmpegMoviePlayer.h"
+#include "devices/media_ffmpeg/client/FfmpegMoviePlayer.h"
 #include "hosts/desktop/DesktopHost.h"
 
 namespace {

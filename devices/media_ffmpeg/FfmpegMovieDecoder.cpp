@@ -37,7 +37,8 @@ void FfmpegMovieDecoder::Close() {
   framesShown_ = 0;
   width_ = height_ = 0;
   duration_ = 0;
-  rgba_.clear();
+  // The picture's memory goes too: the splash movie is played once.
+  std::vector<uint8_t>().swap(rgba_);
 }
 
 bool FfmpegMovieDecoder::Open(const std::filesystem::path& file, std::string& error) {

@@ -6,7 +6,7 @@
 #include "devices/ble_sim/SimulatedBLECentral.h"
 #include "devices/ble_sim/ToyMemory.h"
 #include "engine/core/Debug.h"
-#include "devices/mail_curl/CurlMailSender.h"
+#include "devices/mail_curl/client/PluginMailSender.h"
 #include "engine/core/FixedStepClock.h"
 #include "engine/core/Random.h"
 #include "engine/core/RealClock.h"

@@ -20,7 +20,7 @@ class DesktopMedia;
 class SimulatedBLECentral;
 class ToyMemory;
 namespace devices {
-class CurlMailSender;
+class PluginMailSender;
 }
 namespace engine {
 class EventSystem;
@@ -78,7 +78,7 @@ class DesktopApp {
   devices::ProcStatCpuUsage cpuUsage_;
   std::unique_ptr<engine::Engine> engine_;
   // The error mailer's SMTP sender, when its settings turn it on.
-  std::unique_ptr<devices::CurlMailSender> mail_;
+  std::unique_ptr<devices::PluginMailSender> mail_;
   std::unique_ptr<DesktopMedia> media_;
   std::unique_ptr<AppComposition> composition_;
 };

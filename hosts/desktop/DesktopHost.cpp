@@ -16,7 +16,7 @@
 #include <SDL2/SDL_ttf.h>
 #include <fmt/format.h>
 
-#include "devices/media_ffmpeg/FfmpegMoviePlayer.h"
+#include "devices/media_ffmpeg/client/FfmpegMoviePlayer.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -81,14 +81,18 @@ double ProcessAge() {
   return uptime - std::stod(field) / static_cast<double>(ticks);
 }
 
-}  // namespace
-
-bool DesktopHost::HasDisplay() {
-  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
-    if (const char* v = std::getenv(name); v && *v) return true;
+// True when the machine has a GPU that GL could draw with (a DRM render node).
+bool HasGpuRenderNode() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    if (entry.path().filename().string().starts_with("renderD")) return true;
   }
   return false;
 }
+
+}  // namespace
+
+bool DesktopHost::HasDisplay() { return DesktopOptions::HasDisplay(); }
 
 int DesktopHost::Main(std::span<const std::string_view> args) {
   std::string error;
@@ -162,9 +166,17 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
   }
   SDL_SetWindowMinimumSize(window_, static_cast<int>(logical.x / 4), static_cast<int>(logical.y / 4));
   // Offscreen there is no GPU: SDL's own software renderer, not a GL emulation behind EGL
-  // (which also keeps screenshots the same from one machine to the next).
+  // (which also keeps screenshots the same from one machine to the next). Without a GPU's
+  // render node (Xvfb, a VM) GL would be Mesa's software rasteriser, whose LLVM alone keeps
+  // some 60 MB resident: SDL's software renderer does the same job. DODA_RENDERER=software or
+  // gl decides instead.
   const char* forced = std::getenv("DODA_RENDERER");
-  bool software = offscreen || (forced && SDL_strcmp(forced, "software") == 0);
+  bool forcedGl = forced && SDL_strcmp(forced, "gl") == 0;
+  bool software =
+      offscreen || (forced && SDL_strcmp(forced, "software") == 0) || (!forcedGl && !HasGpuRenderNode());
+  if (software && !offscreen && !forced) {
+    engine::Debug::Log("Desktop: no GPU render node, drawing with SDL's software renderer");
+  }
   // The software renderer draws into the window's own surface, not into a GL texture.
   if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "devices/media_ffmpeg/FfmpegCamera.h"
-#include "devices/media_ffmpeg/FfmpegVideoRecorder.h"
+#include "devices/media_ffmpeg/client/PluginCamera.h"
+#include "devices/media_ffmpeg/client/PluginVideoRecorderFactory.h"
 #include "engine/core/Engine.h"
 #include "engine/devices/Devices.h"
 #include "engine/devices/FolderGallery.h"
@@ -14,9 +14,9 @@
 
 DesktopMedia::DesktopMedia(engine::Engine& engine, const std::filesystem::path& dataDir, const std::string& camera) {
   auto post = [&engine](std::function<void()> fn) { engine.mainThread().Post(std::move(fn)); };
-  camera_ = std::make_unique<devices::FfmpegCamera>(camera);
+  camera_ = std::make_unique<devices::PluginCamera>(camera);
   microphone_ = std::make_unique<SdlMicrophone>();
-  recorder_ = std::make_unique<devices::FfmpegVideoRecorderFactory>(dataDir / "recordings", post);
+  recorder_ = std::make_unique<devices::PluginVideoRecorderFactory>(dataDir / "recordings", post);
   gallery_ = std::make_unique<engine::FolderGallery>(VideosFolder(), dataDir / "tmp");
   chooser_ = std::make_unique<ProcessFileChooser>(post);
   share_ = std::make_unique<XdgShareSheet>();

@@ -8,8 +8,8 @@ class Engine;
 class FolderGallery;
 }  // namespace engine
 namespace devices {
-class FfmpegCamera;
-class FfmpegVideoRecorderFactory;
+class PluginCamera;
+class PluginVideoRecorderFactory;
 }  // namespace devices
 class ProcessFileChooser;
 class SdlMicrophone;
@@ -19,7 +19,7 @@ class XdgShareSheet;
 // V4L2 camera through FFmpeg (or its test picture), SDL2's audio capture, the FFmpeg MP4
 // recorder (files in DATA/recordings), the gallery in the user's videos folder (`xdg-user-dir
 // VIDEOS`, else ~/Videos; playback copies in DATA/tmp), the file chooser program and the mail
-// program for sharing.
+// program for sharing. FFmpeg's plugin is loaded only when the camera opens or a recording starts.
 class DesktopMedia {
  public:
   // camera: a V4L2 device path (empty: the first one).
@@ -36,9 +36,9 @@ class DesktopMedia {
   static std::filesystem::path VideosFolder();
 
  private:
-  std::unique_ptr<devices::FfmpegCamera> camera_;
+  std::unique_ptr<devices::PluginCamera> camera_;
   std::unique_ptr<SdlMicrophone> microphone_;
-  std::unique_ptr<devices::FfmpegVideoRecorderFactory> recorder_;
+  std::unique_ptr<devices::PluginVideoRecorderFactory> recorder_;
   std::unique_ptr<engine::FolderGallery> gallery_;
   std::unique_ptr<ProcessFileChooser> chooser_;
   std::unique_ptr<XdgShareSheet> share_;

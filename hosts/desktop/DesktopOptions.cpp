@@ -1,6 +1,7 @@
 #include "hosts/desktop/DesktopOptions.h"
 
 #include <charconv>
+#include <cstdlib>
 
 #include <fmt/format.h>
 
@@ -109,4 +110,11 @@ std::string DesktopOptions::Usage() {
          "  --verbose        prints the whole log here too (it always goes to DATA/logs/doda.log)\n"
          "  --version        prints the version and the build stamp\n"
          "  Ctrl+L in the window saves the toy link's log to DATA/logs/toy-link-DATE-TIME.log.\n";
+}
+
+bool DesktopOptions::HasDisplay() {
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (const char* v = std::getenv(name); v && *v) return true;
+  }
+  return false;
 }

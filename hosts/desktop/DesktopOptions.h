@@ -44,4 +44,6 @@ struct DesktopOptions {
   static std::optional<DesktopOptions> Parse(std::span<const std::string_view> args, std::string& error);
   // The usage text of the desktop options.
   static std::string Usage();
+  // True when a window can be opened: SDL_VIDEODRIVER, DISPLAY or WAYLAND_DISPLAY is set.
+  static bool HasDisplay();
 };

@@ -6,14 +6,14 @@ namespace engine {
 class Engine;
 }
 namespace devices {
-class CurlMailSender;
+class PluginMailSender;
 }
 
 // The error mailer as both hosts set it up: its settings come from the file
 // "exception-mail.json" in the data folder. When they turn it on, the platform layer is told
-// to register the mailer and the SMTP sender is plugged in, polled every frame; otherwise the
+// to register the mailer and the SMTP sender is plugged in (libcurl's plugin, loaded by the first mail), polled every frame; otherwise the
 // app has no mailer. A bad settings file is logged (never its password) and leaves it off.
 struct ExceptionMailOption {
   // The SMTP sender (already plugged into Devices) when the mailer is on, else nullptr.
-  static std::unique_ptr<devices::CurlMailSender> Setup(const std::filesystem::path& dataDir, engine::Engine& engine);
+  static std::unique_ptr<devices::PluginMailSender> Setup(const std::filesystem::path& dataDir, engine::Engine& engine);
 };

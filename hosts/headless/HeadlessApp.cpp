@@ -10,8 +10,8 @@
 #include "devices/ble_bluez/BluezToyControls.h"
 #include "devices/ble_sim/SimulatedBLECentral.h"
 #include "devices/ble_sim/ToyMemory.h"
-#include "devices/mail_curl/CurlMailSender.h"
-#include "devices/media_ffmpeg/FfmpegVideoRecorder.h"
+#include "devices/mail_curl/client/PluginMailSender.h"
+#include "devices/media_ffmpeg/client/PluginVideoRecorderFactory.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/devices/Devices.h"
@@ -36,7 +36,7 @@ HeadlessApp::HeadlessApp(const HeadlessOptions& options, SideLog sideLog, std::s
   engine::Devices::SetLocation(&location_);
   engine::Devices::SetWallClock(&wallClock_);
   AppCenterAnalytics::SetBackend(&analytics_);
-  recorder_ = std::make_unique<devices::FfmpegVideoRecorderFactory>(
+  recorder_ = std::make_unique<devices::PluginVideoRecorderFactory>(
       options.dataDir / "recordings", [this](std::function<void()> fn) { engine_->mainThread().Post(std::move(fn)); },
       /*waitForFile=*/true);
   engine::Devices::SetCamera(&camera_);

@@ -18,11 +18,11 @@
 #include "korvane/analytics/HeadlessAnalytics.h"
 
 namespace devices {
-class FfmpegVideoRecorderFactory;
+class PluginVideoRecorderFactory;
 }
 class AppComposition;
 namespace devices {
-class CurlMailSender;
+class PluginMailSender;
 }
 class BLEManager;
 class BluezCentral;
@@ -74,7 +74,8 @@ class HeadlessApp {
   // The analytics back end: it keeps and logs every event the app sends.
   Korvane::Core::Analytics::HeadlessAnalytics& analytics() { return analytics_; }
   // The phone's camera (the test picture), its file chooser and its gallery: the album folders
-  // live in DATA/Videos, recordings in DATA/recordings (MP4 through FFmpeg).
+  // live in DATA/Videos, recordings in DATA/recordings (MP4 through the FFmpeg plugin, loaded
+  // by the first recording).
   engine::HeadlessCamera& camera() { return camera_; }
   engine::HeadlessFileChooser& fileChooser() { return fileChooser_; }
   engine::FolderGallery& gallery() { return gallery_; }
@@ -109,9 +110,9 @@ class HeadlessApp {
   engine::HeadlessCamera camera_;
   engine::HeadlessFileChooser fileChooser_;
   engine::FolderGallery gallery_;
-  std::unique_ptr<devices::FfmpegVideoRecorderFactory> recorder_;
+  std::unique_ptr<devices::PluginVideoRecorderFactory> recorder_;
   std::unique_ptr<HeadlessInput> input_;
   // The error mailer's SMTP sender, when its settings turn it on.
-  std::unique_ptr<devices::CurlMailSender> mail_;
+  std::unique_ptr<devices::PluginMailSender> mail_;
   std::unique_ptr<AppComposition> composition_;
 };

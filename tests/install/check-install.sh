@@ -18,7 +18,7 @@ fail() {
 }
 
 cmake --install "$build" --prefix "$prefix" >"$work/out" 2>&1 || fail "cmake --install"
-for f in bin/doda bin/doda-toy share/doda/scenes/main.json share/doda/records share/doda/sprites \
+for f in bin/doda bin/doda-toy lib/doda/doda-desktop.so lib/doda/doda-media-ffmpeg.so lib/doda/doda-camera-ffmpeg.so lib/doda/doda-mail-curl.so share/doda/scenes/main.json share/doda/records share/doda/sprites \
          share/applications/com.korvane.Doda.desktop share/icons/hicolor/scalable/apps/com.korvane.Doda.svg \
          share/metainfo/com.korvane.Doda.metainfo.xml; do
   [ -e "$prefix/$f" ] || fail "not installed: $f"
@@ -39,4 +39,12 @@ env -u DODA_ASSETS "$prefix/bin/doda" --headless --script script.doda --data-dir
   fail "the installed doda failed its script"
 grep -q '^screen: [A-Z]' "$work/out" || fail "no screen shown from the installed assets"
 grep -q '^error: ' "$work/out" && fail "errors from the installed app"
+
+# The window (offscreen) through the installed desktop plugin, its splash movie through the
+# installed FFmpeg plugin.
+env -u DODA_ASSETS -u DODA_PLUGIN_DIR SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$prefix/bin/doda" --verbose \
+  --screenshot "$work/shot.png" --after 1 --data-dir "$work/data" >"$work/out" 2>&1 || fail "the installed doda's window"
+[ -s "$work/shot.png" ] || fail "no screenshot from the installed doda's window"
+grep -qF "Media: FFmpeg loaded from $prefix/lib/doda/doda-media-ffmpeg.so" "$work/out" ||
+  fail "the installed FFmpeg plugin was not the one loaded"
 exit 0

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 
 #include "devices/media_ffmpeg/FfmpegMovieDecoder.h"
-#include "devices/media_ffmpeg/FfmpegMoviePlayer.h"
+#include "devices/media_ffmpeg/client/FfmpegMoviePlayer.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"

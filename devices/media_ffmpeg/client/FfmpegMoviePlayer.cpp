@@ -1,4 +1,4 @@
-#include "devices/media_ffmpeg/FfmpegMoviePlayer.h"
+#include "devices/media_ffmpeg/client/FfmpegMoviePlayer.h"
 
 #include <utility>
 
@@ -18,31 +18,37 @@ void FfmpegMoviePlayer::Play(const std::string& path, engine::Color background, 
   mode_ = mode;
   onFinished_ = std::move(onFinished);
   std::string error;
-  if (!decoder_.Open(file, error)) {
+  const devices::FfmpegPlugin::Loaded& plugin = plugin_();
+  if (plugin.api && plugin.api->newMovieDecoder) {
+    decoder_ = plugin.api->newMovieDecoder();
+  } else {
+    error = plugin.api ? "not a movie plugin" : plugin.error;
+  }
+  if (!decoder_ || !decoder_->Open(file, error)) {
     engine::Debug::LogError(fmt::format("Movie: cannot play {} ({})", path, error));
     playing_ = true;
     Finish("failed");
     return;
   }
-  engine::Debug::Log(fmt::format("Movie: {} ({}x{}, {:.2f} s)", path, decoder_.width(), decoder_.height(),
-                                 decoder_.duration()));
+  engine::Debug::Log(fmt::format("Movie: {} ({}x{}, {:.2f} s)", path, decoder_->width(), decoder_->height(),
+                                 decoder_->duration()));
   if (sound_.start && sound_.rate > 0 && sound_.channels > 0) {
     std::vector<int16_t> pcm;
-    if (FfmpegMovieDecoder::DecodeSound(file, sound_.rate, sound_.channels, pcm, error)) {
+    if (plugin.api->decodeSound(file, sound_.rate, sound_.channels, pcm, error)) {
       sound_.start(std::move(pcm));
       sounding_ = true;
     }
   }
   playing_ = true;
   start_ = now_();
-  if (decoder_.AdvanceTo(0)) ++serial_;
+  if (decoder_->AdvanceTo(0)) ++serial_;
 }
 
 void FfmpegMoviePlayer::Update() {
   if (!playing_) return;
   double t = now_() - start_;
-  if (decoder_.AdvanceTo(t)) ++serial_;
-  if (decoder_.finished() && t >= decoder_.duration()) Finish("finished");
+  if (decoder_->AdvanceTo(t)) ++serial_;
+  if (decoder_->finished() && t >= decoder_->duration()) Finish("finished");
 }
 
 bool FfmpegMoviePlayer::OnInput() {
@@ -57,7 +63,7 @@ void FfmpegMoviePlayer::Stop() {
 
 void FfmpegMoviePlayer::Finish(const char* how) {
   playing_ = false;
-  decoder_.Close();
+  decoder_.reset();
   if (sounding_ && sound_.stop) sound_.stop();
   sounding_ = false;
   engine::Debug::Log(fmt::format("Movie: {} {}", how, path_));

@@ -1,0 +1,35 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+
+#include "devices/media_ffmpeg/client/FfmpegPlugin.h"
+#include "engine/devices/IVideoRecorder.h"
+
+namespace devices {
+
+// The FFmpeg MP4 recorder behind the plugin (see FfmpegVideoRecorderFactory): the first
+// recording loads the plugin; when it cannot load, every recording fails to start (nullptr)
+// with an error line saying why.
+class PluginVideoRecorderFactory : public engine::IVideoRecorderFactory {
+ public:
+  PluginVideoRecorderFactory(std::filesystem::path folder, FfmpegPluginApi::Post post, bool waitForFile = false,
+                             FfmpegPlugin::Source plugin = FfmpegPlugin::Get);
+  // Waits for the recordings still finishing.
+  ~PluginVideoRecorderFactory() override;
+
+  std::unique_ptr<engine::IVideoRecorder> Create(const engine::VideoRecorderSettings& settings,
+                                                 engine::IVideoRecorder::Finished onFinished) override;
+  // Waits until every recording has finished its file.
+  void Shutdown();
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  std::filesystem::path folder_;
+  FfmpegPluginApi::Post post_;
+  bool waitForFile_ = false;
+  FfmpegPlugin::Source plugin_;
+  const FfmpegPluginApi* api_ = nullptr;
+  std::unique_ptr<engine::IVideoRecorderFactory> factory_;
+};
+
+}  // namespace devices

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "devices/media_ffmpeg/FfmpegPluginApi.h"
+#include "devices/media_ffmpeg/client/FfmpegMoviePlayer.h"
+#include "devices/media_ffmpeg/client/FfmpegPlugin.h"
+#include "devices/media_ffmpeg/client/PluginCamera.h"
+#include "devices/media_ffmpeg/client/PluginVideoRecorderFactory.h"
+#include "devices/system/PluginLibrary.h"
+#include "engine/core/Debug.h"
+#include "tests/devices/system/TempDir.h"
+
+namespace {
+
+using devices::FfmpegPlugin;
+using devices::FfmpegPluginApi;
+using devices::PluginLibrary;
+
+// Collects the error lines logged while it lives.
+struct ErrorLines {
+  std::vector<std::string> lines;
+  engine::Subscription subscription =
+      engine::Debug::OnLogMessage([this](std::string_view m, std::string_view, engine::LogType t) {
+        if (t == engine::LogType::Error) lines.emplace_back(m);
+      });
+};
+
+// The movie and recorder plugin, and the camera's, each with its own half of the backends.
+TEST(FfmpegPluginTest, LoadsFromTheBuildTreeAndGivesItsBackends) {
+  FfmpegPlugin::Loaded media = FfmpegPlugin::Load(PluginLibrary::SearchPath());
+  ASSERT_EQ(media.status, PluginLibrary::Status::Loaded) << media.error;
+  ASSERT_NE(media.api, nullptr);
+  EXPECT_TRUE(media.error.empty());
+  EXPECT_EQ(media.file.filename(), FfmpegPluginApi::kFileName);
+  EXPECT_NE(media.api->newMovieDecoder(), nullptr);
+  EXPECT_NE(media.api->decodeSound, nullptr);
+  EXPECT_NE(media.api->newRecorderFactory, nullptr);
+  EXPECT_EQ(media.api->newCamera, nullptr);
+
+  FfmpegPlugin::Loaded camera = FfmpegPlugin::Load(PluginLibrary::SearchPath(), FfmpegPluginApi::kCameraFileName);
+  ASSERT_EQ(camera.status, PluginLibrary::Status::Loaded) << camera.error;
+  ASSERT_NE(camera.api, nullptr);
+  EXPECT_NE(camera.api->newCamera(""), nullptr);
+  EXPECT_EQ(camera.api->newMovieDecoder, nullptr);
+}
+
+// Without the plugin the movie ends at once (its handler still runs), the camera stays stopped
+// with its placeholder size and a recording does not start; each says why in an error line.
+TEST(FfmpegPluginTest, BackendsFailCleanlyWhenThePluginCannotLoad) {
+  TempDir empty;
+  static FfmpegPlugin::Loaded missing;
+  missing = FfmpegPlugin::Load({empty.path()});
+  ASSERT_EQ(missing.status, PluginLibrary::Status::NotFound);
+  FfmpegPlugin::Source source = []() -> const FfmpegPlugin::Loaded& { return missing; };
+  ErrorLines errors;
+
+  FfmpegMoviePlayer movie([] { return 0.0; }, source);
+  bool finished = false;
+  movie.Play("videos/splash.mp4", engine::Color::black(), engine::IMoviePlayer::ControlMode::Full,
+             [&finished] { finished = true; });
+  EXPECT_TRUE(finished);
+  EXPECT_FALSE(movie.isPlaying());
+  EXPECT_FALSE(movie.hasDecoder());
+  EXPECT_TRUE(movie.picture().empty());
+
+  devices::PluginCamera camera("", source);
+  camera.Play(true, 640, 480);
+  EXPECT_FALSE(camera.isPlaying());
+  EXPECT_EQ(camera.width(), engine::ICamera::kPlaceholderSize);
+  EXPECT_EQ(camera.frame().rgba, nullptr);
+
+  devices::PluginVideoRecorderFactory recorder(empty.path() / "recordings", [](std::function<void()> f) { f(); },
+                                               false, source);
+  engine::VideoRecorderSettings settings;
+  settings.width = 64;
+  settings.height = 64;
+  EXPECT_EQ(recorder.Create(settings, [](const std::string&) {}), nullptr);
+  recorder.Shutdown();
+
+  ASSERT_EQ(errors.lines.size(), 3u);
+  EXPECT_TRUE(errors.lines[0].starts_with("Movie: cannot play videos/splash.mp4")) << errors.lines[0];
+  EXPECT_TRUE(errors.lines[1].starts_with("Camera: cannot open")) << errors.lines[1];
+  EXPECT_TRUE(errors.lines[2].starts_with("Recorder: cannot record")) << errors.lines[2];
+  for (const std::string& line : errors.lines) {
+    EXPECT_NE(line.find(std::string(FfmpegPluginApi::kFileName) + " not found"), std::string::npos) << line;
+  }
+}
+
+}  // namespace
