@@ -1,6 +1,12 @@
 #include "devices/media_ffmpeg/FfmpegVideoRecorder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -455,22 +461,51 @@ void FfmpegVideoRecorderFactory::Shutdown() {
   }
 }
 
+std::filesystem::path FfmpegVideoRecorderFactory::ReserveFile(std::string& error) {
+  // The folder is made 0700 and each file 0600 whatever the umask: recordings hold the
+  // user's face and voice. O_EXCL takes a free name and never follows a symlink planted there.
+  std::error_code ec;
+  if (!std::filesystem::exists(folder_, ec)) {
+    std::filesystem::create_directories(folder_.parent_path(), ec);
+    if (::mkdir(folder_.c_str(), 0700) != 0 && errno != EEXIST) {
+      error = fmt::format("cannot make the folder {}: {}", folder_.string(), std::strerror(errno));
+      return {};
+    }
+  }
+  for (int tries = 0; tries < 10000; ++tries) {
+    std::filesystem::path path = folder_ / fmt::format("recording-{}.mp4", ++made_);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      // The umask may have taken bits off; set exactly the owner's read and write.
+      ::fchmod(fd, 0600);
+      ::close(fd);
+      return path;
+    }
+    if (errno != EEXIST) {
+      error = fmt::format("cannot create {}: {}", path.string(), std::strerror(errno));
+      return {};
+    }
+  }
+  error = fmt::format("no free recording name in {}", folder_.string());
+  return {};
+}
+
 std::unique_ptr<engine::IVideoRecorder> FfmpegVideoRecorderFactory::Create(const engine::VideoRecorderSettings& settings,
                                                                            engine::IVideoRecorder::Finished onFinished) {
   std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
-  std::filesystem::path path;
-  do {
-    path = folder_ / fmt::format("recording-{}.mp4", ++made_);
-  } while (std::filesystem::exists(path, ec));
   if (settings.width <= 0 || settings.height <= 0 || settings.frameRate <= 0 || settings.sampleRate <= 0 ||
       settings.channelCount <= 0) {
     engine::Debug::LogError(fmt::format("Recorder: bad format {}x{} at {} fps", settings.width, settings.height,
                                         settings.frameRate));
     return nullptr;
   }
-  auto encoding = std::make_shared<Encoding>(path, settings, std::move(onFinished), post_);
   std::string error;
+  const std::filesystem::path path = ReserveFile(error);
+  if (path.empty()) {
+    engine::Debug::LogError("Recorder: " + error);
+    return nullptr;
+  }
+  auto encoding = std::make_shared<Encoding>(path, settings, std::move(onFinished), post_);
   if (!encoding->Open(error)) {
     engine::Debug::LogError("Recorder: " + error);
     std::filesystem::remove(path, ec);

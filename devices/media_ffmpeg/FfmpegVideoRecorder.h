@@ -36,6 +36,9 @@ class FfmpegVideoRecorderFactory : public engine::IVideoRecorderFactory {
   const std::filesystem::path& folder() const { return folder_; }
 
  private:
+  // Creates the next free recording file, private to the user; empty with `error` set on failure.
+  std::filesystem::path ReserveFile(std::string& error);
+
   std::filesystem::path folder_;
   Post post_;
   std::mutex mutex_;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -104,6 +107,37 @@ TEST(FfmpegVideoRecorderTest, TracksStartTogetherAndLastTheRecordedTime) {
     EXPECT_NEAR(p.duration, 2.0, 0.05);
     EXPECT_NEAR(p.videoStart, p.audioStart, 0.05);
   }
+}
+
+TEST(FfmpegVideoRecorderTest, RecordingsArePrivateAndNeverWrittenThroughALink) {
+  TempDir dir;
+  const std::filesystem::path folder = dir.path() / "recordings";
+  const ::mode_t oldMask = ::umask(0);
+  ::mkdir(folder.c_str(), 0777);
+  // A link planted on the first name points at a file of someone else's.
+  const std::filesystem::path victim = dir.path() / "victim";
+  { std::ofstream(victim) << "keep"; }
+  std::filesystem::create_symlink(victim, folder / "recording-1.mp4");
+  const std::string path = Record(folder, 0.5, 1.0 / 30, 0);
+  ::umask(oldMask);
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(std::filesystem::path(path).filename(), "recording-2.mp4") << "the linked name is passed over";
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "under umask 000";
+  std::ifstream in(victim);
+  std::string kept;
+  in >> kept;
+  EXPECT_EQ(kept, "keep");
+
+  TempDir fresh;
+  const std::filesystem::path made = fresh.path() / "data" / "recordings";
+  const ::mode_t mask = ::umask(0);
+  const std::string second = Record(made, 0.5, 1.0 / 30, 0);
+  ::umask(mask);
+  ASSERT_FALSE(second.empty());
+  ASSERT_EQ(::stat(made.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u) << "a folder the recorder makes";
 }
 
 TEST(FfmpegVideoRecorderTest, ABadFormatMakesNoRecording) {
