@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web build's figures in one run: the download (each file and the whole, gzip -9 as a
 # static host compresses it), the first drawn frame and the idle frame cost in headless
-# Chromium, beside the desktop build's idle frame (DesktopIdleBench, when it is built).
+# Chromium (the page's main-thread time and the app's own frame), beside the desktop build's idle
+# frame (DesktopIdleBench, when it is built).
 # Usage: bench/web/run.sh [RUNS]   (builds the web version first)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -21,5 +22,5 @@ node "$root/bench/web/web-bench.js" "$site" "${1:-3}"
 desktop="${DODA_BUILD_DIR:-$root/build}/bench/DesktopIdleBench"
 if [ -x "$desktop" ]; then
   echo "desktop build:"
-  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$desktop" --benchmark_min_time=0.5 2>/dev/null | grep -E "^(Desktop|BM_|Bench|[A-Z])" || true
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$desktop" --benchmark_min_time=0.5 2>/dev/null | grep -E "^(Benchmark|BM_)" || true
 fi

@@ -1,6 +1,9 @@
 // The web build in headless Chromium: time from navigation to the first drawn frame, and the
-// idle frame's main-thread cost (the page's task time per animation frame once the home
-// screen is up). Prints one JSON line. Usage: node web-bench.js SITE_DIR [RUNS]
+// idle frame's cost once the home screen is up: the page's main-thread task time per animation
+// frame (everything the browser does for the page), and the app's own frame (the time in its
+// animation-frame callback: the engine's frame and the canvas drawing it asks for), the figure
+// to set beside the desktop host's idle frame. Prints one JSON line.
+// Usage: node web-bench.js SITE_DIR [RUNS]
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
@@ -10,6 +13,16 @@ const { serve, chromiumArgs, waitLine } = require("../../tests/web/harness");
 async function once(browser, port) {
   const page = await browser.newPage();
   await page.setViewport({ width: 540, height: 960 });
+  // Times every animation-frame callback of the page (the app's main loop runs in one).
+  await page.evaluateOnNewDocument(() => {
+    const raf = window.requestAnimationFrame.bind(window);
+    window.__appBusy = 0;
+    window.__appFrames = 0;
+    window.requestAnimationFrame = (cb) => raf((t) => {
+      const start = performance.now();
+      try { cb(t); } finally { window.__appBusy += performance.now() - start; window.__appFrames++; }
+    });
+  });
   await page.goto(`http://127.0.0.1:${port}/?toy=sim`);
   await waitLine(page, "Web: first frame drawn", 30);
   const firstFrame = await page.evaluate(() => window.doda.firstFrameAt());
@@ -23,13 +36,16 @@ async function once(browser, port) {
     const m = (await cdp.send("Performance.getMetrics")).metrics;
     return Object.fromEntries(m.map((x) => [x.name, x.value]));
   };
-  await page.evaluate(() => { window.__rafs = 0; const f = () => { window.__rafs++; requestAnimationFrame(f); }; requestAnimationFrame(f); });
+  const app = () => page.evaluate(() => ({ busy: window.__appBusy, frames: window.__appFrames }));
   const a = await metric();
+  const appA = await app();
   await new Promise((r) => setTimeout(r, 5000));
   const b = await metric();
-  const rafs = await page.evaluate(() => window.__rafs);
+  const appB = await app();
   await page.close();
-  return { firstFrameMs: firstFrame, idleFrameMs: ((b.TaskDuration - a.TaskDuration) * 1000) / Math.max(1, rafs), frames: rafs };
+  const frames = Math.max(1, appB.frames - appA.frames);
+  return { firstFrameMs: firstFrame, idleFrameMs: ((b.TaskDuration - a.TaskDuration) * 1000) / frames,
+           appFrameMs: (appB.busy - appA.busy) / frames, frames };
 }
 
 async function main() {
@@ -48,7 +64,8 @@ async function main() {
     fs.rmSync(profile, { recursive: true, force: true });
   }
   const median = (k) => results.map((r) => r[k]).sort((x, y) => x - y)[Math.floor(results.length / 2)];
-  console.log(JSON.stringify({ runs, firstFrameMs: Math.round(median("firstFrameMs")), idleFrameMs: +median("idleFrameMs").toFixed(3) }));
+  console.log(JSON.stringify({ runs, firstFrameMs: Math.round(median("firstFrameMs")), idleFrameMs: +median("idleFrameMs").toFixed(3),
+                                appFrameMs: +median("appFrameMs").toFixed(3), framesPerSecond: Math.round(median("frames") / 5) }));
 }
 
 main().catch((e) => { console.error(`web bench: ${e.message}`); process.exitCode = 1; });

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string_view>
 #include <utility>
 
@@ -33,19 +32,6 @@ namespace {
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
-
-float ColumnLength(const Matrix4x4& m, int c) { return std::hypot(m.m[0][c], m.m[1][c]); }
-
-// Where a ray from c in direction (dx, dy) leaves the rectangle (c inside or on its border).
-Vector2 Exit(const Rect& r, Vector2 c, float dx, float dy) {
-  float t = std::numeric_limits<float>::infinity();
-  if (dx > 1e-6f) t = std::min(t, (r.xMax() - c.x) / dx);
-  if (dx < -1e-6f) t = std::min(t, (r.xMin() - c.x) / dx);
-  if (dy > 1e-6f) t = std::min(t, (r.yMax() - c.y) / dy);
-  if (dy < -1e-6f) t = std::min(t, (r.yMin() - c.y) / dy);
-  if (!std::isfinite(t) || t < 0) t = 0;
-  return {c.x + dx * t, c.y + dy * t};
-}
 
 }  // namespace
 
@@ -211,124 +197,25 @@ void WidgetRenderer::DrawRawImage(engine::RawImage& image, const Matrix4x4& worl
 }
 
 void WidgetRenderer::DrawImage(const Image& image, const Matrix4x4& world, const Rect& rect) {
-  Color c = image.drawnColor();
-  if (c.a <= 0.002f || rect.width <= 0 || rect.height <= 0) return;
-  Rect r = rect;
-  const engine::Sprite* sprite = image.sprite();
-  if (sprite && image.preserveAspect && sprite->size.x > 0 && sprite->size.y > 0) {
-    float aspect = sprite->size.x / sprite->size.y;
-    if (r.width / r.height > aspect) {
-      float w = r.height * aspect;
-      r = Rect(r.x + (r.width - w) / 2, r.y, w, r.height);
-    } else {
-      float h = r.width / aspect;
-      r = Rect(r.x, r.y + (r.height - h) / 2, r.width, h);
-    }
-  }
+  WidgetGeometry::ShapeImage(image, rect, shape_);
+  if (shape_.kind == WidgetGeometry::ImageShape::Kind::None) return;
+  const Rect& r = shape_.picture;
   SDL_Texture* texture = nullptr;
-  if (sprite) {
-    texture = sprites_.Get(*sprite, r.width * ColumnLength(world, 0), r.height * ColumnLength(world, 1));
+  if (image.sprite()) {
+    texture = sprites_.Get(*image.sprite(), r.width * WidgetGeometry::AxisScale(world, 0),
+                           r.height * WidgetGeometry::AxisScale(world, 1));
     if (!texture) return;
   }
-  SDL_Color color = ToSdl(c);
-  if (image.type != Image::Type::Filled) {
-    DrawQuad(texture, world, r, Rect(0, 0, 1, 1), color);
+  SDL_Color color = ToSdl(image.drawnColor());
+  if (shape_.kind == WidgetGeometry::ImageShape::Kind::Quad) {
+    DrawQuad(texture, world, shape_.quad, shape_.uv, color);
     return;
   }
-  float a = std::clamp(image.fillAmount(), 0.0f, 1.0f);
-  if (a <= 0) return;
-  switch (image.fillMethod) {
-    case Image::FillMethod::Horizontal: {
-      float w = r.width * a;
-      if (image.fillOrigin == 1) {
-        DrawQuad(texture, world, Rect(r.xMax() - w, r.y, w, r.height), Rect(1 - a, 0, a, 1), color);
-      } else {
-        DrawQuad(texture, world, Rect(r.x, r.y, w, r.height), Rect(0, 0, a, 1), color);
-      }
-      break;
-    }
-    case Image::FillMethod::Vertical: {
-      float h = r.height * a;
-      if (image.fillOrigin == 1) {
-        DrawQuad(texture, world, Rect(r.x, r.yMax() - h, r.width, h), Rect(0, 0, 1, a), color);
-      } else {
-        DrawQuad(texture, world, Rect(r.x, r.y, r.width, h), Rect(0, 1 - a, 1, a), color);
-      }
-      break;
-    }
-    default:
-      if (a >= 1) {
-        DrawQuad(texture, world, r, Rect(0, 0, 1, 1), color);
-      } else {
-        DrawRadial(texture, image, world, r, color);
-      }
-  }
-}
-
-// A pie from a centre point: Radial360 turns about the middle from the bottom, right, top or
-// left (origin 0..3); Radial180 about the middle of the bottom, left, top or right edge;
-// Radial90 about the bottom-left, top-left, top-right or bottom-right corner. The fan passes
-// through every corner the sweep crosses, so straight edges stay exact.
-void WidgetRenderer::DrawRadial(SDL_Texture* texture, const Image& image, const Matrix4x4& world, const Rect& r,
-                                SDL_Color color) {
-  constexpr float pi = std::numbers::pi_v<float>;
-  int origin = std::clamp(image.fillOrigin, 0, 3);
-  Vector2 c = r.center();
-  float start = 0, sweep = 0;  // start angle of a clockwise sweep, and its size
-  switch (image.fillMethod) {
-    case Image::FillMethod::Radial90: {
-      const Vector2 corners[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
-      const float starts[4] = {pi / 2, 0, -pi / 2, pi};
-      c = corners[origin];
-      start = starts[origin];
-      sweep = pi / 2;
-      break;
-    }
-    case Image::FillMethod::Radial180: {
-      const Vector2 edges[4] = {{c.x, r.yMin()}, {r.xMin(), c.y}, {c.x, r.yMax()}, {r.xMax(), c.y}};
-      const float starts[4] = {pi, pi / 2, 0, -pi / 2};
-      c = edges[origin];
-      start = starts[origin];
-      sweep = pi;
-      break;
-    }
-    default: {
-      const float starts[4] = {-pi / 2, 0, pi / 2, pi};
-      start = starts[origin];
-      sweep = 2 * pi;
-    }
-  }
-  float amount = image.fillAmount();
-  // Clockwise turns towards smaller angles (y is up); counter-clockwise starts at the far end.
-  float dir = -1;
-  if (!image.fillClockwise) dir = 1;
-  float total = sweep * amount;
-
-  stops_.clear();
-  stops_.push_back(0);
-  stops_.push_back(1);
-  const Vector2 corners[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
-  for (const Vector2& k : corners) {
-    float dx = k.x - c.x, dy = k.y - c.y;
-    if (std::abs(dx) < 1e-4f && std::abs(dy) < 1e-4f) continue;
-    float d = (std::atan2(dy, dx) - start) * dir;
-    d = std::fmod(d, 2 * pi);
-    if (d < 0) d += 2 * pi;
-    float t = d / total;
-    if (t > 0 && t < 1) stops_.push_back(t);
-  }
-  std::sort(stops_.begin(), stops_.end());
-
   vertices_.clear();
   indices_.clear();
-  auto uv = [&](Vector2 p) { return SDL_FPoint{(p.x - r.x) / r.width, 1 - (p.y - r.y) / r.height}; };
-  SDL_FPoint cuv = uv(c);
-  vertices_.push_back(Vertex(world, c, color, cuv.x, cuv.y));
-  for (float t : stops_) {
-    float angle = start + dir * total * t;
-    Vector2 p = Exit(r, c, std::cos(angle), std::sin(angle));
-    SDL_FPoint puv = uv(p);
-    vertices_.push_back(Vertex(world, p, color, puv.x, puv.y));
+  for (Vector2 p : shape_.pie) {
+    Vector2 uv = WidgetGeometry::PictureUv(r, p);
+    vertices_.push_back(Vertex(world, p, color, uv.x, uv.y));
   }
   for (int i = 1; i + 1 < static_cast<int>(vertices_.size()); ++i) {
     indices_.push_back(0);
@@ -344,26 +231,18 @@ void WidgetRenderer::DrawText(const engine::Text& text, const Matrix4x4& world, 
   if (base.a <= 0.002f && !caret) return;
   const auto& runs = text.runs();
   layout_.Build(runs, rect.width, text.wordWrap, text.fontSize, text.lineSpacing, metrics_);
-  float sx = ColumnLength(world, 0), sy = ColumnLength(world, 1);
+  float sx = WidgetGeometry::AxisScale(world, 0), sy = WidgetGeometry::AxisScale(world, 1);
   if (sx <= 0 || sy <= 0) return;
-
-  int row = static_cast<int>(text.alignment) / 3, column = static_cast<int>(text.alignment) % 3;
-  float top = rect.yMax();
-  if (row == 1) top = rect.yMax() - (rect.height - layout_.height()) / 2;
-  if (row == 2) top = rect.yMin() + layout_.height();
 
   TTF_Font* reference = fonts_.Get(TtfFontMetrics::kReferencePixels, false, false);
   auto ascent = [&](float size) {
     return reference ? static_cast<float>(TTF_FontAscent(reference)) * size / TtfFontMetrics::kReferencePixels
                      : 0.8f * size;
   };
-  float caretX = rect.x, caretTop = top, caretBottom = top - metrics_.LineHeight(text.fontSize);
-  for (const TextLayout::Line& line : layout_.lines()) {
-    float x0 = rect.x;
-    if (column == 1) x0 = rect.x + (rect.width - line.width) / 2;
-    if (column == 2) x0 = rect.xMax() - line.width;
-    float gap = line.height - metrics_.LineHeight(line.size);
-    float baseline = top - gap / 2 - ascent(line.size);
+  WidgetGeometry::PlaceText(layout_, text.alignment, rect, text.fontSize, metrics_, ascent, 2.0f / sx, placement_);
+  for (std::size_t i = 0; i < layout_.lines().size(); ++i) {
+    const TextLayout::Line& line = layout_.lines()[i];
+    const WidgetGeometry::TextPlacement::Line& at = placement_.lines[i];
     for (const TextLayout::Piece& p : line.pieces) {
       const engine::TextRun& run = runs[p.run];
       std::string_view piece = std::string_view(run.text).substr(p.begin, p.end - p.begin);
@@ -372,20 +251,15 @@ void WidgetRenderer::DrawText(const engine::Text& text, const Matrix4x4& world, 
       if (!r.texture) continue;
       Color col = run.hasColor ? Color(run.color.r, run.color.g, run.color.b, run.color.a * base.a) : base;
       // The piece's own ascent sits on the line's baseline; its texture keeps its pixel size.
-      float pieceTop = baseline + ascent(run.size) + r.raise / sy;
-      Rect q(x0 + p.x, pieceTop - r.height / sy, r.width / sx, r.height / sy);
+      float pieceTop = at.baseline + ascent(run.size) + r.raise / sy;
+      Rect q(at.left + p.x, pieceTop - r.height / sy, r.width / sx, r.height / sy);
       DrawQuad(r.texture, world, q, Rect(0, 0, 1, 1), ToSdl(col));
     }
-    caretX = x0 + line.width;
-    caretTop = top - gap / 2;
-    caretBottom = top - line.height + gap / 2;
-    top -= line.height;
   }
-  if (caret && std::fmod(now_, 2 * engine::InputField::kCaretBlink) < engine::InputField::kCaretBlink) {
+  if (caret && WidgetGeometry::CaretVisible(now_)) {
     Color cc = base;
     cc.a = std::max(cc.a, 0.8f);
-    float w = std::max(1.0f / sx, 2.0f / sx);
-    DrawQuad(nullptr, world, Rect(caretX, caretBottom, w, caretTop - caretBottom), Rect(0, 0, 1, 1), ToSdl(cc));
+    DrawQuad(nullptr, world, placement_.caret, Rect(0, 0, 1, 1), ToSdl(cc));
   }
 }
 

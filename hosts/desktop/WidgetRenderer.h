@@ -10,6 +10,7 @@
 #include "hosts/desktop/SpriteTextures.h"
 #include "hosts/desktop/TextLayout.h"
 #include "hosts/desktop/TextTextures.h"
+#include "hosts/desktop/WidgetGeometry.h"
 
 namespace engine {
 class Engine;
@@ -63,8 +64,6 @@ class WidgetRenderer {
   SDL_Vertex Vertex(const engine::Matrix4x4& world, engine::Vector2 local, SDL_Color color, float u, float v) const;
   void DrawQuad(SDL_Texture* texture, const engine::Matrix4x4& world, const engine::Rect& quad, const engine::Rect& uv,
                 SDL_Color color);
-  void DrawRadial(SDL_Texture* texture, const engine::Image& image, const engine::Matrix4x4& world,
-                  const engine::Rect& rect, SDL_Color color);
   // False (nothing pushed) when the rectangle lies outside the current clip.
   bool PushClip(const engine::Matrix4x4& world, const engine::Rect& rect);
   void PopClip();
@@ -89,7 +88,8 @@ class WidgetRenderer {
   const engine::Text* caretText_ = nullptr;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
-  std::vector<float> stops_;
+  WidgetGeometry::ImageShape shape_;
+  WidgetGeometry::TextPlacement placement_;
   SDL_Texture* rawTexture_ = nullptr;
   int rawWidth_ = 0;
   int rawHeight_ = 0;

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <numbers>
 #include <string>
+#include <utility>
 
 #include <emscripten.h>
 
@@ -44,25 +43,6 @@ EM_JS(void, doda_web_canvas_push_clip, (const float* points, int count), {
 });
 EM_JS(void, doda_web_canvas_pop_clip, (), { DodaWeb.popClip(); });
 EM_JS(int, doda_web_pictures_loaded, (), { return DodaWeb.picturesLoaded; });
-
-namespace {
-
-constexpr double kCaretBlink = 0.5;
-
-float ColumnLength(const Matrix4x4& m, int c) { return std::hypot(m.m[0][c], m.m[1][c]); }
-
-// Where a ray from c in direction (dx, dy) leaves the rectangle (c inside or on its border).
-Vector2 Exit(const Rect& r, Vector2 c, float dx, float dy) {
-  float t = std::numeric_limits<float>::infinity();
-  if (dx > 1e-6f) t = std::min(t, (r.xMax() - c.x) / dx);
-  if (dx < -1e-6f) t = std::min(t, (r.xMin() - c.x) / dx);
-  if (dy > 1e-6f) t = std::min(t, (r.yMax() - c.y) / dy);
-  if (dy < -1e-6f) t = std::min(t, (r.yMin() - c.y) / dy);
-  if (!std::isfinite(t) || t < 0) t = 0;
-  return {c.x + dx * t, c.y + dy * t};
-}
-
-}  // namespace
 
 CanvasRenderer::CanvasRenderer(const CanvasFontMetrics& metrics) : metrics_(metrics) {
   tops_.reserve(16);
@@ -129,7 +109,7 @@ void CanvasRenderer::Walk(engine::Engine& engine, const PhoneLayout& layout, dou
 
 void CanvasRenderer::DrawNode(Node& node, const Matrix4x4& parentWorld, const Rect& parentRect) {
   if (!node.activeSelf()) return;
-  const engine::RectTransform& rt = node.rect();
+  const engine::RectTransform& rt = std::as_const(node).rect();
   Rect rect = rt.RectIn(parentRect);
   Matrix4x4 world = parentWorld * rt.LocalMatrixIn(parentRect);
   bool clips = false;
@@ -180,113 +160,26 @@ void CanvasRenderer::Quad(const std::string* picture, const Matrix4x4& world, co
 }
 
 void CanvasRenderer::DrawImage(const Image& image, const Matrix4x4& world, const Rect& rect) {
-  Color c = image.drawnColor();
-  if (c.a <= 0.002f || rect.width <= 0 || rect.height <= 0) return;
-  Rect r = rect;
-  const engine::Sprite* sprite = image.sprite();
-  if (sprite && image.preserveAspect && sprite->size.x > 0 && sprite->size.y > 0) {
-    float aspect = sprite->size.x / sprite->size.y;
-    if (r.width / r.height > aspect) {
-      float w = r.height * aspect;
-      r = Rect(r.x + (r.width - w) / 2, r.y, w, r.height);
-    } else {
-      float h = r.width / aspect;
-      r = Rect(r.x, r.y + (r.height - h) / 2, r.width, h);
-    }
-  }
-  const std::string* picture = sprite ? &sprite->path : nullptr;
-  if (image.type != Image::Type::Filled) {
-    Quad(picture, world, r, Rect(0, 0, 1, 1), c);
+  WidgetGeometry::ShapeImage(image, rect, shape_);
+  if (shape_.kind == WidgetGeometry::ImageShape::Kind::None) return;
+  const std::string* picture = image.sprite() ? &image.sprite()->path : nullptr;
+  const Color c = image.drawnColor();
+  if (shape_.kind == WidgetGeometry::ImageShape::Kind::Quad) {
+    Quad(picture, world, shape_.quad, shape_.uv, c);
     return;
   }
-  float a = std::clamp(image.fillAmount(), 0.0f, 1.0f);
-  if (a <= 0) return;
-  switch (image.fillMethod) {
-    case Image::FillMethod::Horizontal: {
-      float w = r.width * a;
-      if (image.fillOrigin == 1) {
-        Quad(picture, world, Rect(r.xMax() - w, r.y, w, r.height), Rect(1 - a, 0, a, 1), c);
-      } else {
-        Quad(picture, world, Rect(r.x, r.y, w, r.height), Rect(0, 0, a, 1), c);
-      }
-      break;
-    }
-    case Image::FillMethod::Vertical: {
-      float h = r.height * a;
-      if (image.fillOrigin == 1) {
-        Quad(picture, world, Rect(r.x, r.yMax() - h, r.width, h), Rect(0, 0, 1, a), c);
-      } else {
-        Quad(picture, world, Rect(r.x, r.y, r.width, h), Rect(0, 1 - a, 1, a), c);
-      }
-      break;
-    }
-    default:
-      if (a >= 1) {
-        Quad(picture, world, r, Rect(0, 0, 1, 1), c);
-      } else {
-        DrawRadial(image, world, r, picture, c);
-      }
-  }
-}
-
-// The pie of a radial fill (the desktop's sweep: Radial360 about the middle, Radial180 about
-// an edge's middle, Radial90 about a corner) becomes a clip polygon over the whole picture.
-void CanvasRenderer::DrawRadial(const Image& image, const Matrix4x4& world, const Rect& r, const std::string* picture,
-                                const Color& color) {
-  constexpr float pi = std::numbers::pi_v<float>;
-  int origin = std::clamp(image.fillOrigin, 0, 3);
-  Vector2 c = r.center();
-  float start = 0, sweep = 0;
-  switch (image.fillMethod) {
-    case Image::FillMethod::Radial90: {
-      const Vector2 corners[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
-      const float starts[4] = {pi / 2, 0, -pi / 2, pi};
-      c = corners[origin];
-      start = starts[origin];
-      sweep = pi / 2;
-      break;
-    }
-    case Image::FillMethod::Radial180: {
-      const Vector2 edges[4] = {{c.x, r.yMin()}, {r.xMin(), c.y}, {c.x, r.yMax()}, {r.xMax(), c.y}};
-      const float starts[4] = {pi, pi / 2, 0, -pi / 2};
-      c = edges[origin];
-      start = starts[origin];
-      sweep = pi;
-      break;
-    }
-    default: {
-      const float starts[4] = {-pi / 2, 0, pi / 2, pi};
-      start = starts[origin];
-      sweep = 2 * pi;
-    }
-  }
-  float dir = image.fillClockwise ? -1.0f : 1.0f;
-  float total = sweep * image.fillAmount();
-  stops_.assign({0.0f, 1.0f});
-  const Vector2 corners[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
-  for (const Vector2& k : corners) {
-    float dx = k.x - c.x, dy = k.y - c.y;
-    if (std::abs(dx) < 1e-4f && std::abs(dy) < 1e-4f) continue;
-    float d = std::fmod((std::atan2(dy, dx) - start) * dir, 2 * pi);
-    if (d < 0) d += 2 * pi;
-    float t = d / total;
-    if (t > 0 && t < 1) stops_.push_back(t);
-  }
-  std::sort(stops_.begin(), stops_.end());
+  // The pie becomes a clip polygon over the whole picture.
   points_.clear();
-  Vector2 cd = ToDrawable(world, c);
-  points_.insert(points_.end(), {cd.x, cd.y});
-  for (float t : stops_) {
-    float angle = start + dir * total * t;
-    Vector2 p = ToDrawable(world, Exit(r, c, std::cos(angle), std::sin(angle)));
-    points_.insert(points_.end(), {p.x, p.y});
+  for (Vector2 p : shape_.pie) {
+    Vector2 d = ToDrawable(world, p);
+    points_.insert(points_.end(), {d.x, d.y});
   }
   if (hashOnly_) {
     Mix(points_.data(), points_.size() * sizeof(float));
   } else {
     doda_web_canvas_push_clip(points_.data(), static_cast<int>(points_.size() / 2));
   }
-  Quad(picture, world, r, Rect(0, 0, 1, 1), color);
+  Quad(picture, world, shape_.picture, Rect(0, 0, 1, 1), c);
   if (!hashOnly_) doda_web_canvas_pop_clip();
 }
 
@@ -295,19 +188,13 @@ void CanvasRenderer::DrawText(const engine::Text& text, const Matrix4x4& world, 
   if (base.a <= 0.002f && !caret) return;
   const auto& runs = text.runs();
   layout_.Build(runs, rect.width, text.wordWrap, text.fontSize, text.lineSpacing, metrics_);
-  float sx = ColumnLength(world, 0), sy = ColumnLength(world, 1);
+  float sx = WidgetGeometry::AxisScale(world, 0), sy = WidgetGeometry::AxisScale(world, 1);
   if (sx <= 0 || sy <= 0) return;
-  int row = static_cast<int>(text.alignment) / 3, column = static_cast<int>(text.alignment) % 3;
-  float top = rect.yMax();
-  if (row == 1) top = rect.yMax() - (rect.height - layout_.height()) / 2;
-  if (row == 2) top = rect.yMin() + layout_.height();
-  float caretX = rect.x, caretTop = top, caretBottom = top - metrics_.LineHeight(text.fontSize);
-  for (const TextLayout::Line& line : layout_.lines()) {
-    float x0 = rect.x;
-    if (column == 1) x0 = rect.x + (rect.width - line.width) / 2;
-    if (column == 2) x0 = rect.xMax() - line.width;
-    float gap = line.height - metrics_.LineHeight(line.size);
-    float baseline = top - gap / 2 - metrics_.Ascent(line.size);
+  WidgetGeometry::PlaceText(layout_, text.alignment, rect, text.fontSize, metrics_,
+                            [this](float size) { return metrics_.Ascent(size); }, 2.0f / sx, placement_);
+  for (std::size_t i = 0; i < layout_.lines().size(); ++i) {
+    const TextLayout::Line& line = layout_.lines()[i];
+    const float x0 = placement_.lines[i].left, baseline = placement_.lines[i].baseline;
     for (const TextLayout::Piece& p : line.pieces) {
       const engine::TextRun& run = runs[p.run];
       std::string_view piece = std::string_view(run.text).substr(p.begin, p.end - p.begin);
@@ -333,15 +220,11 @@ void CanvasRenderer::DrawText(const engine::Text& text, const Matrix4x4& world, 
       doda_web_canvas_text(piece.data(), static_cast<int>(piece.size()), pixels, run.bold, run.italic, m.a, m.b, m.c,
                            m.d, m.e, m.f, col.r, col.g, col.b, col.a);
     }
-    caretX = x0 + line.width;
-    caretTop = top - gap / 2;
-    caretBottom = top - line.height + gap / 2;
-    top -= line.height;
   }
-  if (caret && std::fmod(now_, 2 * kCaretBlink) < kCaretBlink) {
+  if (caret && WidgetGeometry::CaretVisible(now_)) {
     Color cc = base;
     cc.a = std::max(cc.a, 0.8f);
-    Quad(nullptr, world, Rect(caretX, caretBottom, 2.0f / sx, caretTop - caretBottom), Rect(0, 0, 1, 1), cc);
+    Quad(nullptr, world, placement_.caret, Rect(0, 0, 1, 1), cc);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Vector2.h"
 #include "hosts/desktop/PhoneLayout.h"
 #include "hosts/desktop/TextLayout.h"
+#include "hosts/desktop/WidgetGeometry.h"
 
 namespace engine {
 struct Color;
@@ -50,8 +51,6 @@ class CanvasRenderer {
   void DrawNode(engine::Node& node, const engine::Matrix4x4& parentWorld, const engine::Rect& parentRect);
   void DrawImage(const engine::Image& image, const engine::Matrix4x4& world, const engine::Rect& rect);
   void DrawText(const engine::Text& text, const engine::Matrix4x4& world, const engine::Rect& rect, bool caret);
-  void DrawRadial(const engine::Image& image, const engine::Matrix4x4& world, const engine::Rect& r,
-                  const std::string* picture, const engine::Color& color);
   engine::Vector2 ToDrawable(const engine::Matrix4x4& world, engine::Vector2 local) const;
   Affine Map(const engine::Matrix4x4& world, const engine::Rect& quad) const;
   // A quad of a picture (nullptr: a plain fill); uv in the picture's unit square, v downwards.
@@ -73,5 +72,6 @@ class CanvasRenderer {
   std::vector<const engine::Node*> viewports_;
   const engine::Text* caretText_ = nullptr;
   std::vector<float> points_;
-  std::vector<float> stops_;
+  WidgetGeometry::ImageShape shape_;
+  WidgetGeometry::TextPlacement placement_;
 };

@@ -10,8 +10,8 @@
 // The BLE radio of a browser: Web Bluetooth. A scan asks the browser for the toy (by its name
 // or its service) with the browser's device chooser; browsers show it only in answer to a
 // tap, so a scan started without one waits for the next tap on the page (on the pairing
-// screen, its connect button). A device this page was allowed before is found again without
-// the chooser (navigator.bluetooth.getDevices, where the browser has it). Connecting opens its
+// screen, its connect button). A device chosen since the page opened is found again without
+// the chooser, and so is one of an earlier visit where the browser has navigator.bluetooth.getDevices. Connecting opens its
 // GATT server and discovers its services and characteristics; notifications come from
 // startNotifications; writes go one at a time, without response where the characteristic
 // allows it and the caller asks for it; a lost link is the device's gattserverdisconnected.

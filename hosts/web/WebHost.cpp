@@ -83,13 +83,15 @@ std::string KeyName(const std::string& key) {
 
 WebHost* WebHost::instance() { return gHost; }
 
-WebHost::WebHost(const std::string& toy)
+WebHost::WebHost(const std::string& toy, std::optional<uint32_t> seed)
     : console_(std::make_unique<WebConsole>()), deviceInfo_(BrowserDevice()) {
   gHost = this;
   engine::Debug::SetOutput(console_.get());
   engine::Resources::SetRoot("/assets");
   prefs_ = std::make_unique<WebPreferenceStore>("doda.preferences");
-  engine::Random::InitState(static_cast<uint32_t>(emscripten_get_now()));
+  // A page is seeded from the clock unless it asks for a seed (runs repeatable as on the other hosts).
+  const uint32_t seedValue = seed ? *seed : static_cast<uint32_t>(emscripten_get_now());
+  engine::Random::InitState(seedValue);
   engine::PlayerPrefs::SetBackend(prefs_.get());
   engine::SystemInfo::SetBackend(&deviceInfo_);
   engine::Devices::SetWallClock(&wallClock_);
@@ -109,7 +111,7 @@ WebHost::WebHost(const std::string& toy)
   engine::Devices::SetMovie(movie_.get());
   if (toy == "sim") {
     VirtualToy::Settings settings;
-    settings.seed = static_cast<uint32_t>(emscripten_get_now()) | 1u;
+    settings.seed = seed ? *seed : seedValue | 1u;
     radio_ = SimulatedBLECentral::InProcess(settings);
     radio_->SetLogSink([this](std::string_view line) { console_->Line(line); });
     radio_->SetToyLogSink([this](std::string_view line) { console_->Line(fmt::format("Toy: {}", line)); });

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,8 @@ class WebHost {
  public:
   enum class PointerPhase { Down = 0, Move = 1, Up = 2, Cancel = 3 };
 
-  // toy: "sim", "ble" or "none".
-  explicit WebHost(const std::string& toy);
+  // toy: "sim", "ble" or "none"; seed: of the app's and the virtual toy's random draws (none: the clock).
+  WebHost(const std::string& toy, std::optional<uint32_t> seed);
   ~WebHost();
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;

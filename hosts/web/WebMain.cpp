@@ -31,6 +31,11 @@ EM_JS(char*, doda_web_query_toy, (), {
   stringToUTF8(toy, at, size);
   return at;
 });
+// The seed of the random sources the page asks for (?seed=N, as the other hosts' --seed), or -1.
+EM_JS(double, doda_web_query_seed, (), {
+  var seed = new URLSearchParams(window.location.search).get("seed");
+  return seed !== null && /^[0-9]{1,10}$/.test(seed) && Number(seed) <= 4294967295 ? Number(seed) : -1;
+});
 EM_JS(void, doda_web_started, (const char* error), { DodaWeb.started(UTF8ToString(error)); });
 
 const char* Answer(std::string text) {
@@ -78,7 +83,8 @@ EMSCRIPTEN_KEEPALIVE void doda_web_movie_ended(int serial, int ok) {
 
 int main() {
   char* toy = doda_web_query_toy();
-  gHost = std::make_unique<WebHost>(toy);
+  const double seed = doda_web_query_seed();
+  gHost = std::make_unique<WebHost>(toy, seed < 0 ? std::nullopt : std::optional<uint32_t>(static_cast<uint32_t>(seed)));
   std::free(toy);
   doda_web_started(gHost->error().c_str());
   if (!gHost->error().empty()) return 1;

@@ -278,10 +278,12 @@ var DodaWeb = {
     scan: function (name, services) {
       var ble = DodaWeb.ble;
       ble.pendingScan = { name: name, services: services };
-      // A device this page was allowed before comes back without the chooser.
+      // A device this page was allowed before comes back without the chooser: one chosen since
+      // the page opened, or one of an earlier visit where the browser has getDevices.
+      var held = Object.keys(ble.devices).map(function (id) { return ble.devices[id]; });
       var known = navigator.bluetooth && navigator.bluetooth.getDevices ? navigator.bluetooth.getDevices() : Promise.resolve([]);
       known.then(function (list) {
-        var d = list.find(function (x) { return x.name === name; });
+        var d = held.concat(list).find(function (x) { return (x.name || x.dodaName) === name; });
         if (d && ble.pendingScan) {
           ble.pendingScan = null;
           ble.found(d, name);
@@ -314,6 +316,8 @@ var DodaWeb = {
     found: function (d, name) {
       var ble = DodaWeb.ble;
       ble.devices[d.id] = d;
+      // The name it was asked for by, where the browser gives it none.
+      d.dodaName = d.name || name;
       if (!d.dodaWatched) {
         d.dodaWatched = true;
         d.addEventListener("gattserverdisconnected", function () { ble.send(8, d.id, "link lost"); });
@@ -498,6 +502,8 @@ window.doda = {
   opened: DodaWeb.opened,
   // The bytes written to the toy over Web Bluetooth, as hex lines ("50 8D").
   bleWritten: DodaWeb.ble.written,
+  // The Bluetooth devices the page holds (chosen or found again), as the browser gave them.
+  bleDevices: function () { return Object.keys(DodaWeb.ble.devices).map(function (id) { return DodaWeb.ble.devices[id]; }); },
   toy: function (line) { return ccall("doda_web_toy_control", "string", ["string"], [line]); },
   state: function () { return ccall("doda_web_toy_state", "string", [], []); },
   authId: function () { return ccall("doda_web_auth_id", "string", [], []); },

@@ -1,110 +1,160 @@
 // The web build's Web Bluetooth radio in headless Chromium against the DevTools Bluetooth
-// emulation: a simulated central and a peripheral with the toy's name, service and
-// characteristics. The page asks for the toy at a tap, the device chooser picks it, the app
-// connects, discovers and subscribes, and every byte it writes is one of its own "Tx:" lines,
-// with the write type the characteristic allows; a dropped link is seen and the app finds the
-// toy again without a chooser. (The emulation cannot send notifications, so the toy's answers
-// and the roads after the authentication check are the virtual toy's test.)
-// Not in the suite yet: Chromium 150-156 as Debian ships it closes the browser at
-// BluetoothEmulation.simulateAdvertisement, so the chooser never lists the peripheral.
-// Usage: node ble-emulation.js SITE_DIR
+// emulation, with the virtual toy (a doda-toy process) answering for the simulated peripheral
+// (toy-peripheral.js). The roads: pairing (the chooser at a tap lists the advertising toy;
+// connect, discover, subscribe, the authentication check refused, the toy's accept), the
+// premade prank armed and started, and a link the toy drops recovered without a new chooser.
+// Every byte the peripheral receives is one of the app's "Tx:" lines, without response on the
+// write characteristic, and the commands written are the ones the headless host writes on the
+// same road with the same seed (ble-roads.doda; keep-alives and mode requests, which a timer
+// repeats, left out).
+// Usage: node ble-emulation.js SITE_DIR NATIVE_BUILD_DIR
+const { execFileSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
 const { serve, chromiumArgs, waitLine } = require("./harness");
+const { ToyPeripheral, kAddress, kWrite } = require("./toy-peripheral");
 
-const kService = "7cd80aa0-b9ec-42cb-9ace-10389f7e2576";
-const kWrite = "7cd801b0-b9ec-42cb-9ace-10389f7e2576";
-const kNotify = "7cd802b0-b9ec-42cb-9ace-10389f7e2576";
-const kAddress = "09:09:09:09:09:01";
+// The headless road's phone id, so that the authentication bytes are the same.
+const kDeviceId = "01234567-89ab-cdef-0123-456789abcdef";
+// Lines a timer repeats (keep-alives, the mode watch): how many there are depends on the clock.
+const kTimed = new Set(["50 8D", "50 8C", "1A"]);
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The commands the headless host writes on the same road, on its virtual clock.
+function headlessCommands(native) {
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), "doda-headless-"));
+  try {
+    const out = execFileSync(path.join(native, "apps/doda/doda"),
+                             ["--headless", "--script", path.join(__dirname, "ble-roads.doda"), "--data-dir", data, "--seed", "1"],
+                             { cwd: __dirname, encoding: "utf8", maxBuffer: 64 << 20 });
+    return out.split("\n").filter((l) => l.startsWith("Tx: ")).map((l) => l.slice(4).trim());
+  } finally {
+    fs.rmSync(data, { recursive: true, force: true });
+  }
+}
 
 async function main() {
   const site = path.resolve(process.argv[2]);
+  const native = path.resolve(process.argv[3] || path.join(__dirname, "../../build"));
+  const expected = headlessCommands(native).filter((hex) => !kTimed.has(hex));
   const server = await serve(site);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "doda-chromium-"));
   const browser = await puppeteer.launch({
     executablePath: process.env.DODA_CHROMIUM || "/usr/bin/chromium", headless: true,
-    args: chromiumArgs(profile).concat(["--enable-features=WebBluetooth", "--enable-experimental-web-platform-features"]),
+    args: chromiumArgs(profile).concat(["--enable-features=WebBluetooth"]),
   });
+  const cdp = await browser.target().createCDPSession();
+  const toy = new ToyPeripheral(path.join(native, "apps/doda-toy/doda-toy"), cdp);
   let step = "start";
   const page = await browser.newPage();
   try {
-    // The emulation lives on the browser target.
-    const cdp = await browser.target().createCDPSession();
-    step = "BluetoothEmulation.enable";
-    await cdp.send("BluetoothEmulation.enable", { state: "powered-on", leSupported: true });
-    await cdp.send("BluetoothEmulation.simulatePreconnectedPeripheral",
-                   { address: kAddress, name: "TarrowBLE", manufacturerData: [], knownServiceUuids: [kService] });
-    const { serviceId } = await cdp.send("BluetoothEmulation.addService", { address: kAddress, serviceUuid: kService });
-    const { characteristicId: writeId } = await cdp.send("BluetoothEmulation.addCharacteristic",
-      { serviceId, characteristicUuid: kWrite, properties: { writeWithoutResponse: true } });
-    const { characteristicId: notifyId } = await cdp.send("BluetoothEmulation.addCharacteristic",
-      { serviceId, characteristicUuid: kNotify, properties: { notify: true } });
-    const connections = [];
-    const writes = [];
-    cdp.on("BluetoothEmulation.gattOperationReceived", (e) => {
-      if (e.type === "connection") connections.push(e.address);
-      cdp.send("BluetoothEmulation.simulateGATTOperationResponse", { address: e.address, type: e.type, code: 0 }).catch(() => {});
-    });
-    cdp.on("BluetoothEmulation.characteristicOperationReceived", (e) => {
-      if (e.type === "write") {
-        const hex = Array.from(Buffer.from(e.data || "", "base64")).map((x) => x.toString(16).toUpperCase().padStart(2, "0")).join(" ");
-        writes.push({ id: e.characteristicId, hex, writeType: e.writeType });
-        if (e.writeType === "write-without-response") return;
-      }
-      cdp.send("BluetoothEmulation.simulateCharacteristicOperationResponse",
-               { characteristicId: e.characteristicId, type: e.type, code: 0 }).catch(() => {});
-    });
-
+    await toy.start();
+    toy.attach(page);
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(e.message));
+    await page.evaluateOnNewDocument((id) => localStorage.setItem("doda.device", id), kDeviceId);
     await page.setViewport({ width: 540, height: 960 });
-    await page.goto(`http://127.0.0.1:${server.address().port}/?toy=ble`);
-    await waitLine(page, "Web: first frame drawn", 20);
-    let at = await waitLine(page, "the device chooser opens at the next tap", 30);
+    await page.goto(`http://127.0.0.1:${server.address().port}/?toy=ble&seed=1`);
 
-    step = "the device chooser";
-    const prompt = page.waitForDevicePrompt({ timeout: 10000 });
-    await page.mouse.click(270, 480);
-    const chooser = await prompt;
-    // The chooser lists the simulated peripheral once it is seen advertising.
-    await cdp.send("BluetoothEmulation.simulateAdvertisement",
-                   { entry: { deviceAddress: kAddress, rssi: -50, scanRecord: { name: "TarrowBLE", uuids: [kService] } } })
-      .catch((e) => console.error(`advertisement: ${e.message} (connected: ${browser.isConnected()})`));
-    const device = await chooser.waitForDevice((d) => d.name === "TarrowBLE", { timeout: 10000 });
-    await chooser.select(device);
+    async function until(text, seconds, from) {
+      step = `until "${text}"`;
+      if (toy.error) throw toy.error;
+      return waitLine(page, text, seconds, from);
+    }
+    async function tap(what, seconds = 5) {
+      step = `tap ${what}`;
+      const at = await page.waitForFunction((w) => window.doda && window.doda.locate(w), { timeout: seconds * 1000, polling: 100 }, what);
+      const p = await at.jsonValue();
+      await page.mouse.click(p.x, p.y);
+    }
 
-    step = "connect, discover, subscribe";
-    at = await waitLine(page, "Web Bluetooth: found TarrowBLE", 10, at);
-    at = await waitLine(page, "BLEManager/SubscribeCharacteristics _isConnected=True", 10, at);
-    at = await waitLine(page, "Tx: 04 00 ", 5, at);
-    await new Promise((r) => setTimeout(r, 500));
+    // Pairing: the chooser at the tap lists the toy; the app connects, subscribes, is refused,
+    // asks the toy to accept it, and the toy's accept control accepts.
+    await until("Web: first frame drawn", 20);
+    let at = await until("the device chooser opens at the next tap", 30);
+    // The tap lands on the pairing screen's scanning panel once it shows (earlier, the screen
+    // before it may still be under the finger).
+    await until("PAIR STATE:SCANNING_STATE", 10, at);
+    let chooser = null;
+    // A browser that refuses the chooser at a tap leaves the scan waiting for the next one.
+    for (let tries = 1; !chooser; tries++) {
+      step = `the device chooser (tap ${tries})`;
+      const prompt = page.waitForDevicePrompt({ timeout: 10000 });
+      const refused = waitLine(page, "Web Bluetooth: no device chosen", 10, at).then((i) => { at = i; return null; });
+      await tap("BLESettings.PanelScanning");
+      chooser = await Promise.race([prompt, refused]);
+      if (!chooser && tries === 3) throw new Error("the browser refused the device chooser at three taps");
+    }
+    await toy.advertise();
+    await chooser.select(await chooser.waitForDevice((d) => d.id === kAddress, { timeout: 10000 }));
+    at = await until("BLEManager/SubscribeCharacteristics _isConnected=True", 10, at);
+    at = await until("Rx: AUTHENTICATION_STATUS04 00 ", 10, at);
+    at = await until("PAIR STATE:AUTH_STATE", 5, at);
+    step = "the toy's pairing window";
+    await toy.waitLine("pairing window open for", 5000);
+    step = "the toy's accept";
+    await toy.control("accept");
+    at = await until("Rx: AUTHENTICATION_STATUS04 01 ", 5, at);
+    at = await until("PAIR STATE:DEVICE_CONNECTED", 5, at);
+    at = await until("Rx: INDICATE BATTERY LEVEL", 8, at);
+    await sleep(500);
+    await tap("BLESettings.ButtonDeviceConectedOK");
+    at = await until("A:CheckMode:True", 5, at);
+
+    // The premade prank: Make Me Do's first premade, armed, confirmed, started on the toy.
+    await sleep(800);
+    await tap("ButtonMakeMeDo");
+    await sleep(800);
+    await tap("MakeMeDo.PremadeRot");
+    at = await until("Tx: 17 00 1D 00 ", 5, at);
+    await sleep(800);
+    await tap("PrankDetail.ToggleActive");
+    await tap("DialogConfirm.ButtonYes");
+    at = await until("Tx: 81 01 03 30 2A 00 00 00 B4 ", 20, at);
+    await sleep(500);
+
+    // The toy drops the link: the app sees it, restarts, finds the remembered toy with no
+    // chooser and is let in again.
+    step = "the link dropped";
+    const connections = toy.connections;
+    let reprompted = false;
+    page.waitForDevicePrompt({ timeout: 15000 }).then(() => { reprompted = true; }, () => {});
+    await toy.control("drop");
+    at = await until("Web Bluetooth: link to", 5, at);
+    at = await until("PAIR STATE:DISCONNECTED_STATE", 5, at);
+    at = await until("BLEManager/SubscribeCharacteristics _isConnected=True", 15, at);
+    at = await until("Rx: AUTHENTICATION_STATUS04 01 ", 5, at);
+    at = await until("PAIR STATE:DEVICE_CONNECTED", 5, at);
+    await sleep(1000);
+    if (toy.connections <= connections) throw new Error("the app did not connect again after the link dropped");
+    if (reprompted) throw new Error("the device chooser opened again for the remembered toy");
 
     step = "the bytes written";
+    if (toy.error) throw toy.error;
     const tx = await page.evaluate(() => window.doda.lines.filter((l) => l.startsWith("Tx: ")).map((l) => l.slice(4).trim()));
-    const sent = writes.map((w) => w.hex);
-    if (!sent.length || sent.some((hex, i) => hex !== tx[i])) {
+    const sent = toy.writes.map((w) => w.hex);
+    if (sent.length !== tx.length || sent.some((hex, i) => hex !== tx[i])) {
       throw new Error(`written ${JSON.stringify(sent)} but the app's Tx lines are ${JSON.stringify(tx)}`);
     }
-    if (writes.some((w) => w.id !== writeId || w.writeType !== "write-without-response")) {
-      throw new Error(`writes not all without response on the write characteristic: ${JSON.stringify(writes)}`);
+    const odd = toy.writes.filter((w) => w.characteristic !== kWrite || w.writeType !== "write-without-response");
+    if (odd.length) throw new Error(`writes not without response on the write characteristic: ${JSON.stringify(odd)}`);
+    const commands = sent.filter((hex) => !kTimed.has(hex));
+    if (JSON.stringify(commands) !== JSON.stringify(expected)) {
+      throw new Error(`commands written ${JSON.stringify(commands)}, the headless host's ${JSON.stringify(expected)}`);
     }
-    void notifyId;
-
-    step = "the link dropped";
-    const before = connections.length;
-    await cdp.send("BluetoothEmulation.simulateGATTDisconnection", { address: kAddress });
-    at = await waitLine(page, "Web Bluetooth: link to", 10, at);
-    at = await waitLine(page, "Web Bluetooth: found TarrowBLE", 30, at);
-    await page.waitForFunction((n) => n, { timeout: 10000 }, true);
-    for (let i = 0; i < 100 && connections.length <= before; i++) await new Promise((r) => setTimeout(r, 100));
-    if (connections.length <= before) throw new Error("the app did not connect again after the link dropped");
-    console.log(`web bluetooth emulation: chooser, connection, ${sent.length} writes equal to the Tx lines, link loss recovered`);
+    if (errors.length) throw new Error("page errors: " + errors.join("; "));
+    console.log(`web bluetooth emulation: pairing, premade prank and a dropped link recovered; ${sent.length} writes ` +
+                `equal to the Tx lines (${commands.length} commands as the headless host's), ${toy.notified.length} answers of the toy`);
   } catch (e) {
-    const lines = await page.evaluate(() => (window.doda ? window.doda.lines.slice(-30) : [])).catch(() => []);
-    console.error(`web bluetooth emulation: failed at ${step}: ${e.message}\nlast log lines:\n${lines.join("\n")}`);
+    const lines = await page.evaluate(() => (window.doda ? window.doda.lines.slice(-60) : [])).catch(() => []);
+    console.error(`web bluetooth emulation: failed at ${step}: ${e.message}\nlast log lines:\n${lines.join("\n")}` +
+                  `\nthe toy's last lines:\n${toy.toyLines.slice(-15).join("\n")}`);
     process.exitCode = 1;
   } finally {
     await browser.close();
+    await toy.stop();
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The browser tests of the web build: builds it (scripts/web) and drives it in headless
-# Chromium (the virtual toy's roads, the Web Bluetooth chooser). Skipped (exit 77) with the reason when emscripten, Chromium or Node.js is missing.
+# Chromium (the virtual toy's roads, the Web Bluetooth chooser, Web Bluetooth against the
+# DevTools Bluetooth emulation with a doda-toy process behind it). Skipped (exit 77) with the reason when emscripten, Chromium or Node.js is missing.
 # Usage: run.sh NATIVE_BUILD_DIR
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -23,8 +24,11 @@ if ! DODA_BUILD_DIR="$native" "$root/scripts/web" >"$out/build.log" 2>&1; then
   echo "web tests: the web build failed" >&2
   exit 1
 fi
+# The emulated peripheral's toy and the headless run it is compared with are the native build's.
+cmake --build "$native" --target doda doda-toy >"$out/native.log" 2>&1 || { tail -40 "$out/native.log"; exit 1; }
 site="${DODA_WEB_BUILD_DIR:-$root/build-web}/site"
 export DODA_CHROMIUM="$chromium"
 node "$here/sim-roads.js" "$site" "$out"
 node "$here/ble-chooser.js" "$site"
+node "$here/ble-emulation.js" "$site" "$native"
 rm -rf "$out"
