@@ -4,47 +4,17 @@
 
 #include "bench/AllocationCounter.h"
 
-#include <filesystem>
-#include <memory>
-#include <string_view>
-
-#include "engine/audio/HeadlessAudioOutput.h"
-#include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
-#include "engine/core/FixedStepClock.h"
-#include "engine/devices/Devices.h"
-#include "game/AppComposition.h"
+#include "bench/QuietMainScene.h"
 #include "engine/core/Node.h"
 #include "game/ui/UIManager.h"
 
 namespace {
 
-struct Quiet : engine::ILogOutput {
-  void Write(engine::LogType, std::string_view) override {}
-};
-
 void BM_MainSceneIdleFrameOnHome(benchmark::State& state) {
-  Quiet quiet;
-  engine::HeadlessAudioOutput audio;
-  // Unplugs the log and the audio output and forgets the app's state on every way out.
-  struct Plugged {
-    Plugged(Quiet& q, engine::HeadlessAudioOutput& a) {
-      engine::Debug::SetOutput(&q);
-      engine::Devices::SetAudio(&a);
-    }
-    ~Plugged() {
-      AppComposition::Reset();
-      engine::Devices::SetAudio(nullptr);
-      engine::Debug::SetOutput(nullptr);
-    }
-  } plugged(quiet, audio);
   {
-    engine::Engine engine(std::make_unique<engine::FixedStepClock>(1.0 / 60.0));
-    const char* source = std::getenv("DODA_SOURCE_DIR");
-    AppComposition app(engine, (source ? std::filesystem::path(source) : std::filesystem::path(__FILE__).parent_path().parent_path()) / "assets");
-    engine.LoadScene("main");
-    engine.RunFor(8);  // logo and loading
-    if (!UIManager::HasInstance()) {
+    bench::QuietMainScene scene;
+    engine::Engine& engine = scene.engine();
+    if (!scene.loaded()) {
       state.SkipWithError("the main scene did not load");
       return;
     }
