@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Debug.h"
+
 namespace devices {
 
 std::vector<std::filesystem::path> PluginLibrary::SearchPath() {
@@ -59,6 +61,12 @@ PluginLibrary::Result PluginLibrary::Open(std::string_view fileName, std::string
   result.status = Status::NotFound;
   result.error = fmt::format("{} not found (searched {})", fileName, searched.empty() ? "nowhere" : searched);
   return result;
+}
+
+void PluginLibrary::ForwardLog(engine::LogType type, std::string_view message) { engine::Debug::Write(type, message); }
+
+std::string PluginLibrary::OtherBuildError(const std::filesystem::path& file) {
+  return fmt::format("{} is from another build of the app", file.string());
 }
 
 }  // namespace devices

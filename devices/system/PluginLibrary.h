@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/system/PluginHost.h"
+
 namespace devices {
 
 // A shared library of the app's own that is loaded only when it is first needed (the desktop
@@ -42,6 +44,48 @@ class PluginLibrary {
   // Opens the first file named fileName in folders and looks up its C entry point.
   static Result Open(std::string_view fileName, std::string_view entry,
                      const std::vector<std::filesystem::path>& folders);
+
+  // What a plugin offers the program (a structure of type Api with its version and size), as
+  // loaded and checked by OpenOffer.
+  template <class Api>
+  struct Offer {
+    // The plugin's offer; nullptr when it could not be loaded.
+    const Api* api = nullptr;
+    Status status = Status::NotFound;
+    // The plugin's file (the last one tried when it could not be loaded).
+    std::filesystem::path file;
+    // Why it could not be loaded (empty when it was).
+    std::string error;
+  };
+
+  // Opens fileName, calls its entry Api::kEntry with a host of Api's version whose log lines go
+  // to the program's log, and checks that the offer it answers with is of the same build.
+  template <class Api>
+  static Offer<Api> OpenOffer(std::string_view fileName, const std::vector<std::filesystem::path>& folders) {
+    Offer<Api> offer;
+    Result library = Open(fileName, Api::kEntry, folders);
+    offer.status = library.status;
+    offer.file = library.file;
+    if (!library.ok()) {
+      offer.error = library.error;
+      return offer;
+    }
+    static const PluginHost host{Api::kVersion, sizeof(Api), &ForwardLog};
+    using Entry = const Api* (*)(const PluginHost*);
+    const Api* api = reinterpret_cast<Entry>(library.entry)(&host);
+    if (!api || api->version != Api::kVersion || api->size != sizeof(Api)) {
+      offer.status = Status::IncompatibleVersion;
+      offer.error = OtherBuildError(library.file);
+      return offer;
+    }
+    offer.api = api;
+    return offer;
+  }
+
+ private:
+  // Where a plugin's log lines go: the program's log.
+  static void ForwardLog(engine::LogType type, std::string_view message);
+  static std::string OtherBuildError(const std::filesystem::path& file);
 };
 
 }  // namespace devices

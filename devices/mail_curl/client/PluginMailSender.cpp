@@ -7,12 +7,6 @@
 
 namespace devices {
 
-namespace {
-
-void ForwardLog(engine::LogType type, std::string_view message) { engine::Debug::Write(type, message); }
-
-}  // namespace
-
 PluginMailSender::PluginMailSender(Source plugin) : plugin_(std::move(plugin)) {}
 
 PluginMailSender::~PluginMailSender() = default;
@@ -27,22 +21,7 @@ const PluginMailSender::Loaded& PluginMailSender::Get() {
 }
 
 PluginMailSender::Loaded PluginMailSender::Load(const std::vector<std::filesystem::path>& folders) {
-  Loaded loaded;
-  PluginLibrary::Result library = PluginLibrary::Open(MailPluginApi::kFileName, MailPluginApi::kEntry, folders);
-  loaded.status = library.status;
-  if (!library.ok()) {
-    loaded.error = library.error;
-    return loaded;
-  }
-  static const PluginHost host{MailPluginApi::kVersion, sizeof(MailPluginApi), &ForwardLog};
-  const MailPluginApi* api = reinterpret_cast<MailPluginEntry>(library.entry)(&host);
-  if (!api || api->version != MailPluginApi::kVersion || api->size != sizeof(MailPluginApi)) {
-    loaded.status = PluginLibrary::Status::IncompatibleVersion;
-    loaded.error = fmt::format("{} is from another build of the app", library.file.string());
-    return loaded;
-  }
-  loaded.api = api;
-  return loaded;
+  return PluginLibrary::OpenOffer<MailPluginApi>(MailPluginApi::kFileName, folders);
 }
 
 void PluginMailSender::Send(const engine::MailServer& server, const engine::MailMessage& message, Done done) {

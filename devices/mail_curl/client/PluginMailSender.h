@@ -22,11 +22,7 @@ namespace devices {
 // ending: in a host-event phase, never from inside Send.
 class PluginMailSender : public engine::IMailSender {
  public:
-  struct Loaded {
-    const MailPluginApi* api = nullptr;
-    PluginLibrary::Status status = PluginLibrary::Status::NotFound;
-    std::string error;
-  };
+  using Loaded = PluginLibrary::Offer<MailPluginApi>;
   using Source = std::function<const Loaded&()>;
 
   explicit PluginMailSender(Source plugin = Get);

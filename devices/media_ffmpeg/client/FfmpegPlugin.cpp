@@ -8,8 +8,6 @@ namespace devices {
 
 namespace {
 
-void ForwardLog(engine::LogType type, std::string_view message) { engine::Debug::Write(type, message); }
-
 FfmpegPlugin::Loaded LoadLogged(std::string_view fileName) {
   FfmpegPlugin::Loaded l = FfmpegPlugin::Load(PluginLibrary::SearchPath(), fileName);
   if (l.api) {
@@ -33,24 +31,7 @@ const FfmpegPlugin::Loaded& FfmpegPlugin::GetCamera() {
 }
 
 FfmpegPlugin::Loaded FfmpegPlugin::Load(const std::vector<std::filesystem::path>& folders, std::string_view fileName) {
-  Loaded loaded;
-  PluginLibrary::Result library = PluginLibrary::Open(fileName, FfmpegPluginApi::kEntry, folders);
-  loaded.status = library.status;
-  loaded.file = library.file;
-  if (!library.ok()) {
-    loaded.error = library.error;
-    return loaded;
-  }
-  static const PluginHost host{FfmpegPluginApi::kVersion, sizeof(FfmpegPluginApi), &ForwardLog};
-  auto entry = reinterpret_cast<FfmpegPluginEntry>(library.entry);
-  const FfmpegPluginApi* api = entry(&host);
-  if (!api || api->version != FfmpegPluginApi::kVersion || api->size != sizeof(FfmpegPluginApi)) {
-    loaded.status = PluginLibrary::Status::IncompatibleVersion;
-    loaded.error = fmt::format("{} is from another build of the app", library.file.string());
-    return loaded;
-  }
-  loaded.api = api;
-  return loaded;
+  return PluginLibrary::OpenOffer<FfmpegPluginApi>(fileName, folders);
 }
 
 }  // namespace devices

@@ -13,15 +13,7 @@ namespace devices {
 // The FFmpeg plugins as the program sees them: each loaded on first use, once per process.
 class FfmpegPlugin {
  public:
-  struct Loaded {
-    // The plugin's offer; nullptr when it could not be loaded.
-    const FfmpegPluginApi* api = nullptr;
-    PluginLibrary::Status status = PluginLibrary::Status::NotFound;
-    // The plugin's file (the last one tried when it could not be loaded).
-    std::filesystem::path file;
-    // Why it could not be loaded (empty when it was).
-    std::string error;
-  };
+  using Loaded = PluginLibrary::Offer<FfmpegPluginApi>;
   // Where a backend gets the plugin from (tests hand in one that fails).
   using Source = std::function<const Loaded&()>;
 
