@@ -48,32 +48,12 @@ WidgetRenderer::~WidgetRenderer() {
 }
 
 void WidgetRenderer::Draw(engine::Engine& engine, const PhoneLayout& layout, double now) {
-  hashOnly_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   Walk(engine, layout, now);
 }
 
-uint64_t WidgetRenderer::Signature(engine::Engine& engine, const PhoneLayout& layout, double now) {
-  hashOnly_ = true;
-  hash_ = 1469598103934665603ull;
-  Walk(engine, layout, now);
-  hashOnly_ = false;
-  return hash_;
-}
-
-void WidgetRenderer::Mix(const void* data, std::size_t size) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < size; ++i) hash_ = (hash_ ^ p[i]) * 1099511628211ull;
-}
-
 void WidgetRenderer::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
                               int indexCount) {
-  if (hashOnly_) {
-    Mix(&texture, sizeof texture);
-    Mix(vertices, sizeof(SDL_Vertex) * count);
-    Mix(indices, sizeof(int) * indexCount);
-    return;
-  }
   SDL_RenderGeometry(renderer_, texture, vertices, count, indices, indexCount);
 }
 
@@ -110,12 +90,12 @@ void WidgetRenderer::Walk(engine::Engine& engine, const PhoneLayout& layout, dou
   clips_.clear();
   clips_.push_back(SDL_Rect{static_cast<int>(phone.x), static_cast<int>(phone.y), static_cast<int>(phone.width),
                             static_cast<int>(phone.height)});
-  if (!hashOnly_) SDL_RenderSetClipRect(renderer_, &clips_.back());
+  SDL_RenderSetClipRect(renderer_, &clips_.back());
   viewports_.clear();
   Vector2 screen = engine::RectTransform::screenSize();
   Rect rootRect(0, 0, screen.x, screen.y);
   for (const Top& t : tops_) DrawNode(*t.node, Matrix4x4::identity(), rootRect);
-  if (!hashOnly_) SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void WidgetRenderer::EndFrame() {
@@ -176,11 +156,7 @@ void WidgetRenderer::DrawRawImage(engine::RawImage& image, const Matrix4x4& worl
   if (!image.camera || c.a <= 0.002f || rect.width <= 0 || rect.height <= 0) return;
   engine::CameraFrame frame = image.camera->frame();
   if (!frame.rgba) return;
-  if (hashOnly_) {
-    // A new camera picture is a change on screen.
-    Mix(&frame.serial, sizeof frame.serial);
-    Mix(&image.uvRect, sizeof image.uvRect);
-  } else if (frame.serial != rawSerial_ || !rawTexture_) {
+  if (frame.serial != rawSerial_ || !rawTexture_) {
     if (!rawTexture_ || rawWidth_ != frame.width || rawHeight_ != frame.height) {
       if (rawTexture_) SDL_DestroyTexture(rawTexture_);
       rawTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.width,
@@ -276,19 +252,11 @@ bool WidgetRenderer::PushClip(const Matrix4x4& world, const Rect& rect) {
   SDL_Rect both{};
   if (!SDL_IntersectRect(&clips_.back(), &mine, &both)) return false;
   clips_.push_back(both);
-  if (hashOnly_) {
-    Mix(&both, sizeof both);
-  } else {
-    SDL_RenderSetClipRect(renderer_, &clips_.back());
-  }
+  SDL_RenderSetClipRect(renderer_, &clips_.back());
   return true;
 }
 
 void WidgetRenderer::PopClip() {
   clips_.pop_back();
-  if (hashOnly_) {
-    Mix(&clips_.back(), sizeof(SDL_Rect));
-  } else {
-    SDL_RenderSetClipRect(renderer_, &clips_.back());
-  }
+  SDL_RenderSetClipRect(renderer_, &clips_.back());
 }

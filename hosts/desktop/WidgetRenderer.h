@@ -39,9 +39,6 @@ class WidgetRenderer {
 
   // Draws the scenes of engine into layout's phone rectangle; now (seconds) times the caret.
   void Draw(engine::Engine& engine, const PhoneLayout& layout, double now);
-  // What Draw would draw, as a hash of every quad, fan, texture, colour and clip, without
-  // drawing: equal signatures draw equal pictures (the host then reuses the last frame).
-  uint64_t Signature(engine::Engine& engine, const PhoneLayout& layout, double now);
   // Drops cached textures not drawn for a while (once per frame, after Draw).
   void EndFrame();
 
@@ -69,13 +66,10 @@ class WidgetRenderer {
   void PopClip();
 
   void Walk(engine::Engine& engine, const PhoneLayout& layout, double now);
-  void Mix(const void* data, std::size_t size);
   void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
 
   SDL_Renderer* renderer_;
   TtfFonts& fonts_;
-  bool hashOnly_ = false;
-  uint64_t hash_ = 0;
   const engine::IFontMetrics& metrics_;
   SpriteTextures sprites_;
   TextTextures texts_;
