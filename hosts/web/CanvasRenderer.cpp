@@ -50,27 +50,23 @@ CanvasRenderer::CanvasRenderer(const CanvasFontMetrics& metrics) : metrics_(metr
 }
 
 void CanvasRenderer::Draw(engine::Engine& engine, const PhoneLayout& layout, double now) {
-  hashOnly_ = false;
   const Rect& p = layout.phone();
   doda_web_canvas_begin(p.x, p.y, p.width, p.height);
   Walk(engine, layout, now);
   doda_web_canvas_end();
 }
 
-uint64_t CanvasRenderer::Signature(engine::Engine& engine, const PhoneLayout& layout, double now) {
-  hashOnly_ = true;
-  hash_ = 1469598103934665603ull;
+uint64_t CanvasRenderer::OutsideChanges(double now) const {
   // A picture that has just arrived draws where nothing was before.
-  int loaded = doda_web_pictures_loaded();
-  Mix(&loaded, sizeof loaded);
-  Walk(engine, layout, now);
-  hashOnly_ = false;
-  return hash_;
-}
-
-void CanvasRenderer::Mix(const void* data, std::size_t size) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < size; ++i) hash_ = (hash_ ^ p[i]) * 1099511628211ull;
+  auto signature = static_cast<uint64_t>(doda_web_pictures_loaded()) << 1;
+  if (engine::EventSystem* es = engine::EventSystem::current()) {
+    if (Node* sel = es->selected()) {
+      if (auto* field = sel->GetComponent<engine::InputField>(); field && field->isFocused()) {
+        signature |= WidgetGeometry::CaretVisible(now) ? 1 : 0;
+      }
+    }
+  }
+  return signature;
 }
 
 void CanvasRenderer::Walk(engine::Engine& engine, const PhoneLayout& layout, double now) {
@@ -148,13 +144,6 @@ CanvasRenderer::Affine CanvasRenderer::Map(const Matrix4x4& world, const Rect& q
 void CanvasRenderer::Quad(const std::string* picture, const Matrix4x4& world, const Rect& quad, const Rect& uv,
                           const Color& color) {
   Affine m = Map(world, quad);
-  if (hashOnly_) {
-    if (picture) MixText(*picture);
-    Mix(&m, sizeof m);
-    Mix(&uv, sizeof uv);
-    Mix(&color, sizeof color);
-    return;
-  }
   doda_web_canvas_quad(picture ? picture->c_str() : nullptr, m.a, m.b, m.c, m.d, m.e, m.f, uv.xMin(), uv.yMin(),
                        uv.xMax(), uv.yMax(), color.r, color.g, color.b, color.a);
 }
@@ -174,13 +163,9 @@ void CanvasRenderer::DrawImage(const Image& image, const Matrix4x4& world, const
     Vector2 d = ToDrawable(world, p);
     points_.insert(points_.end(), {d.x, d.y});
   }
-  if (hashOnly_) {
-    Mix(points_.data(), points_.size() * sizeof(float));
-  } else {
-    doda_web_canvas_push_clip(points_.data(), static_cast<int>(points_.size() / 2));
-  }
+  doda_web_canvas_push_clip(points_.data(), static_cast<int>(points_.size() / 2));
   Quad(picture, world, shape_.picture, Rect(0, 0, 1, 1), c);
-  if (!hashOnly_) doda_web_canvas_pop_clip();
+  doda_web_canvas_pop_clip();
 }
 
 void CanvasRenderer::DrawText(const engine::Text& text, const Matrix4x4& world, const Rect& rect, bool caret) {
@@ -208,15 +193,6 @@ void CanvasRenderer::DrawText(const engine::Text& text, const Matrix4x4& world, 
       if (lx <= 0 || ly <= 0) continue;
       Affine m{ex.x / lx, ex.y / lx, ey.x / ly, ey.y / ly, o.x, o.y};
       float pixels = run.size * ly;
-      if (hashOnly_) {
-        MixText(piece);
-        Mix(&m, sizeof m);
-        Mix(&pixels, sizeof pixels);
-        Mix(&col, sizeof col);
-        bool style[2] = {run.bold, run.italic};
-        Mix(style, sizeof style);
-        continue;
-      }
       doda_web_canvas_text(piece.data(), static_cast<int>(piece.size()), pixels, run.bold, run.italic, m.a, m.b, m.c,
                            m.d, m.e, m.f, col.r, col.g, col.b, col.a);
     }
@@ -241,19 +217,11 @@ bool CanvasRenderer::PushClip(const Matrix4x4& world, const Rect& rect) {
   if (x1 <= x0 || y1 <= y0) return false;
   clips_.emplace_back(x0, y0, x1 - x0, y1 - y0);
   float box[8] = {x0, y0, x1, y0, x1, y1, x0, y1};
-  if (hashOnly_) {
-    Mix(box, sizeof box);
-  } else {
-    doda_web_canvas_push_clip(box, 4);
-  }
+  doda_web_canvas_push_clip(box, 4);
   return true;
 }
 
 void CanvasRenderer::PopClip() {
   clips_.pop_back();
-  if (hashOnly_) {
-    Mix(&clips_.back(), sizeof(Rect));
-  } else {
-    doda_web_canvas_pop_clip();
-  }
+  doda_web_canvas_pop_clip();
 }

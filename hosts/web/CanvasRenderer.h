@@ -32,9 +32,9 @@ class CanvasRenderer {
 
   // Draws the scenes of engine into layout's phone rectangle; now (seconds) times the caret.
   void Draw(engine::Engine& engine, const PhoneLayout& layout, double now);
-  // What Draw would draw, as a hash of every operation, without drawing: equal signatures
-  // draw equal pictures (the host then leaves the canvas as it is).
-  uint64_t Signature(engine::Engine& engine, const PhoneLayout& layout, double now);
+  // What changes the picture besides the widgets' own change marks (pictures the browser has
+  // loaded since, the caret's blink): the host draws again when it differs.
+  uint64_t OutsideChanges(double now) const;
 
  private:
   struct Top {
@@ -58,12 +58,8 @@ class CanvasRenderer {
             const engine::Rect& uv, const engine::Color& color);
   bool PushClip(const engine::Matrix4x4& world, const engine::Rect& rect);
   void PopClip();
-  void Mix(const void* data, std::size_t size);
-  void MixText(std::string_view text) { Mix(text.data(), text.size()); }
 
   const CanvasFontMetrics& metrics_;
-  bool hashOnly_ = false;
-  uint64_t hash_ = 0;
   TextLayout layout_;
   const PhoneLayout* phone_ = nullptr;
   double now_ = 0;

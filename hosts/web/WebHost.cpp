@@ -127,9 +127,15 @@ WebHost::WebHost(const std::string& toy, std::optional<uint32_t> seed)
   Resize(pixels_.x, pixels_.y, css_.x, css_.y);
   composition_ = std::make_unique<AppComposition>(*engine_, "/assets");
   engine_->hooks().render = [this] {
-    uint64_t signature = renderer_->Signature(*engine_, layout_, engine_->unscaledTime());
-    signature ^= static_cast<uint64_t>(pixels_.x) * 1000003ull + static_cast<uint64_t>(pixels_.y);
-    if (drawn_ && signature == signature_) return;
+    // The widgets mark what they change; pictures arriving, the caret and the canvas's size
+    // are the host's own.
+    const bool widgetsChanged = engine_->TakeScreenChanges();
+    uint64_t signature = renderer_->OutsideChanges(engine_->unscaledTime());
+    const engine::Rect& phone = layout_.phone();
+    for (float v : {pixels_.x, pixels_.y, phone.x, phone.y, phone.width, phone.height}) {
+      signature = signature * 1000003ull + static_cast<uint64_t>(std::lround(v * 16));
+    }
+    if (drawn_ && !widgetsChanged && signature == signature_) return;
     renderer_->Draw(*engine_, layout_, engine_->unscaledTime());
     signature_ = signature;
     doda_web_frame_drawn(drawn_ ? 0 : 1);
