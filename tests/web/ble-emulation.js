@@ -13,7 +13,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
-const { serve, chromiumArgs, waitLine } = require("./harness");
+const { serve, chromiumArgs, waitLine, tapTarget } = require("./harness");
 const { ToyPeripheral, kAddress, kWrite } = require("./toy-peripheral");
 
 // The headless road's phone id, so that the authentication bytes are the same.
@@ -65,9 +65,7 @@ async function main() {
     }
     async function tap(what, seconds = 5) {
       step = `tap ${what}`;
-      const at = await page.waitForFunction((w) => window.doda && window.doda.locate(w), { timeout: seconds * 1000, polling: 100 }, what);
-      const p = await at.jsonValue();
-      await page.mouse.click(p.x, p.y);
+      await tapTarget(page, what, seconds);
     }
 
     // Pairing: the chooser at the tap lists the toy; the app connects, subscribes, is refused,

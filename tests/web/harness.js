@@ -36,4 +36,11 @@ async function waitLine(page, text, seconds, from = 0) {
   return handle.jsonValue();
 }
 
-module.exports = { serve, chromiumArgs, waitLine };
+// Clicks the centre of a target named as the headless host names them, once the page shows it.
+async function tapTarget(page, what, seconds = 5) {
+  const at = await page.waitForFunction((w) => window.doda && window.doda.locate(w), { timeout: seconds * 1000, polling: 100 }, what);
+  const p = await at.jsonValue();
+  await page.mouse.click(p.x, p.y);
+}
+
+module.exports = { serve, chromiumArgs, waitLine, tapTarget };

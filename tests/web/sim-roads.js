@@ -5,7 +5,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
-const { serve, chromiumArgs, waitLine } = require("./harness");
+const { serve, chromiumArgs, waitLine, tapTarget } = require("./harness");
 
 const site = path.resolve(process.argv[2]);
 const out = path.resolve(process.argv[3] || fs.mkdtempSync(path.join(os.tmpdir(), "doda-web-")));
@@ -31,9 +31,7 @@ async function main() {
     }
     async function tap(what, seconds = 5) {
       step = `tap ${what}`;
-      const at = await page.waitForFunction((w) => window.doda && window.doda.locate(w), { timeout: seconds * 1000, polling: 100 }, what);
-      const p = await at.jsonValue();
-      await page.mouse.click(p.x, p.y);
+      await tapTarget(page, what, seconds);
     }
     // The canvas shows a picture: many colours, not one flat fill.
     async function shot(name) {
