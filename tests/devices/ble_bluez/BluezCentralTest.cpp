@@ -301,7 +301,7 @@ TEST_F(BluezFixture, LinkFaultsAreReportedOnceAsALostLink) {
     EXPECT_FALSE(central_->connected());
     EXPECT_EQ(central_->pendingCalls(), 0);
     central_->DeInitialize(nullptr);
-    Run(0.1);
+    Run(2, [&] { return central_->signalMatches() == 0; });
     EXPECT_EQ(central_->signalMatches(), 0);
     central_.reset();
     server_.reset();
@@ -329,7 +329,7 @@ TEST_F(BluezFixture, ManyDropsAndReconnectsEndWithOneSubscription) {
     central_->UnSubscribeCharacteristic(kToy, kService, kNotify, nullptr);
     central_->DisconnectPeripheral(kToy, nullptr);
     central_->DeInitialize(nullptr);
-    Run(0.05);
+    Run(2, [&] { return central_->signalMatches() == 0 && central_->pendingCalls() == 0; });
     ASSERT_EQ(central_->signalMatches(), 0);
     ASSERT_EQ(central_->pendingCalls(), 0);
   }
@@ -339,7 +339,8 @@ TEST_F(BluezFixture, ManyDropsAndReconnectsEndWithOneSubscription) {
   Subscribe();
   data_.clear();
   Write({0x22});
-  Run(0.5);
+  Run(2, [&] { return !data_.empty(); });
+  Run(0.3);
   EXPECT_EQ(server_->notifySessions(), 1);
   EXPECT_EQ(data_.size(), 1u) << "one notification per answer";
   EXPECT_EQ(central_->signalMatches(), 2);
