@@ -4,10 +4,17 @@
 include(GNUInstallDirs)
 set(DODA_APP_ID com.korvane.Doda)
 
-# The programs and the helpers the app starts from its own folder.
-foreach(program doda doda-toy doda-file-chooser doda-webview)
+# The programs people start.
+foreach(program doda doda-toy)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+# The helper programs only the app starts (the file chooser, the web view's page process) live
+# with its plugins, out of everyone's PATH: PREFIX/lib/doda.
+foreach(helper doda-file-chooser doda-webview)
+  if(TARGET ${helper})
+    install(TARGETS ${helper} RUNTIME DESTINATION lib/doda)
   endif()
 endforeach()
 # The plugins doda loads when it needs them (devices/system/PluginLibrary): PREFIX/lib/doda.

@@ -37,14 +37,20 @@ std::filesystem::path WebKitWebViews::FindHelper() {
   std::error_code ec;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    for (auto dir = self.parent_path(); !dir.empty() && dir != dir.parent_path(); dir = dir.parent_path()) {
-      for (auto candidate : {dir / "doda-webview", dir / "devices" / "webview" / "doda-webview"}) {
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-      }
-    }
+    if (auto found = FindHelperFrom(self); !found.empty()) return found;
   }
 #ifdef DODA_WEBVIEW_HELPER_PATH
   if (access(DODA_WEBVIEW_HELPER_PATH, X_OK) == 0) return DODA_WEBVIEW_HELPER_PATH;
 #endif
+  return {};
+}
+
+std::filesystem::path WebKitWebViews::FindHelperFrom(const std::filesystem::path& program) {
+  for (auto dir = program.parent_path(); !dir.empty() && dir != dir.parent_path(); dir = dir.parent_path()) {
+    for (auto candidate : {dir / "doda-webview", dir / "lib" / "doda" / "doda-webview",
+                           dir / "devices" / "webview" / "doda-webview"}) {
+      if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+  }
   return {};
 }

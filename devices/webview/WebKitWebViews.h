@@ -27,9 +27,12 @@ class WebKitWebViews : public engine::IWebViews {
   // Reads what the helpers sent and hands it to the views' callbacks (on the main thread queue).
   void Poll();
 
-  // The program path from the environment variable DODA_WEBVIEW_HELPER, or the one built
-  // beside the app; empty when there is none.
+  // The program path from the environment variable DODA_WEBVIEW_HELPER, or the one found from
+  // the running program (FindHelperFrom); empty when there is none.
   static std::filesystem::path FindHelper();
+  // The helper found from `program`: in its folder or a folder above it, in lib/doda/ there
+  // (an installed tree: PREFIX/bin/doda finds PREFIX/lib/doda/doda-webview) or in a build tree.
+  static std::filesystem::path FindHelperFrom(const std::filesystem::path& program);
 
   const std::filesystem::path& helper() const { return helper_; }
   uint64_t parentWindow() const { return parentWindow_; }

@@ -29,7 +29,8 @@ ProcessFileChooser::~ProcessFileChooser() {
 std::filesystem::path ProcessFileChooser::FindProgram(const std::filesystem::path& executable) {
   std::error_code ec;
   const auto dir = executable.parent_path();
-  for (const auto& candidate : {dir / "doda-file-chooser", dir.parent_path() / "doda-file-chooser" / "doda-file-chooser"}) {
+  for (const auto& candidate : {dir / "doda-file-chooser", dir.parent_path() / "lib" / "doda" / "doda-file-chooser",
+                                dir.parent_path() / "doda-file-chooser" / "doda-file-chooser"}) {
     if (std::filesystem::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0) return candidate;
   }
   return {};

@@ -24,8 +24,8 @@ class ProcessFileChooser : public engine::IFileChooser {
 
   void Open(const std::string& title, const std::string& mime, const std::string& folder, Chosen onChosen) override;
 
-  // The chooser program next to `executable` (its folder, or ../doda-file-chooser/ in a build
-  // tree); empty when there is none.
+  // The chooser program found from `executable`: its folder, ../lib/doda/ (an installed tree)
+  // or ../doda-file-chooser/ (a build tree); empty when there is none.
   static std::filesystem::path FindProgram(const std::filesystem::path& executable);
   // The newest regular file under folder whose name ends in extension; empty when none.
   static std::string Newest(const std::filesystem::path& folder, const std::string& extension);

@@ -18,12 +18,15 @@ fail() {
 }
 
 cmake --install "$build" --prefix "$prefix" >"$work/out" 2>&1 || fail "cmake --install"
-for f in bin/doda bin/doda-toy lib/doda/doda-desktop.so lib/doda/doda-media-ffmpeg.so lib/doda/doda-camera-ffmpeg.so lib/doda/doda-mail-curl.so share/doda/scenes/main.json share/doda/records share/doda/sprites \
+for f in bin/doda bin/doda-toy lib/doda/doda-file-chooser lib/doda/doda-webview lib/doda/doda-desktop.so lib/doda/doda-media-ffmpeg.so lib/doda/doda-camera-ffmpeg.so lib/doda/doda-mail-curl.so share/doda/scenes/main.json share/doda/records share/doda/sprites \
          share/applications/com.korvane.Doda.desktop share/icons/hicolor/scalable/apps/com.korvane.Doda.svg \
          share/metainfo/com.korvane.Doda.metainfo.xml; do
   [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
 [ -e "$prefix/share/doda/README.md" ] && fail "the assets' README is installed"
+for f in doda-file-chooser doda-webview; do
+  [ -e "$prefix/bin/$f" ] && fail "the helper $f is on the PATH (bin/)"
+done
 
 desktop-file-validate "$prefix/share/applications/com.korvane.Doda.desktop" >"$work/out" 2>&1 ||
   fail "desktop-file-validate"

@@ -13,6 +13,7 @@
 #include "hosts/desktop/DesktopMedia.h"
 #include "hosts/desktop/ProcessFileChooser.h"
 #include "hosts/desktop/XdgShareSheet.h"
+#include "devices/webview/WebKitWebViews.h"
 
 namespace {
 
@@ -112,6 +113,35 @@ TEST_F(DesktopMediaTest, TheAlbumsLiveInTheUsersVideosFolder) {
   if (old) setenv("HOME", saved.c_str(), 1);
   if (std::system("command -v xdg-user-dir >/dev/null") != 0) GTEST_SKIP() << "xdg-user-dir is not installed";
   EXPECT_EQ(configured, dir_ / "Filme");
+}
+
+TEST_F(DesktopMediaTest, HelperProgramsAreFoundInAnInstalledTreeAndInABuildTree) {
+  struct Case {
+    const char* what;
+    std::filesystem::path program;  // the running program, under dir_
+    std::filesystem::path chooser;  // where the file chooser is, under dir_
+    std::filesystem::path page;     // where the web view's page helper is, under dir_
+  };
+  const std::vector<Case> cases = {
+      {"installed", "usr/bin/doda", "usr/lib/doda/doda-file-chooser", "usr/lib/doda/doda-webview"},
+      {"beside the program", "opt/doda", "opt/doda-file-chooser", "opt/doda-webview"},
+      {"build tree", "build/apps/doda/doda", "build/apps/doda-file-chooser/doda-file-chooser",
+       "build/devices/webview/doda-webview"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir_);
+    for (const auto& helper : {c.chooser, c.page}) {
+      std::filesystem::create_directories((dir_ / helper).parent_path());
+      std::ofstream(dir_ / helper) << "#!/bin/sh\n";
+      chmod((dir_ / helper).c_str(), 0755);
+    }
+    EXPECT_EQ(ProcessFileChooser::FindProgram(dir_ / c.program), dir_ / c.chooser);
+    EXPECT_EQ(WebKitWebViews::FindHelperFrom(dir_ / c.program), dir_ / c.page);
+  }
+  // A file that cannot be run is not a helper.
+  chmod((dir_ / cases.back().chooser).c_str(), 0644);
+  EXPECT_EQ(ProcessFileChooser::FindProgram(dir_ / cases.back().program), std::filesystem::path());
 }
 
 }  // namespace
