@@ -9,13 +9,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
-#include "engine/core/RectTransform.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
-#include "engine/ui/InputField.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "hosts/desktop/TtfFontMetrics.h"
 #include "hosts/desktop/TtfFonts.h"
@@ -23,7 +18,6 @@
 using engine::Color;
 using engine::Image;
 using engine::Matrix4x4;
-using engine::Node;
 using engine::Rect;
 using engine::Vector2;
 using engine::Vector3;
@@ -37,7 +31,6 @@ SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Cha
 
 WidgetRenderer::WidgetRenderer(SDL_Renderer* renderer, TtfFonts& fonts, const engine::IFontMetrics& metrics)
     : renderer_(renderer), fonts_(fonts), metrics_(metrics), sprites_(renderer), texts_(renderer, fonts) {
-  tops_.reserve(16);
   clips_.reserve(8);
   vertices_.reserve(256);
   indices_.reserve(512);
@@ -61,40 +54,13 @@ void WidgetRenderer::Walk(engine::Engine& engine, const PhoneLayout& layout, dou
   phone_ = &layout;
   now_ = now;
 
-  caretText_ = nullptr;
-  if (engine::EventSystem* es = engine::EventSystem::current()) {
-    if (Node* sel = es->selected()) {
-      if (auto* field = sel->GetComponent<engine::InputField>(); field && field->isFocused()) {
-        caretText_ = field->textComponent.get();
-      }
-    }
-  }
-
-  tops_.clear();
-  int index = 0;
-  for (engine::Scene* s : {&engine.activeScene(), &engine.persistentScene()}) {
-    Node& root = s->root();
-    for (std::size_t i = 0; i < root.childCount(); ++i) {
-      Node* top = root.child(i);
-      if (!top->activeInHierarchy()) continue;
-      auto* canvas = top->GetComponent<engine::Canvas>();
-      Top t{canvas && canvas->isActiveAndEnabled() ? canvas->sortingOrder : 0, index++, top};
-      auto at = std::upper_bound(tops_.begin(), tops_.end(), t, [](const Top& a, const Top& b) {
-        return a.order != b.order ? a.order < b.order : a.index < b.index;
-      });
-      tops_.insert(at, t);
-    }
-  }
-
+  caretText_ = WidgetWalk::CaretText();
   const Rect& phone = layout.phone();
   clips_.clear();
   clips_.push_back(SDL_Rect{static_cast<int>(phone.x), static_cast<int>(phone.y), static_cast<int>(phone.width),
                             static_cast<int>(phone.height)});
   SDL_RenderSetClipRect(renderer_, &clips_.back());
-  viewports_.clear();
-  Vector2 screen = engine::RectTransform::screenSize();
-  Rect rootRect(0, 0, screen.x, screen.y);
-  for (const Top& t : tops_) DrawNode(*t.node, Matrix4x4::identity(), rootRect);
+  walk_.Run(engine, *this);
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -103,33 +69,14 @@ void WidgetRenderer::EndFrame() {
   texts_.EndFrame();
 }
 
-void WidgetRenderer::DrawNode(Node& node, const Matrix4x4& parentWorld, const Rect& parentRect) {
-  if (!node.activeSelf()) return;
-  const engine::RectTransform& rt = std::as_const(node).rect();
-  Rect rect = rt.RectIn(parentRect);
-  Matrix4x4 world = parentWorld * rt.LocalMatrixIn(parentRect);
-
-  bool clips = false;
-  for (std::size_t i = 0; i < node.componentCount(); ++i) {
-    engine::Component* c = node.component(i);
-    if (!c->isActiveAndEnabled()) continue;
-    if (auto* image = dynamic_cast<Image*>(c)) {
-      DrawImage(*image, world, rect);
-    } else if (auto* raw = dynamic_cast<engine::RawImage*>(c)) {
-      DrawRawImage(*raw, world, rect);
-    } else if (auto* text = dynamic_cast<engine::Text*>(c)) {
-      DrawText(*text, world, rect, text == caretText_);
-    } else if (auto* scroll = dynamic_cast<engine::ScrollRect*>(c)) {
-      viewports_.push_back(&scroll->viewRect());
-    }
+void WidgetRenderer::Paint(engine::Component& c, const Matrix4x4& world, const Rect& rect) {
+  if (auto* image = dynamic_cast<Image*>(&c)) {
+    DrawImage(*image, world, rect);
+  } else if (auto* raw = dynamic_cast<engine::RawImage*>(&c)) {
+    DrawRawImage(*raw, world, rect);
+  } else if (auto* text = dynamic_cast<engine::Text*>(&c)) {
+    DrawText(*text, world, rect, text == caretText_);
   }
-  if (std::find(viewports_.begin(), viewports_.end(), &node) != viewports_.end()) {
-    // A viewport outside the current clip shows none of its content.
-    if (!PushClip(world, rect)) return;
-    clips = true;
-  }
-  for (std::size_t i = 0; i < node.childCount(); ++i) DrawNode(*node.child(i), world, rect);
-  if (clips) PopClip();
 }
 
 SDL_Vertex WidgetRenderer::Vertex(const Matrix4x4& world, Vector2 local, SDL_Color color, float u, float v) const {

@@ -11,8 +11,10 @@
 #include "hosts/desktop/TextLayout.h"
 #include "hosts/desktop/TextTextures.h"
 #include "hosts/desktop/WidgetGeometry.h"
+#include "hosts/desktop/WidgetWalk.h"
 
 namespace engine {
+class Component;
 class Engine;
 class IFontMetrics;
 class Image;
@@ -30,7 +32,7 @@ class TtfFonts;
 // a scroll view's viewport are clipped to it; the focused input field's text shows a blinking
 // caret. Every quad goes through the node's world transform, so scaled and turned nodes draw
 // as they are hit.
-class WidgetRenderer {
+class WidgetRenderer : private WidgetWalk::Painter {
  public:
   WidgetRenderer(SDL_Renderer* renderer, TtfFonts& fonts, const engine::IFontMetrics& metrics);
   ~WidgetRenderer();
@@ -46,13 +48,7 @@ class WidgetRenderer {
   TextTextures& texts() { return texts_; }
 
  private:
-  struct Top {
-    int order;
-    int index;
-    engine::Node* node;
-  };
-
-  void DrawNode(engine::Node& node, const engine::Matrix4x4& parentWorld, const engine::Rect& parentRect);
+  void Paint(engine::Component& component, const engine::Matrix4x4& world, const engine::Rect& rect) override;
   void DrawImage(const engine::Image& image, const engine::Matrix4x4& world, const engine::Rect& rect);
   // A camera's live picture, streamed into a texture of its own when a new one has come.
   void DrawRawImage(engine::RawImage& image, const engine::Matrix4x4& world, const engine::Rect& rect);
@@ -62,8 +58,8 @@ class WidgetRenderer {
   void DrawQuad(SDL_Texture* texture, const engine::Matrix4x4& world, const engine::Rect& quad, const engine::Rect& uv,
                 SDL_Color color);
   // False (nothing pushed) when the rectangle lies outside the current clip.
-  bool PushClip(const engine::Matrix4x4& world, const engine::Rect& rect);
-  void PopClip();
+  bool PushClip(const engine::Matrix4x4& world, const engine::Rect& rect) override;
+  void PopClip() override;
 
   void Walk(engine::Engine& engine, const PhoneLayout& layout, double now);
   void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
@@ -76,9 +72,8 @@ class WidgetRenderer {
   TextLayout layout_;
   const PhoneLayout* phone_ = nullptr;
   double now_ = 0;
-  std::vector<Top> tops_;
+  WidgetWalk walk_;
   std::vector<SDL_Rect> clips_;
-  std::vector<const engine::Node*> viewports_;
   const engine::Text* caretText_ = nullptr;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

@@ -11,19 +11,13 @@
 #include "engine/core/Color.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
-#include "engine/core/RectTransform.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/InputField.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "hosts/web/CanvasFontMetrics.h"
 
 using engine::Color;
 using engine::Image;
 using engine::Matrix4x4;
-using engine::Node;
 using engine::Rect;
 using engine::Vector2;
 using engine::Vector3;
@@ -45,7 +39,6 @@ EM_JS(void, doda_web_canvas_pop_clip, (), { DodaWeb.popClip(); });
 EM_JS(int, doda_web_pictures_loaded, (), { return DodaWeb.picturesLoaded; });
 
 CanvasRenderer::CanvasRenderer(const CanvasFontMetrics& metrics) : metrics_(metrics) {
-  tops_.reserve(16);
   clips_.reserve(8);
 }
 
@@ -59,73 +52,26 @@ void CanvasRenderer::Draw(engine::Engine& engine, const PhoneLayout& layout, dou
 uint64_t CanvasRenderer::OutsideChanges(double now) const {
   // A picture that has just arrived draws where nothing was before.
   auto signature = static_cast<uint64_t>(doda_web_pictures_loaded()) << 1;
-  if (engine::EventSystem* es = engine::EventSystem::current()) {
-    if (Node* sel = es->selected()) {
-      if (auto* field = sel->GetComponent<engine::InputField>(); field && field->isFocused()) {
-        signature |= WidgetGeometry::CaretVisible(now) ? 1 : 0;
-      }
-    }
-  }
+  if (WidgetWalk::CaretText()) signature |= WidgetGeometry::CaretVisible(now) ? 1 : 0;
   return signature;
 }
 
 void CanvasRenderer::Walk(engine::Engine& engine, const PhoneLayout& layout, double now) {
   phone_ = &layout;
   now_ = now;
-  caretText_ = nullptr;
-  if (engine::EventSystem* es = engine::EventSystem::current()) {
-    if (Node* sel = es->selected()) {
-      if (auto* field = sel->GetComponent<engine::InputField>(); field && field->isFocused()) {
-        caretText_ = field->textComponent.get();
-      }
-    }
-  }
-  tops_.clear();
-  int index = 0;
-  for (engine::Scene* s : {&engine.activeScene(), &engine.persistentScene()}) {
-    Node& root = s->root();
-    for (std::size_t i = 0; i < root.childCount(); ++i) {
-      Node* top = root.child(i);
-      if (!top->activeInHierarchy()) continue;
-      auto* canvas = top->GetComponent<engine::Canvas>();
-      Top t{canvas && canvas->isActiveAndEnabled() ? canvas->sortingOrder : 0, index++, top};
-      auto at = std::upper_bound(tops_.begin(), tops_.end(), t, [](const Top& a, const Top& b) {
-        return a.order != b.order ? a.order < b.order : a.index < b.index;
-      });
-      tops_.insert(at, t);
-    }
-  }
+  caretText_ = WidgetWalk::CaretText();
   clips_.clear();
   clips_.push_back(layout.phone());
-  viewports_.clear();
-  Vector2 screen = engine::RectTransform::screenSize();
-  Rect rootRect(0, 0, screen.x, screen.y);
-  for (const Top& t : tops_) DrawNode(*t.node, Matrix4x4::identity(), rootRect);
+  walk_.Run(engine, *this);
 }
 
-void CanvasRenderer::DrawNode(Node& node, const Matrix4x4& parentWorld, const Rect& parentRect) {
-  if (!node.activeSelf()) return;
-  const engine::RectTransform& rt = std::as_const(node).rect();
-  Rect rect = rt.RectIn(parentRect);
-  Matrix4x4 world = parentWorld * rt.LocalMatrixIn(parentRect);
-  bool clips = false;
-  for (std::size_t i = 0; i < node.componentCount(); ++i) {
-    engine::Component* c = node.component(i);
-    if (!c->isActiveAndEnabled()) continue;
-    if (auto* image = dynamic_cast<Image*>(c)) {
-      DrawImage(*image, world, rect);
-    } else if (auto* text = dynamic_cast<engine::Text*>(c)) {
-      DrawText(*text, world, rect, text == caretText_);
-    } else if (auto* scroll = dynamic_cast<engine::ScrollRect*>(c)) {
-      viewports_.push_back(&scroll->viewRect());
-    }
+// The camera's live picture (RawImage) is the desktop's alone: the page has no camera.
+void CanvasRenderer::Paint(engine::Component& c, const Matrix4x4& world, const Rect& rect) {
+  if (auto* image = dynamic_cast<Image*>(&c)) {
+    DrawImage(*image, world, rect);
+  } else if (auto* text = dynamic_cast<engine::Text*>(&c)) {
+    DrawText(*text, world, rect, text == caretText_);
   }
-  if (std::find(viewports_.begin(), viewports_.end(), &node) != viewports_.end()) {
-    if (!PushClip(world, rect)) return;
-    clips = true;
-  }
-  for (std::size_t i = 0; i < node.childCount(); ++i) DrawNode(*node.child(i), world, rect);
-  if (clips) PopClip();
 }
 
 Vector2 CanvasRenderer::ToDrawable(const Matrix4x4& world, Vector2 local) const {

@@ -9,9 +9,11 @@
 #include "hosts/desktop/PhoneLayout.h"
 #include "hosts/desktop/TextLayout.h"
 #include "hosts/desktop/WidgetGeometry.h"
+#include "hosts/desktop/WidgetWalk.h"
 
 namespace engine {
 struct Color;
+class Component;
 class Engine;
 class Image;
 class Node;
@@ -26,7 +28,7 @@ class CanvasFontMetrics;
 // clip their content; the focused input field shows a blinking caret. Every quad goes through
 // the node's world transform (a canvas transform), so scaled and turned nodes draw as they
 // are hit. Pictures are the browser's own (SVG drawn as vectors), loaded once on first use.
-class CanvasRenderer {
+class CanvasRenderer : private WidgetWalk::Painter {
  public:
   explicit CanvasRenderer(const CanvasFontMetrics& metrics);
 
@@ -37,18 +39,13 @@ class CanvasRenderer {
   uint64_t OutsideChanges(double now) const;
 
  private:
-  struct Top {
-    int order;
-    int index;
-    engine::Node* node;
-  };
   // A local rectangle's affine map to drawable pixels: the unit square to the quad.
   struct Affine {
     float a, b, c, d, e, f;
   };
 
   void Walk(engine::Engine& engine, const PhoneLayout& layout, double now);
-  void DrawNode(engine::Node& node, const engine::Matrix4x4& parentWorld, const engine::Rect& parentRect);
+  void Paint(engine::Component& component, const engine::Matrix4x4& world, const engine::Rect& rect) override;
   void DrawImage(const engine::Image& image, const engine::Matrix4x4& world, const engine::Rect& rect);
   void DrawText(const engine::Text& text, const engine::Matrix4x4& world, const engine::Rect& rect, bool caret);
   engine::Vector2 ToDrawable(const engine::Matrix4x4& world, engine::Vector2 local) const;
@@ -56,16 +53,15 @@ class CanvasRenderer {
   // A quad of a picture (nullptr: a plain fill); uv in the picture's unit square, v downwards.
   void Quad(const std::string* picture, const engine::Matrix4x4& world, const engine::Rect& quad,
             const engine::Rect& uv, const engine::Color& color);
-  bool PushClip(const engine::Matrix4x4& world, const engine::Rect& rect);
-  void PopClip();
+  bool PushClip(const engine::Matrix4x4& world, const engine::Rect& rect) override;
+  void PopClip() override;
 
   const CanvasFontMetrics& metrics_;
   TextLayout layout_;
   const PhoneLayout* phone_ = nullptr;
   double now_ = 0;
-  std::vector<Top> tops_;
+  WidgetWalk walk_;
   std::vector<engine::Rect> clips_;
-  std::vector<const engine::Node*> viewports_;
   const engine::Text* caretText_ = nullptr;
   std::vector<float> points_;
   WidgetGeometry::ImageShape shape_;
