@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/serialization/JsonPath.h"
+
 namespace engine {
 
 namespace {
@@ -66,15 +68,7 @@ class DepthCheck : public nlohmann::json_sax<nlohmann::json> {
   static std::string Step(const Frame& f) {
     if (f.array) return "/" + std::to_string(f.index);
     std::string out = "/";
-    for (char c : f.key) {
-      if (c == '~') {
-        out += "~0";
-      } else if (c == '/') {
-        out += "~1";
-      } else {
-        out += c;
-      }
-    }
+    JsonPath::AppendKey(out, f.key);
     return out;
   }
   std::string Pointer() const {

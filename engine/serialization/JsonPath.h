@@ -22,7 +22,13 @@ class JsonPath {
     std::string out = parent_->ToString();
     out += '/';
     if (isIndex_) return out + std::to_string(index_);
-    for (char c : key_) {
+    AppendKey(out, key_);
+    return out;
+  }
+
+  // Appends an object key as a JSON pointer writes it ('~' as "~0", '/' as "~1").
+  static void AppendKey(std::string& out, std::string_view key) {
+    for (char c : key) {
       if (c == '~') {
         out += "~0";
       } else if (c == '/') {
@@ -31,7 +37,6 @@ class JsonPath {
         out += c;
       }
     }
-    return out;
   }
 
  private:
