@@ -167,6 +167,16 @@ void UIPrankDetail::OnSelectPrank(const GameEventArgs* args) {
   RefreshUI();
 }
 
+void UIPrankDetail::ShowFixedTexts(const PrankData& prank) {
+  SetNodeActive(dropdownSay, false);
+  SetNodeActive(dropdownWhen, false);
+  SetNodeActive(textSay, true);
+  SetNodeActive(textWhen, true);
+  if (textWhen) textWhen->SetText(GetWhenText());
+  if (textSay) textSay->SetText(GetSayText());
+  if (textCopy) textCopy->SetText(prank.prankCopy);
+}
+
 void UIPrankDetail::RefreshUI() {
   PrankManager::instance().DisableAllPranks(false);
   if (!_prankData) return;
@@ -182,13 +192,7 @@ void UIPrankDetail::RefreshUI() {
       SetNodeActive(buttonReset, false);
       // The copy's own texts, read-only (only the repeat count is chosen again): nothing of the
       // prank shown before may stay on the screen.
-      SetNodeActive(dropdownSay, false);
-      SetNodeActive(dropdownWhen, false);
-      SetNodeActive(textSay, true);
-      SetNodeActive(textWhen, true);
-      if (textWhen) textWhen->SetText(GetWhenText());
-      if (textSay) textSay->SetText(GetSayText());
-      if (textCopy) textCopy->SetText(prank.prankCopy);
+      ShowFixedTexts(prank);
       break;
     }
     case PrankType::Custom: {
@@ -212,13 +216,7 @@ void UIPrankDetail::RefreshUI() {
     case PrankType::Premade: {
       SetNodeActive(buttonReset, false);
       if (textHeader) textHeader->SetText(prank.prankName);
-      SetNodeActive(dropdownSay, false);
-      SetNodeActive(dropdownWhen, false);
-      SetNodeActive(textSay, true);
-      SetNodeActive(textWhen, true);
-      if (textWhen) textWhen->SetText(GetWhenText());
-      if (textSay) textSay->SetText(GetSayText());
-      if (textCopy) textCopy->SetText(prank.prankCopy);
+      ShowFixedTexts(prank);
       break;
     }
   }

@@ -73,6 +73,8 @@ class UIPrankDetail : public UIBase {
   void OnSelectPrank(const GameEventArgs* args);
   // Redraws the screen for the prank on show and disarms every prank (nothing is sent).
   void RefreshUI();
+  // A premade prank's or a recent copy's say, trigger and copy texts, shown read-only.
+  void ShowFixedTexts(const PrankData& prank);
   // Restarts the preview: picture 0, flipping when there are several.
   void OnShow();
   // The trigger text of a premade prank or a recent copy.
