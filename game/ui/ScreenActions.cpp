@@ -1,6 +1,9 @@
 #include "game/ui/ScreenActions.h"
 
+#include "engine/devices/Devices.h"
+#include "engine/devices/IUrlOpener.h"
 #include "game/comms/BLEManager.h"
+#include "game/korvane/AnalyticsManager.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/UIManager.h"
@@ -25,3 +28,15 @@ std::string ScreenActions::Localized(LocalizationKeys key) {
 BLEManager* ScreenActions::Link() { return BLEManager::HasInstance() ? BLEManager::instance() : nullptr; }
 
 UIManager* ScreenActions::Screens() { return UIManager::HasInstance() ? UIManager::instance() : nullptr; }
+
+void ScreenActions::AskToVisitStore() {
+  UIManager* screens = Screens();
+  if (!screens) return;
+  screens->ShowDialogConfirmLeaveApp(
+      Localized(LocalizationKeys::ID_LeaveAppMsg),
+      [] {
+        engine::Devices::urlOpener()->OpenURL(std::string(UIManager::LEARN_MORE_URL));
+        AnalyticsManager::SendProductPurchase();
+      },
+      nullptr);
+}

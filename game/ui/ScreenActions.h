@@ -27,6 +27,8 @@ class ScreenActions {
   static BLEManager* Link();
   // The screen manager, or nullptr.
   static UIManager* Screens();
+  // Asks whether to leave the app for the toy's web page; yes opens it and reports a purchase.
+  static void AskToVisitStore();
 };
 
 // The short names screen code calls them by.

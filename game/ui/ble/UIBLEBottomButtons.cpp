@@ -1,14 +1,8 @@
 #include "game/ui/ble/UIBLEBottomButtons.h"
 
-#include <string>
-
-#include "engine/devices/Devices.h"
-#include "engine/devices/IUrlOpener.h"
 #include "engine/serialization/Fields.h"
 #include "engine/serialization/FieldTraits.h"
-#include "game/korvane/AnalyticsManager.h"
-#include "game/localization/LocalizationManager.h"
-#include "game/ui/UIManager.h"
+#include "game/ui/ScreenActions.h"
 #include "korvane/application/KorvaneApplication.h"
 #include "korvane/consumer_care/IConsumerCareUIService.h"
 #include "korvane/core/ServiceRegistry.h"
@@ -36,16 +30,4 @@ void UIBLEBottomButtons::Start() {
   });
 }
 
-void UIBLEBottomButtons::OnStore() {
-  if (!UIManager::HasInstance()) return;
-  std::string question = LocalizationManager::HasInstance()
-                             ? LocalizationManager::instance()->GetLocalized(LocalizationKeys::ID_LeaveAppMsg)
-                             : std::string();
-  UIManager::instance()->ShowDialogConfirmLeaveApp(
-      question,
-      [] {
-        engine::Devices::urlOpener()->OpenURL(std::string(UIManager::LEARN_MORE_URL));
-        AnalyticsManager::SendProductPurchase();
-      },
-      nullptr);
-}
+void UIBLEBottomButtons::OnStore() { ScreenActions::AskToVisitStore(); }
