@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <functional>
 #include <set>
 
 #include <SDL2/SDL.h>
@@ -85,11 +85,16 @@ class DesktopScreensTest : public ::testing::Test {
   // Pixels that change inside and outside the node's rectangle (2 pixels of margin) when its
   // picture is hidden.
   std::pair<int, int> Changes(engine::Node& node, engine::Image& image) {
-    SDL_Surface* shown = host->Capture();
     engine::Color keep = image.color();
-    image.SetAlpha(0);
+    return ChangesWhenHidden(node, 2, [&](bool hidden) { hidden ? image.SetAlpha(0) : image.SetColor(keep); });
+  }
+  // Pixels that change inside and outside node's rectangle widened by margin when hide(true)
+  // hides a part of it (hide(false) shows it again).
+  std::pair<int, int> ChangesWhenHidden(engine::Node& node, float margin, const std::function<void(bool)>& hide) {
+    SDL_Surface* shown = host->Capture();
+    hide(true);
     SDL_Surface* hidden = host->Capture();
-    image.SetColor(keep);
+    hide(false);
     engine::Vector3 c[4];
     engine::RectTransform::GetWorldCorners(node, c);
     Vector2 a = host->layout().ScreenToDrawable({c[1].x, c[1].y});
@@ -100,7 +105,7 @@ class DesktopScreensTest : public ::testing::Test {
         Vector2 p(static_cast<float>(x), static_cast<float>(y));
         SDL_Color u = DesktopTestHost::PixelAt(shown, p), v = DesktopTestHost::PixelAt(hidden, p);
         if (u.r == v.r && u.g == v.g && u.b == v.b) continue;
-        bool in = x >= a.x - 2 && x <= b.x + 2 && y >= a.y - 2 && y <= b.y + 2;
+        bool in = x >= a.x - margin && x <= b.x + margin && y >= a.y - margin && y <= b.y + margin;
         (in ? inside : outside) += 1;
       }
     }
@@ -139,28 +144,8 @@ class DesktopScreensTest : public ::testing::Test {
   // Pixels that change inside and outside the text's rectangle (its drawn lines may reach a
   // little past it: 8 pixels of margin) when the text is hidden.
   std::pair<int, int> TextChanges(engine::Text& text) {
-    SDL_Surface* shown = host->Capture();
     engine::Color keep = text.color();
-    text.SetAlpha(0);
-    SDL_Surface* hidden = host->Capture();
-    text.SetColor(keep);
-    engine::Vector3 c[4];
-    engine::RectTransform::GetWorldCorners(text.node(), c);
-    Vector2 a = host->layout().ScreenToDrawable({c[1].x, c[1].y});
-    Vector2 b = host->layout().ScreenToDrawable({c[3].x, c[3].y});
-    int inside = 0, outside = 0;
-    for (int y = 0; y < shown->h; ++y) {
-      for (int x = 0; x < shown->w; ++x) {
-        Vector2 p(static_cast<float>(x), static_cast<float>(y));
-        SDL_Color u = DesktopTestHost::PixelAt(shown, p), v = DesktopTestHost::PixelAt(hidden, p);
-        if (u.r == v.r && u.g == v.g && u.b == v.b) continue;
-        bool in = x >= a.x - 8 && x <= b.x + 8 && y >= a.y - 8 && y <= b.y + 8;
-        (in ? inside : outside) += 1;
-      }
-    }
-    SDL_FreeSurface(shown);
-    SDL_FreeSurface(hidden);
-    return {inside, outside};
+    return ChangesWhenHidden(text.node(), 8, [&](bool hidden) { hidden ? text.SetAlpha(0) : text.SetColor(keep); });
   }
 
   // The button shown now whose label reads text, or nullptr.
