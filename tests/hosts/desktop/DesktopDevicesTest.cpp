@@ -174,7 +174,8 @@ TEST(MixerAudioOutputTest, ChannelsPlayPauseStopAndEndOnTheSoundDevice) {
   out->Play(sfx, beep, 0.5f, false);
   out->Play(music, beep, 1, true);
   EXPECT_TRUE(out->IsPlaying(sfx));
-  SDL_Delay(150);
+  // The audio thread plays on the real clock: on a loaded machine it may fall behind the wall.
+  for (int i = 0; i < 200 && out->Position(sfx) <= 0.1; ++i) SDL_Delay(10);
   EXPECT_GT(out->Position(sfx), 0.1);
   out->SetPaused(sfx, true);
   EXPECT_FALSE(out->IsPlaying(sfx));
@@ -183,8 +184,10 @@ TEST(MixerAudioOutputTest, ChannelsPlayPauseStopAndEndOnTheSoundDevice) {
   EXPECT_DOUBLE_EQ(out->Position(sfx), held);
   out->SetPaused(sfx, false);
   EXPECT_TRUE(out->IsPlaying(sfx));
-  SDL_Delay(450);
-  out->Update();
+  for (int i = 0; i < 300 && out->IsPlaying(sfx); ++i) {
+    SDL_Delay(10);
+    out->Update();
+  }
   EXPECT_FALSE(out->IsPlaying(sfx)) << "a clip that does not loop ends";
   EXPECT_TRUE(out->IsPlaying(music)) << "a looping one goes on";
   EXPECT_LT(out->Position(music), 0.4);
