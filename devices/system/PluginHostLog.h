@@ -20,6 +20,11 @@ class PluginHostLog : public engine::ILogOutput {
     }
     return true;
   }
+  // An entry's answer: api when Attach accepts the host for Api's version and size, else nullptr.
+  template <class Api>
+  static const Api* Offer(const PluginHost* host, const Api& api) {
+    return Attach(host, Api::kVersion, sizeof(Api)) ? &api : nullptr;
+  }
 
   void Write(engine::LogType type, std::string_view message) override { log_(type, message); }
 

@@ -21,7 +21,5 @@ const devices::MailPluginApi& Api() {
 
 extern "C" __attribute__((visibility("default"))) const devices::MailPluginApi* doda_mail_plugin(
     const devices::PluginHost* host) {
-  return devices::PluginHostLog::Attach(host, devices::MailPluginApi::kVersion, sizeof(devices::MailPluginApi))
-             ? &Api()
-             : nullptr;
+  return devices::PluginHostLog::Offer(host, Api());
 }

@@ -30,7 +30,5 @@ const devices::FfmpegPluginApi& Api() {
 
 extern "C" __attribute__((visibility("default"))) const devices::FfmpegPluginApi* doda_ffmpeg_plugin(
     const devices::PluginHost* host) {
-  return devices::PluginHostLog::Attach(host, devices::FfmpegPluginApi::kVersion, sizeof(devices::FfmpegPluginApi))
-             ? &Api()
-             : nullptr;
+  return devices::PluginHostLog::Offer(host, Api());
 }
