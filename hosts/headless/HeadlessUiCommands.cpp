@@ -173,6 +173,7 @@ void HeadlessUiCommands::RegisterEnvironment(CommandTable& t) {
         bind(&HeadlessUiCommands::Location));
   t.Add("Environment", "clock", "clock HH:MM", "set the phone's local wall clock (it runs with virtual time)",
         bind(&HeadlessUiCommands::Clock));
+  t.AddHelpLine("Environment", "clock HH:MM:SS", "the same, to the second");
   t.Add("Environment", "date", "date YYYY-MM-DD", "set the phone's local date", bind(&HeadlessUiCommands::Date));
 }
 
@@ -440,12 +441,21 @@ CommandTable::Error HeadlessUiCommands::Clock(const CommandLine& line) {
   std::string_view w = line.word(1);
   auto colon = w.find(':');
   if (line.size() != 2 || colon == std::string_view::npos) return Usage("clock HH:MM (24-hour)");
+  auto second_colon = w.find(':', colon + 1);
+  std::string_view minutes = w.substr(colon + 1, second_colon == std::string_view::npos ? std::string_view::npos
+                                                                                        : second_colon - colon - 1);
+  std::optional<int> s = 0;
+  if (second_colon != std::string_view::npos) {
+    std::string_view seconds = w.substr(second_colon + 1);
+    s = seconds.size() == 2 ? Number<int>(seconds) : std::nullopt;
+  }
   auto h = Number<int>(w.substr(0, colon));
-  auto m = Number<int>(w.substr(colon + 1));
-  if (!h || !m || w.size() - colon - 1 != 2 || *h < 0 || *h > 23 || *m < 0 || *m > 59) {
+  auto m = Number<int>(minutes);
+  if (!h || !m || !s || minutes.size() != 2 || *h < 0 || *h > 23 || *m < 0 || *m > 59 || *s < 0 || *s > 59) {
+    if (second_colon != std::string_view::npos) return fmt::format("clock {}: expected HH:MM:SS from 00:00:00 to 23:59:59", w);
     return fmt::format("clock {}: expected HH:MM from 00:00 to 23:59", w);
   }
-  app_.wallClock().SetTimeOfDay(*h, *m);
+  app_.wallClock().SetTimeOfDay(*h, *m, *s);
   return std::nullopt;
 }
 
