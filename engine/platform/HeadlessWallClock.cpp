@@ -31,11 +31,11 @@ void HeadlessWallClock::Set(const LocalDateTime& now) {
   setAt_ = seconds_ ? seconds_() : 0;
 }
 
-void HeadlessWallClock::SetTimeOfDay(int hour, int minute) {
+void HeadlessWallClock::SetTimeOfDay(int hour, int minute, int second) {
   LocalDateTime now = Now();
   now.hour = hour;
   now.minute = minute;
-  now.second = 0;
+  now.second = second;
   Set(now);
 }
 

@@ -21,8 +21,8 @@ class HeadlessWallClock : public IWallClock {
   LocalDateTime Now() const override;
   // Sets the date and time from now on.
   void Set(const LocalDateTime& now);
-  // Sets the time of day, keeping the date; seconds go to 0.
-  void SetTimeOfDay(int hour, int minute);
+  // Sets the time of day, keeping the date; seconds go to `second` (0 unless given).
+  void SetTimeOfDay(int hour, int minute, int second = 0);
   // Sets the date, keeping the time of day.
   void SetDate(int year, int month, int day);
 

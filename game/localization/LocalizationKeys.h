@@ -146,7 +146,8 @@
   X(ID_ConnectChecking) \
   X(ID_NoBrowser) \
   X(ID_AgeGateTitle) \
-  X(ID_AgeGateWarning)
+  X(ID_AgeGateWarning) \
+  X(ID_AlarmPickLaterTime)
 
 // The keys of the display texts; each language record holds one text per key.
 enum class LocalizationKeys : int32_t {

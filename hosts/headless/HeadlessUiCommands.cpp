@@ -173,6 +173,7 @@ void HeadlessUiCommands::RegisterEnvironment(CommandTable& t) {
         bind(&HeadlessUiCommands::Location));
   t.Add("Environment", "clock", "clock HH:MM", "set the phone's local wall clock (it runs with virtual time)",
         bind(&HeadlessUiCommands::Clock));
+  t.AddHelpLine("Environment", "clock HH:MM:SS", "the same, to the second");
   t.Add("Environment", "date", "date YYYY-MM-DD", "set the phone's local date", bind(&HeadlessUiCommands::Date));
 }
 
@@ -440,12 +441,20 @@ CommandTable::Error HeadlessUiCommands::Clock(const CommandLine& line) {
   std::string_view w = line.word(1);
   auto colon = w.find(':');
   if (line.size() != 2 || colon == std::string_view::npos) return Usage("clock HH:MM (24-hour)");
+  // HH:MM, or HH:MM:SS to the second.
+  const auto secondsColon = w.find(':', colon + 1);
+  const bool withSeconds = secondsColon != std::string_view::npos;
+  std::string_view minutes = w.substr(colon + 1, withSeconds ? secondsColon - colon - 1 : std::string_view::npos);
+  std::string_view seconds = withSeconds ? w.substr(secondsColon + 1) : std::string_view("00");
   auto h = Number<int>(w.substr(0, colon));
-  auto m = Number<int>(w.substr(colon + 1));
-  if (!h || !m || w.size() - colon - 1 != 2 || *h < 0 || *h > 23 || *m < 0 || *m > 59) {
+  auto m = Number<int>(minutes);
+  auto sec = Number<int>(seconds);
+  if (!h || !m || !sec || minutes.size() != 2 || seconds.size() != 2 || *h < 0 || *h > 23 || *m < 0 || *m > 59 ||
+      *sec < 0 || *sec > 59) {
+    if (withSeconds) return fmt::format("clock {}: expected HH:MM:SS from 00:00:00 to 23:59:59", w);
     return fmt::format("clock {}: expected HH:MM from 00:00 to 23:59", w);
   }
-  app_.wallClock().SetTimeOfDay(*h, *m);
+  app_.wallClock().SetTimeOfDay(*h, *m, *sec);
   return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "game/ui/more/UIAlarm.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,9 +53,17 @@ void UIAlarm::Start() {
     ScreenActions::PlaySfx(SoundEffects::MainMenuTap);
   });
   EventManager::instance().AddListener(GameEventIDs::AlarmOff, GameEventCallback(this, &UIAlarm::OnAlarmOff));
+  EventManager::instance().AddListener(GameEventIDs::AlarmModeChanged,
+                                       GameEventCallback(this, &UIAlarm::OnAlarmModeChanged));
   if (wheelHour) wheelHour->Init(Numbers(1, 12, "{}"), false, WHEEL_FADE_SPEED);
   if (wheelMin) wheelMin->Init(Numbers(0, 59, "{:02}"), false, WHEEL_FADE_SPEED);
   if (wheelAMPM) wheelAMPM->Init(std::vector<std::string>(POSTS.begin(), POSTS.end()), false, WHEEL_FADE_SPEED);
+  for (const engine::Ref<Wheel>& wheel : {wheelHour, wheelMin, wheelAMPM}) {
+    if (!wheel) continue;
+    wheel->valueChangeCallback.AddListener([self = engine::Ref<UIAlarm>(this)](int) {
+      if (self && !self->_adjusting) self->_dialled = true;
+    });
+  }
   // The first showing came before the wheels had entries.
   if (AlarmManager::instance().HasLoaded()) AdjustToNow();
 }
@@ -64,20 +73,13 @@ void UIAlarm::OnEnable() {
   AlarmManager& alarms = AlarmManager::instance();
   if (alarms.HasLoaded()) {
     const bool active = alarms.alarmData.active;
-    if (active) {
-      if (toggleOn) toggleOn->SetIsOn(true);
-      if (toggleOff) toggleOff->SetIsOn(false);
-    } else {
-      if (toggleOff) toggleOff->SetIsOn(true);
-      if (toggleOn) toggleOn->SetIsOn(false);
-    }
+    ShowAlarm(active);
     engine::Debug::Log(std::string("Alarm Active:") + (active ? "True" : "False"));
-    AnimateClock(active);
     AdjustToNow();
   }
   if (toggleOn) {
     _toggleOnListener = toggleOn->onValueChanged.AddListener([self = engine::Ref<UIAlarm>(this)](bool value) {
-      if (self) self->SetAlarm(value);
+      if (self && !self->_mirroring) self->SetAlarm(value);
     });
   }
   AnalyticsManager::SendAlarm();
@@ -87,17 +89,45 @@ void UIAlarm::AnimateClock(bool on) {
   if (animatorClock) animatorClock->SetEnabled(on);
 }
 
+void UIAlarm::ShowAlarm(bool on) {
+  _mirroring = true;
+  if (on) {
+    if (toggleOn) toggleOn->SetIsOn(true);
+    if (toggleOff) toggleOff->SetIsOn(false);
+  } else {
+    if (toggleOff) toggleOff->SetIsOn(true);
+    if (toggleOn) toggleOn->SetIsOn(false);
+  }
+  _mirroring = false;
+  AnimateClock(on);
+}
+
 void UIAlarm::AdjustToNow() {
   const engine::LocalDateTime now = Now();
+  _adjusting = true;
   // hour mod 12 - 1, kept on the wheel: noon and midnight show "12" (list index 11).
   if (wheelHour && wheelHour->NumEntries() == 12) wheelHour->Select((now.hour % 12 + 11) % 12);
   if (wheelMin && wheelMin->NumEntries() == 60) wheelMin->Select(now.minute);
   if (wheelAMPM && wheelAMPM->NumEntries() > 1) wheelAMPM->Select(now.hour > 11 ? 1 : 0);
+  _adjusting = false;
+  _dialled = false;
+}
+
+bool UIAlarm::RefuseUndialled(int minutes) {
+  if (_dialled && minutes > 0) return false;
+  engine::Debug::Log(_dialled ? "Alarm not set: the dialled time is now" : "Alarm not set: no time dialled");
+  ShowAlarm(false);
+  if (UIManager::HasInstance()) {
+    UIManager::instance()->ShowDialogMessage(ScreenActions::Localized(LocalizationKeys::ID_AlarmPickLaterTime),
+                                             ScreenActions::Localized(LocalizationKeys::ID_OK), nullptr);
+  }
+  return true;
 }
 
 void UIAlarm::SetAlarm(bool value) {
   if (value) {
     ScreenActions::PlaySfx(SoundEffects::GenericActivate);
+    if (RefuseUndialled(DialledMinutes())) return;
     UIManager* screens = UIManager::HasInstance() ? UIManager::instance() : nullptr;
     if (!screens) return;
     const engine::Ref<UIAlarm> self(this);
@@ -105,7 +135,10 @@ void UIAlarm::SetAlarm(bool value) {
         ScreenActions::Localized(LocalizationKeys::ID_PrankAlarmConfirmMessage),
         [self] {
           if (!self) return;
-          AlarmManager::instance().ToggleAlarm(true, self->GetWheelTimeInMinutes());
+          // The clock may have reached the dialled minute while the question was open.
+          const int minutes = self->GetWheelTimeInMinutes();
+          if (self->RefuseUndialled(minutes)) return;
+          AlarmManager::instance().ToggleAlarm(true, minutes);
           self->AnimateClock(true);
         },
         [self] {
@@ -119,9 +152,13 @@ void UIAlarm::SetAlarm(bool value) {
   }
 }
 
-void UIAlarm::OnAlarmOff(const GameEventArgs*) {
-  if (toggleOff) toggleOff->SetIsOn(true);
-  if (toggleOn) toggleOn->SetIsOn(false);
+// Only shows Off: the alarm was already switched off, or its time has come and the toy rings
+// it (clearing the toy's alarm here would silence it before it rings).
+void UIAlarm::OnAlarmOff(const GameEventArgs*) { ShowAlarm(false); }
+
+void UIAlarm::OnAlarmModeChanged(const GameEventArgs*) {
+  AlarmManager& alarms = AlarmManager::instance();
+  if (alarms.HasLoaded()) ShowAlarm(alarms.alarmData.active);
 }
 
 int UIAlarm::GetWheelTimeInMinutes(int hourReading, int minuteReading, int postReading, int hour, int minute) {
@@ -137,12 +174,22 @@ int UIAlarm::GetWheelTimeInMinutes(int hourReading, int minuteReading, int postR
   return 60 * h + targetMinute - minute;
 }
 
-int UIAlarm::GetWheelTimeInMinutes() const {
+int UIAlarm::MinutesFromSecond(int wheelMinutes, int second) {
+  if (wheelMinutes <= 0) return 0;
+  const int seconds = 60 * wheelMinutes - second;
+  return std::max(1, (seconds + 30) / 60);
+}
+
+int UIAlarm::DialledMinutes() const {
   const engine::LocalDateTime now = Now();
   const int hi = wheelHour ? wheelHour->GetSelected() : 0;
   const int mi = wheelMin ? wheelMin->GetSelected() : 0;
   const int pi = wheelAMPM ? wheelAMPM->GetSelected() : 0;
-  const int minutes = GetWheelTimeInMinutes(hi, mi, pi, now.hour, now.minute);
+  return MinutesFromSecond(GetWheelTimeInMinutes(hi, mi, pi, now.hour, now.minute), now.second);
+}
+
+int UIAlarm::GetWheelTimeInMinutes() const {
+  const int minutes = DialledMinutes();
   engine::Debug::Log(fmt::format("Alarm in {} minutes", minutes));
   return minutes;
 }

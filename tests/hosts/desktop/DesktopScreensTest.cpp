@@ -16,6 +16,7 @@
 #include "game/ui/more/UIAlarm.h"
 #include "game/ui/more/UIMoreActivity.h"
 #include "hosts/desktop/ToyPanel.h"
+#include "korvane/utils/ui/UIParentalControlWheel.h"
 #include "korvane/core/ServiceRegistry.h"
 #include "korvane/privacy/PrivacyUIService.h"
 #include "tests/hosts/desktop/DesktopTestHost.h"
@@ -358,6 +359,48 @@ TEST_F(DesktopScreensTest, TheMoreScreensAndTheDebugScreen) {
     Save(file);
     ExpectButtonsInPlace(file);
   }
+}
+
+// The alarm wheels draw the value on show at its text's own colour: nothing of the wheel (its
+// highlight band) is drawn over it.
+TEST_F(DesktopScreensTest, TheAlarmWheelsDrawTheValueOnShowAtFullStrength) {
+  ASSERT_TRUE(host.RunUntil("Tx: 04 01 ", 40)) << "the app is up";
+  auto* alarm = dynamic_cast<UIAlarm*>(UIManager::instance()->GetSubMenu(SubMenus::Alarm));
+  ASSERT_NE(alarm, nullptr);
+  UIManager::instance()->GotoSubMenu(SubMenus::Alarm);
+  host.RunFor(1);
+  SDL_Surface* shot = host->Capture();
+  for (UIAlarm::Wheel* wheel : {alarm->wheelHour.get(), alarm->wheelMin.get(), alarm->wheelAMPM.get()}) {
+    ASSERT_NE(wheel, nullptr);
+    SCOPED_TRACE(wheel->node().name());
+    engine::Node* entry = wheel->contentObject->Find(std::to_string(wheel->GetShownIndex()));
+    ASSERT_NE(entry, nullptr);
+    auto* text = entry->GetComponent<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    // The darkest pixel of the middle of the entry's rectangle (away from the band's outline)
+    // is the ink of its glyphs.
+    engine::Vector3 c[4];
+    engine::RectTransform::GetWorldCorners(*entry, c);
+    Vector2 a = host->layout().ScreenToDrawable({c[1].x, c[1].y});
+    Vector2 b = host->layout().ScreenToDrawable({c[3].x, c[3].y});
+    const Vector2 inset((b.x - a.x) * 0.2f, (b.y - a.y) * 0.2f);
+    int darkest = 3 * 255;
+    SDL_Color ink{};
+    for (float y = a.y + inset.y; y <= b.y - inset.y; y += 1) {
+      for (float x = a.x + inset.x; x <= b.x - inset.x; x += 1) {
+        SDL_Color p = DesktopTestHost::PixelAt(shot, {x, y});
+        if (p.r + p.g + p.b < darkest) {
+          darkest = p.r + p.g + p.b;
+          ink = p;
+        }
+      }
+    }
+    const engine::Color want = text->color();
+    EXPECT_NEAR(ink.r, want.r * 255, 12);
+    EXPECT_NEAR(ink.g, want.g * 255, 12);
+    EXPECT_NEAR(ink.b, want.b * 255, 12);
+  }
+  SDL_FreeSurface(shot);
 }
 
 // A mouse flick in the window flies the fling game's pie as a finger's would on a phone of the

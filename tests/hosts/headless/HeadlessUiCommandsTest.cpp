@@ -163,6 +163,8 @@ TEST_F(HeadlessUiCommandsTest, UsageAndWidgetErrorsNameTheProblem) {
       {"location maybe", "usage: location on|off"},
       {"clock 24:00", "clock 24:00: expected HH:MM from 00:00 to 23:59"},
       {"clock 7:5", "clock 7:5: expected HH:MM"},
+      {"clock 07:05:60", "clock 07:05:60: expected HH:MM:SS from 00:00:00 to 23:59:59"},
+      {"clock 07:05:5", "clock 07:05:5: expected HH:MM:SS"},
       {"date 2025-02-29", "date 2025-02-29: no such date"},
       {"date 2025/01/01", "usage: date YYYY-MM-DD"},
       {"show", "usage: show T"},
@@ -213,6 +215,8 @@ TEST_F(HeadlessUiCommandsTest, PermissionsLocationAndWallClock) {
 
   Run({"date 2026-12-31", "clock 23:59", "wait 61"});
   EXPECT_EQ(engine::Devices::wallClock()->Now().ToString(), "2027-01-01 00:00:01");
+  Run({"clock 23:59:59", "wait 1"});
+  EXPECT_EQ(engine::Devices::wallClock()->Now().ToString(), "2027-01-02 00:00:00");
 }
 
 }  // namespace

@@ -41,6 +41,20 @@ TEST(UIAlarmMinutes, FromTheWheelsReadings) {
   }
 }
 
+// The whole minutes sent for a dialled time some minutes ahead of the current minute count from
+// the current second, to the nearest minute, never below one (0 is the toy's "off"); the
+// current minute itself gives 0.
+TEST(UIAlarmMinutes, CountFromTheCurrentSecond) {
+  struct Case {
+    int wheelMinutes, second, minutes;
+  };
+  for (Case c : {Case{0, 0, 0}, Case{0, 59, 0}, Case{1, 0, 1}, Case{1, 59, 1}, Case{5, 0, 5}, Case{5, 30, 5},
+                 Case{5, 31, 4}, Case{5, 59, 4}, Case{1439, 59, 1438}}) {
+    SCOPED_TRACE(std::to_string(c.wheelMinutes) + " at second " + std::to_string(c.second));
+    EXPECT_EQ(UIAlarm::MinutesFromSecond(c.wheelMinutes, c.second), c.minutes);
+  }
+}
+
 // The alarm screen in the real main scene, with the phone's clock at 6:50 PM (no toy).
 class UIAlarmTest : public MainSceneFixture {
  protected:
@@ -62,10 +76,19 @@ class UIAlarmTest : public MainSceneFixture {
     ui()->GotoSubMenu(SubMenus::Alarm);
     engine->RunFor(0.5);
   }
+  void Close() {
+    ui()->GotoSubMenu(SubMenus::More);
+    engine->RunFor(0.5);
+  }
+  // The minute wheel turned to show minute `minute` (as a user's turn ends: the wheel reports it).
+  void DialMinute(int minute) {
+    alarm->wheelMin->Select(minute);
+    engine->RunFrame();
+    ASSERT_TRUE(alarm->WheelsDialled());
+  }
   void SwitchOn() {
     alarm->toggleOn->SetIsOn(true);
     engine->RunFrame();
-    ASSERT_TRUE(Visible(SubMenus::DialogConfirm));
   }
   bool On() const { return alarm->toggleOn->isOn() && !alarm->toggleOff->isOn(); }
   bool Off() const { return !alarm->toggleOn->isOn() && alarm->toggleOff->isOn(); }
@@ -75,45 +98,99 @@ class UIAlarmTest : public MainSceneFixture {
     }
     return false;
   }
+  bool SentToToy() const {
+    for (const std::string& l : log) {
+      if (l.starts_with("Set Alarm time: ")) return true;
+    }
+    return false;
+  }
+  // The user was told to dial a later time and nothing was set.
+  void ExpectRefused() {
+    EXPECT_TRUE(Visible(SubMenus::DialogMessage));
+    EXPECT_FALSE(Visible(SubMenus::DialogConfirm));
+    EXPECT_TRUE(Off());
+    EXPECT_FALSE(AlarmManager::instance().alarmData.active);
+    EXPECT_FALSE(alarm->animatorClock->enabled());
+    EXPECT_FALSE(SentToToy());
+    ui()->HideModal();
+    engine->RunFrame();
+  }
 
   engine::HeadlessWallClock clock;
   UIAlarm* alarm = nullptr;
   UIDialogConfirm* confirm = nullptr;
 };
 
-// The wheels show the time of each showing: confirming at once sets the alarm 0 minutes from
-// now; dialled times later or earlier than now on a later showing count from then.
-TEST_F(UIAlarmTest, TheWheelsStartAtNow) {
+// Wheels left as the screen set them (the time it was shown) set nothing, whenever the On toggle
+// is switched: at once (0 minutes, the toy's "off"), a minute later (tomorrow at the time
+// shown) or after the clock went back. The user is told instead, and no question is asked.
+TEST_F(UIAlarmTest, UntouchedWheelsSetNothing) {
   struct Case {
-    int openHour, openMinute, confirmHour, confirmMinute;
-    int minutes;
+    int switchHour, switchMinute;
   };
-  for (Case c : {Case{18, 50, 18, 50, 0}, Case{18, 50, 18, 35, 15}, Case{18, 45, 18, 50, 1435},
-                 Case{12, 0, 11, 59, 1}, Case{0, 0, 23, 0, 60}}) {
-    SCOPED_TRACE(std::to_string(c.openHour) + ":" + std::to_string(c.openMinute));
-    clock.SetTimeOfDay(c.openHour, c.openMinute);
+  for (Case c : {Case{18, 50}, Case{18, 51}, Case{18, 35}}) {
+    SCOPED_TRACE(std::to_string(c.switchHour) + ":" + std::to_string(c.switchMinute));
+    clock.SetTimeOfDay(18, 50);
     Open();
     log.clear();
+    clock.SetTimeOfDay(c.switchHour, c.switchMinute);
     SwitchOn();
-    clock.SetTimeOfDay(c.confirmHour, c.confirmMinute);
+    EXPECT_TRUE(Logged("Alarm not set: no time dialled"));
+    ExpectRefused();
+    Close();
+  }
+}
+
+// Dialled wheels count from the current second at the time of the answer: later or earlier than
+// now, past midnight and noon; the current minute itself, reached while the question is open, is
+// refused like untouched wheels.
+TEST_F(UIAlarmTest, DialledWheelsCountFromTheAnswer) {
+  struct Case {
+    int openHour, openMinute, dialMinute;
+    int answerHour, answerMinute, answerSecond;
+    int minutes;  // 0: refused
+  };
+  for (Case c : {Case{18, 50, 51, 18, 35, 0, 16}, Case{18, 45, 46, 18, 50, 0, 1436},
+                 Case{12, 0, 1, 11, 59, 0, 2}, Case{0, 0, 1, 23, 0, 0, 61}, Case{18, 50, 55, 18, 49, 59, 5},
+                 Case{18, 50, 51, 18, 50, 59, 1}, Case{18, 50, 51, 18, 51, 0, 0}}) {
+    SCOPED_TRACE(std::to_string(c.openHour) + ":" + std::to_string(c.dialMinute) + " answered at " +
+                 std::to_string(c.answerHour) + ":" + std::to_string(c.answerMinute) + ":" +
+                 std::to_string(c.answerSecond));
+    clock.SetTimeOfDay(c.openHour, c.openMinute);
+    Open();
+    DialMinute(c.dialMinute);
+    log.clear();
+    SwitchOn();
+    ASSERT_TRUE(Visible(SubMenus::DialogConfirm));
+    clock.SetTimeOfDay(c.answerHour, c.answerMinute, c.answerSecond);
     confirm->buttonYes->Press();
+    engine->RunFrame();
     EXPECT_TRUE(Logged("Alarm in " + std::to_string(c.minutes) + " minutes"));
-    EXPECT_TRUE(AlarmManager::instance().alarmData.active);
-    EXPECT_TRUE(alarm->animatorClock->enabled());
-    // Off again for the next case.
-    alarm->toggleOff->SetIsOn(true);
-    EXPECT_FALSE(AlarmManager::instance().alarmData.active);
-    EXPECT_FALSE(alarm->animatorClock->enabled());
-    ui()->GotoSubMenu(SubMenus::More);
-    engine->RunFor(0.5);
+    if (c.minutes == 0) {
+      EXPECT_TRUE(Logged("Alarm not set: the dialled time is now"));
+      ExpectRefused();
+    } else {
+      EXPECT_TRUE(Logged("Set Alarm time: " + std::to_string(c.minutes) + "  offset:" +
+                         std::to_string(AlarmManager::instance().alarmData.time - c.minutes)));
+      EXPECT_TRUE(On());
+      EXPECT_TRUE(AlarmManager::instance().alarmData.active);
+      EXPECT_TRUE(alarm->animatorClock->enabled());
+      // Off again for the next case.
+      alarm->toggleOff->SetIsOn(true);
+      EXPECT_FALSE(AlarmManager::instance().alarmData.active);
+      EXPECT_FALSE(alarm->animatorClock->enabled());
+    }
+    Close();
   }
 }
 
 // Declining the confirmation puts the pair back to Off and clears the toy's alarm.
 TEST_F(UIAlarmTest, DecliningLeavesTheAlarmCleared) {
   Open();
+  DialMinute(55);
   log.clear();
   SwitchOn();
+  ASSERT_TRUE(Visible(SubMenus::DialogConfirm));
   confirm->buttonNo->Press();
   EXPECT_TRUE(Off());
   EXPECT_FALSE(AlarmManager::instance().alarmData.active);
@@ -122,26 +199,46 @@ TEST_F(UIAlarmTest, DecliningLeavesTheAlarmCleared) {
 }
 
 // AlarmOff while the screen is open (the status bar's countdown ran out) shows Off and stops the
-// clock; a later showing mirrors the alarm manager.
-TEST_F(UIAlarmTest, AlarmOffWhileOpenShowsOff) {
+// clock, and clears nothing: the toy is left to ring its alarm. A later showing mirrors the alarm
+// manager.
+TEST_F(UIAlarmTest, AlarmOffWhileOpenShowsOffAndLeavesTheToyToRing) {
   Open();
+  DialMinute(55);
   SwitchOn();
-  clock.SetTimeOfDay(18, 40);
   confirm->buttonYes->Press();
   ASSERT_TRUE(On());
   ASSERT_TRUE(alarm->animatorClock->enabled());
+  log.clear();
   EventManager::instance().SendEvent(GameEventIDs::AlarmOff);
   EXPECT_TRUE(Off());
   EXPECT_FALSE(alarm->animatorClock->enabled());
-  EXPECT_FALSE(AlarmManager::instance().alarmData.active);
+  EXPECT_FALSE(SentToToy());
+  EXPECT_TRUE(AlarmManager::instance().alarmData.active) << "the countdown does not change the alarm";
 
   AlarmManager::instance().SetAlarm(true, 30);
-  ui()->GotoSubMenu(SubMenus::More);
-  engine->RunFor(0.5);
+  Close();
   Open();
   EXPECT_TRUE(On());
   EXPECT_TRUE(alarm->animatorClock->enabled());
   EXPECT_FALSE(Visible(SubMenus::DialogConfirm)) << "mirroring the alarm asks nothing";
+}
+
+// The toy's own reports of its alarm (set on the toy, ended or cleared there) switch the open
+// screen, without a question, a sound's handler or a command back to the toy.
+TEST_F(UIAlarmTest, TheOpenScreenFollowsTheToysReports) {
+  Open();
+  log.clear();
+  AlarmManager::instance().SetAlarm(true, 30);
+  engine->RunFrame();
+  EXPECT_TRUE(On());
+  EXPECT_TRUE(alarm->animatorClock->enabled());
+  AlarmManager::instance().SetAlarm(false, 0);
+  engine->RunFrame();
+  EXPECT_TRUE(Off());
+  EXPECT_FALSE(alarm->animatorClock->enabled());
+  EXPECT_FALSE(SentToToy());
+  EXPECT_FALSE(Visible(SubMenus::DialogConfirm));
+  EXPECT_FALSE(Visible(SubMenus::DialogMessage));
 }
 
 }  // namespace
