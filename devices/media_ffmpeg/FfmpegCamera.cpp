@@ -66,9 +66,11 @@ void FfmpegCamera::Play(bool, int width, int height) {
     candidates = Devices();
   }
   AVFormatContext* ctx = nullptr;
+  standIn_ = true;
   for (const std::string& path : candidates) {
     if ((ctx = OpenInput("v4l2", path, width, height))) {
       opened_ = path;
+      standIn_ = false;
       break;
     }
   }
