@@ -54,7 +54,8 @@ void CameraPreview::ShowStandIn() {
   if (!textNoCamera) return;
   const bool standIn = camera().isStandIn();
   if (standIn) textNoCamera->SetText(Localized(LocalizationKeys::ID_NoCamera));
-  textNoCamera->node().SetActive(standIn);
+  engine::Node& shown = textNoCamera->node().parent() ? *textNoCamera->node().parent() : textNoCamera->node();
+  shown.SetActive(standIn);
 }
 
 int CameraPreview::rotationAngle() const { return camera().rotationAngle(); }

@@ -34,7 +34,8 @@ class CameraPreview : public engine::Component {
   // Where the picture shows; its parent is the area the picture covers.
   engine::Ref<engine::RawImage> image;
   bool useFrontCamera = true;
-  // Shown over the picture while no camera could be opened (optional).
+  // Shown over the picture, with its parent (its backing), while no camera could be opened
+  // (optional).
   engine::Ref<engine::Text> textNoCamera;
 
   void Describe(engine::Fields& f) override;
