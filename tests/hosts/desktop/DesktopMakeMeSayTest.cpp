@@ -113,6 +113,16 @@ TEST_F(DesktopMakeMeSayTest, TheSoundBoardThenTheRecordPanelWithTheCameraPicture
   EXPECT_NE(probe.find("aac"), std::string::npos) << probe;
   const double duration = std::atof(probe.substr(probe.rfind('\n', probe.size() - 2) + 1).c_str());
   EXPECT_NEAR(duration, 2.0, 0.3) << probe;
+
+  // The panel's back button lets go of the camera (a webcam's light goes out), with no Home.
+  host.RunFor(0.5);
+  if (auto* confirm = UIManager::instance()->GetSubMenu(SubMenus::DialogConfirm); confirm && confirm->node().activeSelf()) {
+    confirm->Hide();
+  }
+  ASSERT_TRUE(engine::Devices::camera()->isPlaying());
+  screen->buttonCloseRecord->onClick.Invoke();
+  host.RunFor(0.2);
+  EXPECT_FALSE(engine::Devices::camera()->isPlaying());
 }
 
 }  // namespace
