@@ -2,9 +2,10 @@
 // veryfast at 5,909,760 bit/s capped, a key frame every 90 frames, no B-frames; AAC 128 kbit/s
 // stereo at 44100 Hz), the same test picture (1280 x 720) and the same tone, both held to two
 // cores. Counters: pictures encoded per second of wall time ("fps"); the recorder must keep
-// real time at 30 fps.
+// real time at 30 fps; the process's peak memory ("peakMB"), the same on any number of cores.
 #include <benchmark/benchmark.h>
 #include <sched.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cmath>
@@ -68,6 +69,11 @@ void BM_RecorderEncode(benchmark::State& state) {
   std::filesystem::remove_all(Folder());
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(frames) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  // The process's peak memory: the encoder's threads are capped, so it does not grow with the
+  // machine's cores (the 30 test pictures held here take 110 MB of it).
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peakMB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 void BM_FfmpegProgramEncode(benchmark::State& state) {

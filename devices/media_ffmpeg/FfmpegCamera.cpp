@@ -66,9 +66,11 @@ void FfmpegCamera::Play(bool, int width, int height) {
     candidates = Devices();
   }
   AVFormatContext* ctx = nullptr;
+  standIn_ = true;
   for (const std::string& path : candidates) {
     if ((ctx = OpenInput("v4l2", path, width, height))) {
       opened_ = path;
+      standIn_ = false;
       break;
     }
   }
@@ -85,6 +87,8 @@ void FfmpegCamera::Play(bool, int width, int height) {
   stream_ = av_find_best_stream(ctx, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   const AVCodec* codec = stream_ >= 0 ? avcodec_find_decoder(ctx->streams[stream_]->codecpar->codec_id) : nullptr;
   AVCodecContext* dec = codec ? avcodec_alloc_context3(codec) : nullptr;
+  // One 720p picture at a time needs no thread per core (FFmpeg's default).
+  if (dec) dec->thread_count = 2;
   if (!dec || avcodec_parameters_to_context(dec, ctx->streams[stream_]->codecpar) < 0 ||
       avcodec_open2(dec, codec, nullptr) < 0) {
     engine::Debug::LogError("Camera: cannot decode " + opened_);

@@ -29,6 +29,7 @@ class FfmpegCamera : public engine::ICamera {
   bool verticallyMirrored() const override { return false; }
   engine::CameraFrame frame() override;
   std::string name() const override;
+  bool isStandIn() const override { return standIn_; }
 
   // The V4L2 devices present (/dev/video0, /dev/video1, ...).
   static std::vector<std::string> Devices();
@@ -39,6 +40,7 @@ class FfmpegCamera : public engine::ICamera {
   std::string device_;
   std::string opened_;
   std::atomic<bool> running_{false};
+  bool standIn_ = false;
   std::atomic<bool> stop_{false};
   std::thread thread_;
   void* input_ = nullptr;  // AVFormatContext

@@ -34,6 +34,10 @@ constexpr int kAudioBitRate = 128000;
 constexpr std::size_t kQueuedFrames = 4;
 // Seconds of sound the ring holds.
 constexpr int kRingSeconds = 4;
+// libx264's threads. Left to itself it starts one and a half per core (48 on a 16-core machine,
+// each with its frames in flight); 720p at 30 frames a second with preset veryfast needs far less
+// than one core, and two keep a slow machine in step, whatever the core count.
+constexpr int kEncoderThreads = 2;
 
 std::string AvError(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -171,6 +175,7 @@ class Encoding {
   int64_t soundWritten_ = 0;
   bool silencePadded_ = false;
   bool failed_ = false;
+  bool empty_ = false;
   bool done_flag_ = false;
 };
 
@@ -205,6 +210,7 @@ bool Encoding::Open(std::string& error) {
   video_->rc_buffer_size = s_.videoBitRate;
   video_->gop_size = std::max(1, s_.keyframeInterval * s_.frameRate);
   video_->max_b_frames = 0;
+  video_->thread_count = kEncoderThreads;
   av_opt_set(video_->priv_data, "preset", "veryfast", 0);
   audio_->sample_rate = s_.sampleRate;
   av_channel_layout_default(&audio_->ch_layout, s_.channelCount);
@@ -386,6 +392,8 @@ void Encoding::Run() {
       const int64_t endSlot = std::llround(static_cast<double>(stop) * s_.frameRate / 1e9);
       // A picture taken at the very end has no time left to show.
       if (hasHeld_ && !failed_) EncodeUntil(endSlot);
+      // Without a single picture shown the file would have no video, which nothing plays.
+      if (nextSlot_ == 0) empty_ = true;
       const int64_t endSample = std::llround(static_cast<double>(stop) * s_.sampleRate / 1e9);
       if (!silencePadded_) silencePadded_ = true;  // no sound came: the track is silence
       if (!failed_) PumpSound(endSample, true);
@@ -399,7 +407,12 @@ void Encoding::Run() {
   std::string path = path_.string();
   // Log lines go out on the main thread with the report: the console is not for this thread.
   std::string error, warning;
-  if (failed_) {
+  if (empty_ && !failed_) {
+    warning = "Recorder: no picture was recorded, so no file is kept";
+    std::error_code ec;
+    std::filesystem::remove(path_, ec);
+    path.clear();
+  } else if (failed_) {
     error = "Recorder: could not finish " + path;
     std::error_code ec;
     std::filesystem::remove(path_, ec);

@@ -56,8 +56,14 @@ void FolderGallery::SaveVideoToGallery(const std::string& file, const std::strin
     const auto folder = root_ / album;
     std::filesystem::create_directories(folder, ec);
     saved = FreeName(folder, fileName);
-    if (ec || !std::filesystem::copy_file(file, saved, ec)) {
+    // Copied under a hidden name and renamed when whole: a full disk leaves no cut-off video in
+    // the album.
+    const auto partial = folder / ("." + saved.filename().string() + ".part");
+    std::error_code gone;
+    std::filesystem::remove(partial, gone);
+    if (ec || !std::filesystem::copy_file(file, partial, ec) || (std::filesystem::rename(partial, saved, ec), ec)) {
       error = fmt::format("cannot copy {} to {}: {}", file, saved.string(), ec.message());
+      std::filesystem::remove(partial, gone);
       saved.clear();
     } else if (saved.filename() != fileName) {
       Debug::Log(fmt::format("Gallery: {} is taken, saved as {}", fileName, saved.filename().string()));

@@ -8,7 +8,8 @@ namespace engine {
 
 // A gallery that is a folder of album folders (on a desktop, the user's videos folder). Saving
 // copies the file into root/album, taking the next free name ("Name.mp4", then "Name (2).mp4",
-// ...), and keeps a temporary copy for playback in `temporary`. Picking goes through the
+// ...; a copy that fails leaves nothing in the album), and keeps a temporary copy for playback
+// in `temporary`. Picking goes through the
 // engine's file chooser, opened on the root.
 class FolderGallery : public IGallery {
  public:

@@ -23,6 +23,10 @@ class HeadlessCamera : public ICamera {
   CameraFrame frame() override;
   std::string name() const override { return "test picture"; }
 
+  bool isStandIn() const override { return standIn_; }
+  // Whether the picture is to count as a stand-in (a phone without a camera).
+  void SetStandIn(bool standIn) { standIn_ = standIn; }
+
   // How the sensor is mounted from now on.
   void SetOrientation(int rotationAngle, bool verticallyMirrored);
 
@@ -37,6 +41,7 @@ class HeadlessCamera : public ICamera {
   int height_ = 0;
   int rotation_ = 0;
   bool mirrored_ = false;
+  bool standIn_ = false;
   int64_t firstFrame_ = 0;
   int64_t drawnFrame_ = -1;
   uint64_t serial_ = 0;

@@ -23,6 +23,7 @@ class HeadlessMicrophone : public IMicrophone {
   // Sets the device list (empty: no microphone).
   void SetDevices(std::vector<std::string> devices) { devices_ = std::move(devices); }
   bool running() const { return processor_ != nullptr; }
+  bool isOpen() const override { return running(); }
 
  private:
   void Pump(uint64_t generation);

@@ -7,18 +7,18 @@
 
 namespace engine {
 
-bool HeadlessShareSheet::Share(const std::string& path, const std::string& mime, const std::string& title,
-                               std::function<void()> done) {
+void HeadlessShareSheet::Share(const std::string& path, const std::string& mime, const std::string& title, Done done) {
   Debug::Log(fmt::format("Share: {} ({}) {}", path, mime, title));
   shared_.push_back(path);
+  const ShareOutcome outcome = outcome_;
+  if (outcome != ShareOutcome::Shared) Debug::LogWarning(fmt::format("Share: nothing could share {}", path));
   if (Engine* engine = Engine::current()) {
-    engine->mainThread().Post([done = std::move(done)] {
-      if (done) done();
+    engine->mainThread().Post([done = std::move(done), outcome] {
+      if (done) done(outcome);
     });
   } else if (done) {
-    done();
+    done(outcome);
   }
-  return true;
 }
 
 }  // namespace engine

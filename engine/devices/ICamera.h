@@ -39,6 +39,8 @@ class ICamera {
   virtual CameraFrame frame() = 0;
   // What the camera is (a device path, "test picture"), for log lines.
   virtual std::string name() const = 0;
+  // True when no camera could be opened at the last Play: the picture (if any) is a stand-in.
+  virtual bool isStandIn() const { return false; }
 };
 
 }  // namespace engine

@@ -28,6 +28,8 @@ class IMicrophone {
   virtual bool Start(const std::string& device, int sampleRate, int channelCount, IAudioSampleProcessor& processor) = 0;
   // Stops delivering; once it returns no buffer is delivered any more.
   virtual void Stop() = 0;
+  // A device is started (between Start and Stop).
+  virtual bool isOpen() const = 0;
 };
 
 }  // namespace engine

@@ -147,7 +147,13 @@
   X(ID_NoBrowser) \
   X(ID_AgeGateTitle) \
   X(ID_AgeGateWarning) \
-  X(ID_AlarmPickLaterTime)
+  X(ID_AlarmPickLaterTime) \
+  X(ID_RecordingEmpty) \
+  X(ID_RecordingFailed) \
+  X(ID_SaveVideoFailed) \
+  X(ID_ShareFailed) \
+  X(ID_ShareRefused) \
+  X(ID_NoCamera)
 
 // The keys of the display texts; each language record holds one text per key.
 enum class LocalizationKeys : int32_t {

@@ -19,7 +19,7 @@ DesktopMedia::DesktopMedia(engine::Engine& engine, const std::filesystem::path& 
   recorder_ = std::make_unique<devices::PluginVideoRecorderFactory>(dataDir / "recordings", post);
   gallery_ = std::make_unique<engine::FolderGallery>(VideosFolder(), dataDir / "tmp");
   chooser_ = std::make_unique<ProcessFileChooser>(post);
-  share_ = std::make_unique<XdgShareSheet>();
+  share_ = std::make_unique<XdgShareSheet>(post);
   engine::Devices::SetCamera(camera_.get());
   engine::Devices::SetMicrophone(microphone_.get());
   engine::Devices::SetVideoRecorder(recorder_.get());
@@ -41,6 +41,7 @@ void DesktopMedia::Shutdown() {
   camera_->Stop();
   microphone_->Stop();
   recorder_->Shutdown();
+  share_->Stop();
 }
 
 std::filesystem::path DesktopMedia::VideosFolder() {

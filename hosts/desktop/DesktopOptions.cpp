@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include <fmt/format.h>
 
@@ -70,7 +72,10 @@ std::optional<DesktopOptions> DesktopOptions::Parse(std::span<const std::string_
       }
     } else if (a == "--data-dir") {
       if (!value() || v.empty()) return fail("--data-dir needs a value");
-      o.dataDir = std::filesystem::path(v);
+      // Absolute from the start: the paths made from it are handed to devices.
+      std::error_code ec;
+      o.dataDir = std::filesystem::absolute(std::filesystem::path(v), ec).lexically_normal();
+      if (ec) o.dataDir = std::filesystem::path(v);
     } else if (a == "--assets") {
       if (!value() || v.empty()) return fail("--assets needs a value");
       o.assetsDir = std::filesystem::path(v);

@@ -17,6 +17,7 @@ class SdlMicrophone : public engine::IMicrophone {
   std::vector<std::string> devices() override;
   bool Start(const std::string& device, int sampleRate, int channelCount, engine::IAudioSampleProcessor& processor) override;
   void Stop() override;
+  bool isOpen() const override { return device_ != 0; }
 
  private:
   static void Callback(void* self, Uint8* stream, int len);

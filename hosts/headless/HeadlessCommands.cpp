@@ -9,6 +9,9 @@
 #include "devices/ble_bluez/BluezCentral.h"
 #include "devices/ble_bluez/BluezToyControls.h"
 #include "devices/ble_sim/SimulatedBLECentral.h"
+#include "engine/devices/Devices.h"
+#include "engine/devices/ICamera.h"
+#include "engine/devices/IMicrophone.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SystemInfo.h"
 #include "game/comms/BLEManager.h"
@@ -103,7 +106,7 @@ void HeadlessCommands::Register(CommandTable& t) {
         bind(&HeadlessCommands::Link));
 
   ui_.RegisterQueries(t);
-  t.Add("Queries", "state", "state", "the link's and the toy's state", bind(&HeadlessCommands::State));
+  t.Add("Queries", "state", "state", "the link's and the toy's state, and whether the camera and the microphone are open", bind(&HeadlessCommands::State));
   t.Add("Queries", "now", "now", "the virtual seconds since the start, as --log-time prints them",
         bind(&HeadlessCommands::Now));
   t.Add("Queries", "traffic", "traffic",
@@ -320,6 +323,9 @@ HeadlessCommands::Error HeadlessCommands::State(const CommandLine& line) {
   } else {
     console_.Answer("toy: unreachable");
   }
+  console_.Answer(fmt::format("devices: camera={} microphone={}",
+                              engine::Devices::camera()->isPlaying() ? "open" : "closed",
+                              engine::Devices::microphone()->isOpen() ? "open" : "closed"));
   return std::nullopt;
 }
 

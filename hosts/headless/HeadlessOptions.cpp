@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include <fmt/format.h>
 
@@ -109,6 +111,11 @@ HeadlessOptionsParse HeadlessOptions::Parse(std::span<const std::string_view> ar
     }
   }
   if (!dataDirGiven) o.dataDir = DefaultDataDir(getEnv);
+  // Resolved once, here: every path made from it and handed to a device (a saved copy to the
+  // movie player, a file to the mail program) is then absolute, whatever folder the device reads
+  // relative paths from.
+  std::error_code ec;
+  if (auto absolute = std::filesystem::absolute(o.dataDir, ec); !ec) o.dataDir = absolute.lexically_normal();
   return {std::move(o), {}};
 }
 

@@ -3,7 +3,9 @@
 # The first saved video holds one H.264 stream at 30 fps and one AAC stream at 44100 Hz in
 # stereo, both 3 s long (within 0.2 s) and starting within 50 ms of each other; the second
 # save did not overwrite it; an existing album file can be shared; no private recording and
-# no playback copy is left.
+# no playback copy is left. The app runs with a relative --data-dir, which must not keep the
+# saved copy from playing back. A focus loss while recording lets go of the camera and the
+# microphone until the focus is back.
 set -u
 doda=$1
 script=$2
@@ -15,7 +17,13 @@ fail() { echo "FAILED: $1"; cat "$work/out" 2>/dev/null; exit 1; }
 
 { cat "$script"; echo "pick $album/MortwicksHeadVideo.mp4"; echo "tap CameraRecorder.buttonSocialMedia";
   echo "until \"Share: $album/MortwicksHeadVideo.mp4 (video/*) Share Video\" 2"; echo "wait 0.5"; } >"$work/script.doda"
-"$doda" --headless --script "$work/script.doda" --data-dir "$data" --seed 1 >"$work/out" 2>&1 || fail "doda exit status $?"
+(cd "$work" && "$doda" --headless --script "$work/script.doda" --data-dir data --seed 1) >"$work/out" 2>&1 ||
+  fail "doda exit status $?"
+grep -q "Movie: cannot play" "$work/out" && fail "a saved copy did not play"
+[ "$(grep -c '^Movie: finished .*/tmp/MortwicksHeadVideo' "$work/out")" -eq 2 ] || fail "the saved copies were not both played"
+grep -A2 '^link: ' "$work/out" | grep '^devices: ' >"$work/devices"
+printf 'devices: camera=closed microphone=closed\ndevices: camera=open microphone=closed\n' | cmp -s - "$work/devices" ||
+  fail "camera and microphone while away and back: $(cat "$work/devices")"
 
 first=$album/MortwicksHeadVideo.mp4
 second="$album/MortwicksHeadVideo (2).mp4"

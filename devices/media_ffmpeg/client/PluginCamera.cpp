@@ -15,6 +15,7 @@ void PluginCamera::Play(bool frontFacing, int width, int height) {
     if (!plugin.api || !plugin.api->newCamera) {
       engine::Debug::LogError(
           fmt::format("Camera: cannot open ({})", plugin.api ? "not a camera plugin" : plugin.error));
+      failed_ = true;
       return;
     }
     camera_ = plugin.api->newCamera(device_);

@@ -24,11 +24,14 @@ class PluginCamera : public engine::ICamera {
   bool verticallyMirrored() const override;
   engine::CameraFrame frame() override;
   std::string name() const override;
+  bool isStandIn() const override { return camera_ ? camera_->isStandIn() : failed_; }
 
  private:
   std::string device_;
   FfmpegPlugin::Source plugin_;
   std::unique_ptr<engine::ICamera> camera_;
+  // The plugin could not load: there is no camera at all.
+  bool failed_ = false;
 };
 
 }  // namespace devices

@@ -9,7 +9,9 @@ namespace devices {
 
 // The FFmpeg MP4 recorder behind the plugin (see FfmpegVideoRecorderFactory): the first
 // recording loads the plugin; when it cannot load, every recording fails to start (nullptr)
-// with an error line saying why.
+// with an error line saying why. Recordings left in the folder ("recording-N.mp4", each the
+// user's face and voice) are removed when it is made and when it shuts down: none outlives the
+// run whose question was about it.
 class PluginVideoRecorderFactory : public engine::IVideoRecorderFactory {
  public:
   PluginVideoRecorderFactory(std::filesystem::path folder, FfmpegPluginApi::Post post, bool waitForFile = false,
@@ -19,8 +21,10 @@ class PluginVideoRecorderFactory : public engine::IVideoRecorderFactory {
 
   std::unique_ptr<engine::IVideoRecorder> Create(const engine::VideoRecorderSettings& settings,
                                                  engine::IVideoRecorder::Finished onFinished) override;
-  // Waits until every recording has finished its file.
+  // Waits until every recording has finished its file, then removes the recordings left.
   void Shutdown();
+  // Removes every recording file in the folder.
+  void Sweep();
   const std::filesystem::path& folder() const { return folder_; }
 
  private:

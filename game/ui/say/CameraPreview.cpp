@@ -11,8 +11,11 @@
 #include "engine/devices/ICamera.h"
 #include "engine/serialization/Fields.h"
 #include "engine/serialization/FieldTraits.h"
+#include "game/ui/ScreenActions.h"
 
-void CameraPreview::Describe(engine::Fields& f) { f("image", image)("useFrontCamera", useFrontCamera); }
+void CameraPreview::Describe(engine::Fields& f) {
+  f("image", image)("useFrontCamera", useFrontCamera)("textNoCamera", textNoCamera);
+}
 
 engine::ICamera& CameraPreview::camera() const { return *engine::Devices::camera(); }
 
@@ -20,6 +23,7 @@ engine::Task CameraPreview::FirstStart() {
   _paused = false;
   engine::ICamera& cam = camera();
   cam.Play(useFrontCamera, REQUESTED_WIDTH, REQUESTED_HEIGHT);
+  ShowStandIn();
   co_await engine::Until([this] {
     const engine::ICamera& c = camera();
     return c.width() != engine::ICamera::kPlaceholderSize && c.height() != engine::ICamera::kPlaceholderSize;
@@ -34,12 +38,24 @@ void CameraPreview::Reopen() {
   if (!_started) return;
   _paused = false;
   camera().Play(useFrontCamera, REQUESTED_WIDTH, REQUESTED_HEIGHT);
+  engine::Debug::Log("Camera: playing again");
+  ShowStandIn();
 }
 
 void CameraPreview::Close() {
-  if (!_started) return;
+  // The first start may not have seen its picture yet: the camera plays all the same.
+  if (_paused) return;
   _paused = true;
   camera().Stop();
+  engine::Debug::Log("Camera: stopped");
+}
+
+void CameraPreview::ShowStandIn() {
+  if (!textNoCamera) return;
+  const bool standIn = camera().isStandIn();
+  if (standIn) textNoCamera->SetText(Localized(LocalizationKeys::ID_NoCamera));
+  engine::Node& shown = textNoCamera->node().parent() ? *textNoCamera->node().parent() : textNoCamera->node();
+  shown.SetActive(standIn);
 }
 
 int CameraPreview::rotationAngle() const { return camera().rotationAngle(); }

@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 class Fields;
@@ -13,7 +14,9 @@ class ICamera;
 // 1280 x 720, waits for the first picture (the size differs from the 16 x 16 placeholder in
 // both directions) and then shows it on `image`: turned by the camera's rotation, mirrored
 // when the camera delivers it upside down, and scaled to cover its parent area with the
-// picture's aspect ratio (the part outside the area is cut off). Reopen and Close play and stop the camera once it has started.
+// picture's aspect ratio (the part outside the area is cut off). Reopen plays the camera again
+// once it has started; Close stops it whenever it plays, also before the first picture. When no
+// camera could be opened, `textNoCamera` says so over the picture.
 class CameraPreview : public engine::Component {
   DODA_COMPONENT(CameraPreview)
 
@@ -23,11 +26,17 @@ class CameraPreview : public engine::Component {
 
   CameraPreview() = default;
   CameraPreview(const CameraPreview& other)
-      : engine::Component(other), image(other.image), useFrontCamera(other.useFrontCamera) {}
+      : engine::Component(other),
+        image(other.image),
+        useFrontCamera(other.useFrontCamera),
+        textNoCamera(other.textNoCamera) {}
 
   // Where the picture shows; its parent is the area the picture covers.
   engine::Ref<engine::RawImage> image;
   bool useFrontCamera = true;
+  // Shown over the picture, with its parent (its backing), while no camera could be opened
+  // (optional).
+  engine::Ref<engine::Text> textNoCamera;
 
   void Describe(engine::Fields& f) override;
 
@@ -35,7 +44,7 @@ class CameraPreview : public engine::Component {
   engine::Task FirstStart();
   // Plays the camera again (only once started).
   void Reopen();
-  // Stops the camera (only once started).
+  // Stops the camera, releasing it.
   void Close();
   bool started() const { return _started; }
   bool paused() const { return _paused; }
@@ -51,6 +60,8 @@ class CameraPreview : public engine::Component {
  private:
   // Turns, mirrors and sizes the image for the camera's picture.
   void Fit();
+  // Shows or hides the no-camera text.
+  void ShowStandIn();
 
   bool _started = false;
   bool _paused = true;

@@ -89,8 +89,11 @@ engine::VideoRecorderSettings CameraRecorder::SettingsFor(int width, int height,
   return s;
 }
 
-void CameraRecorder::StartRecording() {
+bool CameraRecorder::StartRecording() {
   if (videoRecorder) StopRecording();
+  // A path of an earlier recording is never taken for this one's.
+  internalPathOfLastVideo.clear();
+  _outcome = Outcome::None;
   clock.Start();
   int width = CameraPreview::REQUESTED_WIDTH;
   int height = CameraPreview::REQUESTED_HEIGHT;
@@ -105,41 +108,50 @@ void CameraRecorder::StartRecording() {
   _settings.height &= ~1;
   _lastSerial = 0;
   _lastFrameTime = -1;
-  const uint64_t id = ++_recordingId;
+  _frames = 0;
+  auto take = std::make_shared<Take>();
   videoRecorder = engine::Devices::videoRecorder()->Create(
-      _settings, [self = engine::Ref<CameraRecorder>(this), id](const std::string& path) {
-        if (self) {
-          if (id == self->_recordingId) self->_finishing = false;
-          if (path.empty()) {
-            // The recorder could not finish the file: there is nothing to save or delete.
-            engine::Debug::LogError("The recording could not be written");
-            if (id == self->_recordingId) self->_deleteWhenReported = false;
-            return;
-          }
-          if (id == self->_recordingId && self->_deleteWhenReported) {
-            self->_deleteWhenReported = false;
-            engine::Debug::Log("Saved recording to: " + path);
-            self->internalPathOfLastVideo = path;
-            DeleteFile(path);
-            return;
-          }
-          self->OnVideo(path);
-        } else {
+      _settings, [self = engine::Ref<CameraRecorder>(this), take](const std::string& path) {
+        if (!self) {
           // The screen is gone: nobody will save this recording.
           DeleteFile(path);
+          return;
         }
+        const bool current = take == self->_take;
+        if (current) {
+          self->_finishing = false;
+          self->_take.reset();
+        }
+        if (take->discard) {
+          if (!path.empty()) engine::Debug::Log("Saved recording to: " + path);
+          DeleteFile(path);
+        } else if (path.empty()) {
+          engine::Debug::LogError("The recording could not be written");
+          if (current) self->_outcome = Outcome::Failed;
+        } else if (!current) {
+          // A recording superseded before its report has nobody to ask about it.
+          DeleteFile(path);
+        } else {
+          self->_outcome = Outcome::Ready;
+          self->OnVideo(path);
+        }
+        if (current && self->panelSay) self->panelSay->OnRecordingReported();
       });
-  _deleteWhenReported = false;
-  if (!videoRecorder) return;
+  if (!videoRecorder) {
+    _outcome = Outcome::Failed;
+    return false;
+  }
+  _take = std::move(take);
   engine::Debug::Log(fmt::format("Recording {}x{} at {} fps, key frame every {} s", _settings.width,
                                  _settings.height, _settings.frameRate, _settings.keyframeInterval));
   engine::IMicrophone* microphone = engine::Devices::microphone();
   std::vector<std::string> devices = microphone->devices();
   if (devices.empty()) {
     engine::Debug::LogWarning("No microphone: the recording has no sound");
-    return;
+    return true;
   }
   if (microphone->Start(devices.front(), SAMPLE_RATE, CHANNEL_COUNT, *this)) audioDevice = microphone;
+  return true;
 }
 
 void CameraRecorder::StopRecording() {
@@ -150,6 +162,12 @@ void CameraRecorder::StopRecording() {
   if (videoRecorder) {
     clock.Tick();
     _finishing = true;
+    if (_frames == 0) {
+      // Stopped before the first picture: not a recording. Its file goes when reported.
+      engine::Debug::Log("Recording stopped before its first picture: nothing recorded");
+      if (_take) _take->discard = true;
+      _outcome = Outcome::Empty;
+    }
     videoRecorder->FinishWriting(clock.timestamp());
     videoRecorder.reset();
   }
@@ -171,6 +189,7 @@ void CameraRecorder::Update() {
   if (now == _lastFrameTime) return;
   _lastFrameTime = now;
   const int angle = camera.rotationAngle();
+  ++_frames;
   if (angle == 0 && frame.width == _settings.width && frame.height == _settings.height) {
     videoRecorder->CommitFrame(frame.rgba, frame.width, frame.height, now);
     return;
@@ -191,7 +210,16 @@ void CameraRecorder::OnDisable() {
   }
 }
 
+void CameraRecorder::OnDestroy() {
+  if (videoRecorder) StopRecording();
+  if (_take) _take->discard = true;
+  DeleteFile(internalPathOfLastVideo);
+  internalPathOfLastVideo.clear();
+}
+
 void CameraRecorder::OnApplicationFocus(bool focus) { _hasFocus = focus; }
+
+void CameraRecorder::OnApplicationPause(bool paused) { _hasFocus = !paused; }
 
 void CameraRecorder::OnVideo(const std::string& path) {
   engine::Debug::Log("Saved recording to: " + path);
@@ -205,11 +233,12 @@ void CameraRecorder::DeleteFile(const std::string& path) {
 }
 
 void CameraRecorder::DeleteInternalVideo() {
-  if (_finishing) {
-    _deleteWhenReported = true;
+  if (_finishing && _take) {
+    _take->discard = true;
     return;
   }
   DeleteFile(internalPathOfLastVideo);
+  internalPathOfLastVideo.clear();
 }
 
 void CameraRecorder::SaveAndPlayback() { StartTask(SaveAndPlaybackTask()); }
@@ -220,6 +249,8 @@ engine::Task CameraRecorder::SaveAndPlaybackTask() {
   if (internalPathOfLastVideo.empty()) co_return;
   engine::IGallery* gallery = engine::Devices::gallery();
   engine::Ref<CameraRecorder> self(this);
+  _saveAnswered = false;
+  _saveFailed = false;
   gallery->SaveVideoToGallery(
       internalPathOfLastVideo, ALBUM, SAVED_FILE_NAME,
       [self](bool failed, const std::string& error) {
@@ -229,6 +260,24 @@ engine::Task CameraRecorder::SaveAndPlaybackTask() {
         if (self) self->OnPathCallBack(path);
       });
   for (int i = 0; i < 3; ++i) co_await engine::NextFrame();
+  co_await engine::Until([this] { return _saveAnswered; });
+  if (_saveFailed) {
+    // The private recording stays until the user has chosen: try again, or let it go.
+    gallery->DeleteTemporaryCopy();
+    if (UIManager* screens = Screens()) {
+      screens->ShowDialogConfirm(
+          Localized(LocalizationKeys::ID_SaveVideoFailed),
+          [self] {
+            if (self) self->SaveAndPlayback();
+          },
+          [self] {
+            if (self) self->DeleteInternalVideo();
+          });
+    } else {
+      DeleteInternalVideo();
+    }
+    co_return;
+  }
   const std::string copy = gallery->temporaryCopyPath();
   if (!copy.empty()) {
     engine::Devices::movie()->Play(copy, engine::Color::black(), engine::IMoviePlayer::ControlMode::Full, nullptr);
@@ -239,6 +288,8 @@ engine::Task CameraRecorder::SaveAndPlaybackTask() {
 }
 
 void CameraRecorder::OnSaveResult(bool failed, const std::string& error) {
+  _saveAnswered = true;
+  _saveFailed = failed;
   if (failed) {
     engine::Debug::Log("Error saving: " + error);
   } else {

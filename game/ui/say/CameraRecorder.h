@@ -24,7 +24,9 @@ class UIMakeMeSay;
 // folder, saves a finished recording into the gallery album and plays the saved copy back, and
 // lets the user pick a gallery video and share it (through the ShareNativeVideo on its node).
 // A recording is reported (OnVideo) only after it has stopped and its file is finished; saving
-// or deleting asked for before that waits for the report.
+// or deleting asked for before that waits for the report. A recording without a single picture
+// and one whose file could not be finished are not offered (outcome() says which); a discarded
+// recording's file is deleted whenever its report comes, and none outlives the recorder.
 class CameraRecorder : public engine::Component, public engine::IAudioSampleProcessor {
   DODA_COMPONENT(CameraRecorder)
 
@@ -70,10 +72,25 @@ class CameraRecorder : public engine::Component, public engine::IAudioSampleProc
   // Commits a camera frame while recording with the record panel open.
   void Update() override;
   void OnDisable() override;
+  // Deletes a recording nobody will be asked about any more.
+  void OnDestroy() override;
   void OnApplicationFocus(bool focus) override;
+  void OnApplicationPause(bool paused) override;
 
-  // Begins a recording.
-  void StartRecording();
+  // What became of the last recording stopped.
+  enum class Outcome {
+    // Still recording, finishing, or none yet.
+    None,
+    // Its file is reported (internalPathOfLastVideo) and may be saved.
+    Ready,
+    // It stopped before its first picture: there is nothing to offer (its file is deleted).
+    Empty,
+    // Its file could not be made or finished.
+    Failed,
+  };
+
+  // Begins a recording; false (with a log line) when none could be made.
+  bool StartRecording();
   // Ends it; the file is finished in the background and reported through OnVideo.
   void StopRecording();
   // The finished file of the last recording.
@@ -93,6 +110,7 @@ class CameraRecorder : public engine::Component, public engine::IAudioSampleProc
   bool recording() const { return static_cast<bool>(videoRecorder); }
   // A stopped recording has not been reported yet.
   bool finishing() const { return _finishing; }
+  Outcome outcome() const { return _outcome; }
 
   // The microphone's buffers (its own thread).
   void OnSampleBuffer(const float* samples, std::size_t count, int sampleRate, int channelCount,
@@ -114,9 +132,17 @@ class CameraRecorder : public engine::Component, public engine::IAudioSampleProc
   std::vector<uint8_t> _blit;
   uint64_t _lastSerial = 0;
   int64_t _lastFrameTime = -1;
+  // One recording until its report: whether its file is to be deleted when it comes.
+  struct Take {
+    bool discard = false;
+  };
+  std::shared_ptr<Take> _take;
+  int64_t _frames = 0;
   bool _finishing = false;
-  bool _deleteWhenReported = false;
-  uint64_t _recordingId = 0;
+  Outcome _outcome = Outcome::None;
   bool _hasFocus = true;
+  // The answer of the gallery to the save under way.
+  bool _saveAnswered = false;
+  bool _saveFailed = false;
   engine::Ref<ShareNativeVideo> _share;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/devices/Devices.h"
 #include "engine/devices/IShareSheet.h"
+#include "game/ui/ScreenActions.h"
 #include "game/ui/UIManager.h"
 
 void ShareNativeVideo::ShareVideo(const std::string& videoPath) {
@@ -31,9 +32,18 @@ engine::Task ShareNativeVideo::ShareTask(std::string videoPath) {
   // Shared with the callback, which may come after this task has been stopped. The wait
   // captures only `this`: GCC 12 destroys a co_await's lambda captures of locals twice.
   _back = std::make_shared<bool>(false);
-  const bool handed =
-      engine::Devices::shareSheet()->Share(videoPath, SHARE_TYPE, SHARE_TITLE, [back = _back] { *back = true; });
+  _outcome = std::make_shared<engine::ShareOutcome>(engine::ShareOutcome::Shared);
+  engine::Devices::shareSheet()->Share(videoPath, SHARE_TYPE, SHARE_TITLE,
+                                       [back = _back, outcome = _outcome](engine::ShareOutcome how) {
+                                         *outcome = how;
+                                         *back = true;
+                                       });
   for (int i = 0; i < 2; ++i) co_await engine::NextFrame();
-  if (handed) co_await engine::Until([this] { return *_back && isFocus; });
+  co_await engine::Until([this] { return *_back && (isFocus || *_outcome != engine::ShareOutcome::Shared); });
+  if (*_outcome != engine::ShareOutcome::Shared && UIManager::HasInstance()) {
+    const LocalizationKeys why = *_outcome == engine::ShareOutcome::Refused ? LocalizationKeys::ID_ShareRefused
+                                                                             : LocalizationKeys::ID_ShareFailed;
+    UIManager::instance()->ShowDialogMessage(Localized(why), "OK", nullptr);
+  }
   isProcessing = false;
 }

@@ -13,6 +13,7 @@
 #include "game/sound/SoundManager.h"
 #include "game/ui/ScreenActions.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/say/CameraPreview.h"
 #include "game/ui/say/CameraRecorder.h"
 #include "game/utils/EventManager.h"
 
@@ -83,7 +84,7 @@ void UIMakeMeSay::Start() {
   wire(buttonHome, [](UIMakeMeSay& s) {
     if (s.recordingOpened) {
       s.recordingOpened = false;
-      if (s.myRecordingCam && s.myRecordingCam->cameraPreview) s.myRecordingCam->cameraPreview->Close();
+      if (CameraPreview* preview = s.Preview()) preview->Close();
     }
     if (UIManager* screens = Screens()) screens->GotoSubMenu(SubMenus::Home);
     PlaySfx(SoundEffects::MainMenuTap);
@@ -106,14 +107,40 @@ void UIMakeMeSay::OnDisable() {
   // Only an open record panel has anything to close: a screen switch that never opened it would
   // otherwise play the camera's closing sound. The home button clears recordingOpened before it
   // leaves, so the panel on show (or a recording) counts as open too.
-  const bool open = recordingOpened || _recording || (panelRecord && panelRecord->activeSelf());
+  const bool open = recordingOpened || _recording || _awaitingAnswer || (panelRecord && panelRecord->activeSelf());
   if (_started && open) CloseRecording();
 }
 
-void UIMakeMeSay::OnApplicationFocus(bool focus) { _hasFocus = focus; }
+void UIMakeMeSay::OnApplicationFocus(bool focus) {
+  _hasFocus = focus;
+  AwayWhileOpen(!focus);
+}
 
 void UIMakeMeSay::OnApplicationPause(bool paused) {
   if (!paused) _hasFocus = true;
+  AwayWhileOpen(paused);
+}
+
+CameraPreview* UIMakeMeSay::Preview() const {
+  return myRecordingCam ? myRecordingCam->cameraPreview.get() : nullptr;
+}
+
+void UIMakeMeSay::AwayWhileOpen(bool away) {
+  if (away == _away) return;
+  _away = away;
+  if (!_started || !recordingOpened) return;
+  CameraPreview* preview = Preview();
+  if (away) {
+    // Nobody films in the background: the recording ends as Stop ends it, and the camera goes.
+    if (_recording) ShowStopRecordMessage();
+    if (preview) preview->Close();
+  } else if (preview) {
+    if (preview->started()) {
+      preview->Reopen();
+    } else {
+      preview->StartTask(preview->FirstStart());
+    }
+  }
 }
 
 void UIMakeMeSay::Update() {
@@ -149,7 +176,14 @@ void UIMakeMeSay::PlayRecordSay() {
 }
 
 void UIMakeMeSay::StartRecordingPressed() {
-  if (myRecordingCam) myRecordingCam->StartRecording();
+  if (_recording || _awaitingAnswer) return;
+  if (myRecordingCam && !myRecordingCam->StartRecording()) {
+    // Nothing can be recorded (no folder for it, no encoder): no meter running over nothing.
+    if (UIManager* screens = Screens()) {
+      screens->ShowDialogMessage(Localized(LocalizationKeys::ID_RecordingFailed), "OK", nullptr);
+    }
+    return;
+  }
   SetShown(buttonStopRecord, true);
   SetShown(buttonRecord, false);
   if (imageRecordTimerMeter) imageRecordTimerMeter->SetFillAmount(0);
@@ -206,7 +240,7 @@ void UIMakeMeSay::OpenRecording() {
   recordingOpened = true;
   SetShown(panelMain, false);
   SetShown(panelRecord, true);
-  CameraPreview* preview = myRecordingCam ? myRecordingCam->cameraPreview.get() : nullptr;
+  CameraPreview* preview = Preview();
   if (preview) {
     if (preview->started()) {
       preview->Reopen();
@@ -226,20 +260,42 @@ void UIMakeMeSay::ShowStopRecordMessage() {
   if (myRecordingCam) myRecordingCam->StopRecording();
   SetShown(buttonStopRecord, false);
   _recording = false;
-  engine::Ref<UIMakeMeSay> self(this);
-  if (UIManager* screens = Screens()) {
-    screens->ShowDialogConfirm(
-        Localized(LocalizationKeys::ID_SaveVideoConfirmMessage),
-        [self] {
-          if (self) self->FinishRecording(true);
-        },
-        [self] {
-          if (self) self->FinishRecording(false);
-        });
+  _awaitingAnswer = true;
+  // The question is about a file that exists: it waits for the recorder's report.
+  if (!myRecordingCam || !myRecordingCam->finishing()) AskAboutRecording();
+}
+
+void UIMakeMeSay::OnRecordingReported() {
+  if (_awaitingAnswer && !_asking && !_recording) AskAboutRecording();
+}
+
+void UIMakeMeSay::AskAboutRecording() {
+  const CameraRecorder::Outcome outcome =
+      myRecordingCam ? myRecordingCam->outcome() : CameraRecorder::Outcome::Failed;
+  UIManager* screens = Screens();
+  if (outcome != CameraRecorder::Outcome::Ready) {
+    FinishRecording(false);
+    const LocalizationKeys why = outcome == CameraRecorder::Outcome::Empty ? LocalizationKeys::ID_RecordingEmpty
+                                                                           : LocalizationKeys::ID_RecordingFailed;
+    if (screens) screens->ShowDialogMessage(Localized(why), "OK", nullptr);
+    return;
   }
+  if (!screens) return;
+  _asking = true;
+  engine::Ref<UIMakeMeSay> self(this);
+  screens->ShowDialogConfirm(
+      Localized(LocalizationKeys::ID_SaveVideoConfirmMessage),
+      [self] {
+        if (self) self->FinishRecording(true);
+      },
+      [self] {
+        if (self) self->FinishRecording(false);
+      });
 }
 
 void UIMakeMeSay::FinishRecording(bool save) {
+  _awaitingAnswer = false;
+  _asking = false;
   SetShown(buttonStopRecord, false);
   SetShown(buttonRecord, true);
   if (imageRecordTimerMeter) imageRecordTimerMeter->SetFillAmount(0);
@@ -256,11 +312,20 @@ void UIMakeMeSay::FinishRecording(bool save) {
 }
 
 void UIMakeMeSay::CloseRecording() {
-  if (_recording) {
+  const bool asking = _asking;
+  if (_recording || _awaitingAnswer) {
     _recording = false;
     if (myRecordingCam) myRecordingCam->StopRecording();
     FinishRecording(false);
   }
+  // A question left open would be about a file that is gone.
+  if (UIManager* screens = Screens(); screens && asking) {
+    if (UIBase* dialog = screens->GetSubMenu(SubMenus::DialogConfirm); dialog && dialog->node().activeSelf()) {
+      dialog->Hide();
+    }
+  }
+  // The camera and the microphone are released with the panel.
+  if (CameraPreview* preview = Preview()) preview->Close();
   recordingOpened = false;
   SetShown(panelRecord, false);
   SetShown(panelMain, true);

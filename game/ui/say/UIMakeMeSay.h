@@ -14,12 +14,16 @@
 namespace engine {
 class Fields;
 }
+class CameraPreview;
 class CameraRecorder;
 
 // The Make Me Say screen (slot MakeMeSay). Its main panel is the sound board (UIMakeMeSayButton
 // children); its record panel shows the camera, plays the clips of one say category at a time
-// on the toy and records a video of at most 15 seconds, then asks whether to save it. The
-// camera, microphone and gallery permissions are made sure of before the record panel opens.
+// on the toy and records a video of at most 15 seconds, then asks whether to save it (once the
+// file is finished: an empty or failed recording is reported in words instead). The camera,
+// microphone and gallery permissions are made sure of before the record panel opens. The camera
+// plays only while the panel is open and the app in front: closing the panel, leaving the
+// screen, losing focus or pausing releases it (and stops a recording as the stop button does).
 class UIMakeMeSay : public UIBase {
   DODA_COMPONENT(UIMakeMeSay)
 
@@ -65,10 +69,12 @@ class UIMakeMeSay : public UIBase {
   void OnApplicationFocus(bool focus) override;
   void OnApplicationPause(bool paused) override;
 
-  // Stops the recording and asks whether to save it.
+  // Stops the recording and, once its file is reported, asks whether to save it.
   void ShowStopRecordMessage();
   // Closes the record panel, discarding a recording in progress.
   void CloseRecording();
+  // The recorder has reported the recording stopped last (its outcome is known).
+  void OnRecordingReported();
 
   bool recording() const { return _recording; }
   float recordTime() const { return _recordTime; }
@@ -77,6 +83,11 @@ class UIMakeMeSay : public UIBase {
 
  private:
   engine::Task CheckPermissionsThenOpen();
+  // Asks whether to save the reported recording, or says why there is nothing to save.
+  void AskAboutRecording();
+  // The app went to the background or came back while the record panel is open.
+  void AwayWhileOpen(bool away);
+  CameraPreview* Preview() const;
   void OpenRecording();
   void StartRecordingPressed();
   void SaySelected(int step);
@@ -93,4 +104,10 @@ class UIMakeMeSay : public UIBase {
   std::vector<HLSequences> _currents;
   bool _hasFocus = true;
   bool _started = false;
+  // A stopped recording has not been answered for yet (its question may still be to come).
+  bool _awaitingAnswer = false;
+  // The save question is open.
+  bool _asking = false;
+  // The app is paused or without focus.
+  bool _away = false;
 };

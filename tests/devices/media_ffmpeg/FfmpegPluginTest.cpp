@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,7 @@ TEST(FfmpegPluginTest, BackendsFailCleanlyWhenThePluginCannotLoad) {
   EXPECT_FALSE(camera.isPlaying());
   EXPECT_EQ(camera.width(), engine::ICamera::kPlaceholderSize);
   EXPECT_EQ(camera.frame().rgba, nullptr);
+  EXPECT_TRUE(camera.isStandIn()) << "the record panel says there is no camera";
 
   devices::PluginVideoRecorderFactory recorder(empty.path() / "recordings", [](std::function<void()> f) { f(); },
                                                false, source);
@@ -86,6 +90,32 @@ TEST(FfmpegPluginTest, BackendsFailCleanlyWhenThePluginCannotLoad) {
   for (const std::string& line : errors.lines) {
     EXPECT_NE(line.find(std::string(FfmpegPluginApi::kFileName) + " not found"), std::string::npos) << line;
   }
+}
+
+// Recordings of an earlier run (it crashed, or quit with a question open) are removed when the
+// recorder is made and when it shuts down; the folder's other files stay.
+TEST(FfmpegPluginTest, RecordingsLeftInTheFolderAreRemovedAtStartAndAtShutdown) {
+  TempDir dir;
+  const auto folder = dir.path() / "recordings";
+  std::filesystem::create_directories(folder);
+  auto touch = [&folder](const char* name) { std::ofstream(folder / name) << "x"; };
+  auto names = [&folder] {
+    std::vector<std::string> n;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) n.push_back(e.path().filename().string());
+    std::sort(n.begin(), n.end());
+    return n;
+  };
+  static FfmpegPlugin::Loaded missing;
+  missing = FfmpegPlugin::Load({dir.path()});
+  FfmpegPlugin::Source source = []() -> const FfmpegPlugin::Loaded& { return missing; };
+  touch("recording-1.mp4");
+  touch("recording-12.mp4");
+  touch("notes.txt");
+  devices::PluginVideoRecorderFactory recorder(folder, [](std::function<void()> f) { f(); }, false, source);
+  EXPECT_EQ(names(), std::vector<std::string>{"notes.txt"});
+  touch("recording-13.mp4");
+  recorder.Shutdown();
+  EXPECT_EQ(names(), std::vector<std::string>{"notes.txt"});
 }
 
 }  // namespace

@@ -171,4 +171,53 @@ TEST(FfmpegVideoRecorderTest, ABadFormatMakesNoRecording) {
   EXPECT_EQ(factory.Create({320, 180, 0, 44100, 2, 5909760, 3}, nullptr), nullptr);
 }
 
+TEST(FfmpegVideoRecorderTest, ARecordingWithoutPicturesLeavesNoFile) {
+  // Stopped before the first picture (sound only, or nothing at all): no MP4 without video.
+  for (double soundFrom : {0.0, -1.0}) {
+    TempDir dir;
+    std::vector<std::function<void()>> posted;
+    devices::FfmpegVideoRecorderFactory factory(dir.path(), [&posted](std::function<void()> f) { posted.push_back(f); },
+                                                /*waitForFile=*/true);
+    std::string reported = "none";
+    auto recorder = factory.Create({320, 180, 30, 44100, 2, 5909760, 3},
+                                   [&reported](const std::string& path) { reported = path; });
+    ASSERT_NE(recorder, nullptr);
+    std::vector<float> sound(441 * 2, 0.1f);
+    if (soundFrom >= 0) recorder->CommitSamples(sound.data(), sound.size(), 10000000);
+    recorder->FinishWriting(20000000);
+    recorder.reset();
+    for (auto& f : posted) f();
+    EXPECT_EQ(reported, "") << "reported as not written";
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  }
+}
+
+// The threads of this process now.
+std::size_t Threads() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+TEST(FfmpegVideoRecorderTest, TheEncoderUsesAFewThreadsWhateverTheCoreCount) {
+  // Left to itself libx264 starts one and a half threads per core, each with frames of its own.
+  TempDir dir;
+  std::vector<std::function<void()>> posted;
+  devices::FfmpegVideoRecorderFactory factory(dir.path(), [&posted](std::function<void()> f) { posted.push_back(f); },
+                                              /*waitForFile=*/true);
+  const std::size_t before = Threads();
+  auto recorder = factory.Create({1280, 720, 30, 44100, 2, 5909760, 3}, [](const std::string&) {});
+  ASSERT_NE(recorder, nullptr);
+  std::vector<uint8_t> picture(1280 * 720 * 4);
+  for (int i = 0; i < 10; ++i) {
+    engine::HeadlessCamera::Draw(picture.data(), 1280, 720, i / 30.0);
+    recorder->CommitFrame(picture.data(), 1280, 720, static_cast<int64_t>(std::llround(i / 30.0 * 1e9)));
+  }
+  const std::size_t during = Threads();
+  recorder->FinishWriting(static_cast<int64_t>(1e9 / 3));
+  recorder.reset();
+  for (auto& f : posted) f();
+  EXPECT_LE(during - before, 6u) << "threads while encoding: " << during - before;
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -46,4 +49,22 @@ TEST_F(FolderGalleryTest, NamesThatLeaveTheAlbumAreRefused) {
   EXPECT_FALSE(std::filesystem::exists(root_ / "Head.mp4"));
 }
 
+TEST_F(FolderGalleryTest, ACopyCutShortByAFullDiskLeavesNothingInTheAlbum) {
+  // A file size limit stands in for a full disk: writes past it fail (SIGXFSZ ignored).
+  std::ofstream(root_ / "rec.mp4") << std::string(256 * 1024, 'v');
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string result = Save("Album", "Head.mp4");
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_TRUE(result.starts_with("error: ")) << result;
+  EXPECT_TRUE(std::filesystem::is_empty(root_ / "Videos" / "Album")) << "no cut-off video, no partial file";
+  EXPECT_EQ(Save("Album", "Head.mp4"), "Album/Head.mp4") << "the name is still free";
+}
+
 }  // namespace
+

@@ -7,6 +7,8 @@
 #include <SDL2/SDL.h>
 
 #include "engine/core/Engine.h"
+#include "engine/devices/Devices.h"
+#include "engine/devices/ICamera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
 #include "game/ui/UIManager.h"
@@ -82,6 +84,13 @@ TEST_F(DesktopMakeMeSayTest, TheSoundBoardThenTheRecordPanelWithTheCameraPicture
   ASSERT_NE(picture->GetComponent<engine::RawImage>()->camera, nullptr);
   Save("desktop-makemesay-record.png");
   EXPECT_GT(ColoursIn(*picture), 20u) << "the camera's picture is drawn";
+  // Without a camera the test picture stands in, and the panel says so in words.
+  engine::Node* noCamera = host->engine().Find("Canvas/MakeMeSay/Record/CameraArea/NoCamera");
+  ASSERT_NE(noCamera, nullptr);
+  EXPECT_EQ(noCamera->activeInHierarchy(), engine::Devices::camera()->isStandIn());
+  if (engine::Devices::camera()->isStandIn()) {
+    EXPECT_GT(ColoursIn(*noCamera), 2u) << "the words are drawn";
+  }
 
   // Two seconds on the real clock, with what the audio driver captures (the dummy driver's
   // silence): the file has the camera's pictures and a sound track of the same length.
@@ -104,6 +113,16 @@ TEST_F(DesktopMakeMeSayTest, TheSoundBoardThenTheRecordPanelWithTheCameraPicture
   EXPECT_NE(probe.find("aac"), std::string::npos) << probe;
   const double duration = std::atof(probe.substr(probe.rfind('\n', probe.size() - 2) + 1).c_str());
   EXPECT_NEAR(duration, 2.0, 0.3) << probe;
+
+  // The panel's back button lets go of the camera (a webcam's light goes out), with no Home.
+  host.RunFor(0.5);
+  if (auto* confirm = UIManager::instance()->GetSubMenu(SubMenus::DialogConfirm); confirm && confirm->node().activeSelf()) {
+    confirm->Hide();
+  }
+  ASSERT_TRUE(engine::Devices::camera()->isPlaying());
+  screen->buttonCloseRecord->onClick.Invoke();
+  host.RunFor(0.2);
+  EXPECT_FALSE(engine::Devices::camera()->isPlaying());
 }
 
 }  // namespace

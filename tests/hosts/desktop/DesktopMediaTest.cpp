@@ -41,21 +41,83 @@ class DesktopMediaTest : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-TEST_F(DesktopMediaTest, SharingHandsTheFileToTheMailProgramAsOneArgument) {
-  XdgShareSheet share(Program("fake-xdg-email").string());
-  const std::string file = (dir_ / "Mortwick's video; $(id).mp4").string();
-  bool back = false;
-  EXPECT_TRUE(share.Share(file, "video/*", "Share Video", [&back] { back = true; }));
-  ASSERT_EQ(share.WaitAll(), std::vector<int>{0});
-  EXPECT_EQ(Args(), "4\n--subject\nShare Video\n--attach\n" + file + "\n");
-  EXPECT_TRUE(back) << "with no engine the user is back at once";
-  // A path that could read as an option, a relative one, control characters: refused.
-  for (std::string bad : {"--help", "video.mp4", "", "/tmp/a\nb.mp4"}) {
-    EXPECT_FALSE(share.Share(bad, "video/*", "Share Video", nullptr)) << bad;
-    EXPECT_TRUE(share.WaitAll().empty()) << bad;
+TEST_F(DesktopMediaTest, SharingHandsTheMailProgramExactlyOneFileOrNothing) {
+  // xdg-email turns the path into the mail program's own text (Thunderbird's
+  // attachment='...',...), so a quote, a comma or a backslash would name other files: such
+  // paths never reach it, nor do paths that could read as options, and a link is judged by
+  // where it leads.
+  std::filesystem::create_directories(dir_ / "Videos");
+  auto make = [this](const std::string& name) {
+    const auto path = dir_ / "Videos" / name;
+    std::ofstream(path) << "x";
+    return path.string();
+  };
+  const std::string plain = make("Mortwicks Head Video (2).mp4");
+  std::filesystem::create_symlink(make("x',attachment='secret.txt"), dir_ / "Videos" / "innocent.mp4");
+  struct Case {
+    std::string path;
+    engine::ShareOutcome outcome;
+  };
+  const std::vector<Case> cases = {
+      {plain, engine::ShareOutcome::Shared},
+      {make("x',attachment='secret.txt"), engine::ShareOutcome::Refused},
+      {make("a,b.mp4"), engine::ShareOutcome::Refused},
+      {make("back\\slash.mp4"), engine::ShareOutcome::Refused},
+      {make("semi; $(id).mp4"), engine::ShareOutcome::Refused},
+      {(dir_ / "Videos" / "innocent.mp4").string(), engine::ShareOutcome::Refused},
+      {"--help", engine::ShareOutcome::Refused},
+      {"video.mp4", engine::ShareOutcome::Refused},
+      {"", engine::ShareOutcome::Refused},
+      {make("a\nb.mp4"), engine::ShareOutcome::Refused},
+      {(dir_ / "Videos" / "missing.mp4").string(), engine::ShareOutcome::Refused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::filesystem::remove(dir_ / "args");
+    XdgShareSheet share(nullptr, Program("fake-xdg-email").string());
+    std::vector<engine::ShareOutcome> outcomes;
+    share.Share(c.path, "video/*", "Share Video", [&outcomes](engine::ShareOutcome o) { outcomes.push_back(o); });
+    const std::vector<int> statuses = share.WaitAll();
+    ASSERT_EQ(outcomes, std::vector<engine::ShareOutcome>{c.outcome});
+    if (c.outcome == engine::ShareOutcome::Shared) {
+      EXPECT_EQ(statuses, std::vector<int>{0});
+      EXPECT_EQ(Args(), "4\n--subject\nShare Video\n--attach\n" + c.path + "\n");
+    } else {
+      EXPECT_TRUE(statuses.empty()) << "the mail program is never started";
+      EXPECT_FALSE(std::filesystem::exists(dir_ / "args"));
+    }
   }
-  XdgShareSheet missing((dir_ / "missing").string());
-  EXPECT_FALSE(missing.Share(file, "video/*", "Share Video", nullptr));
+}
+
+TEST_F(DesktopMediaTest, AShareIsDoneOnlyWhenTheMailProgramTookIt) {
+  // xdg-email's 3 is "no method available": nothing shared. A program still running when the
+  // share settles has opened its window; a missing program shares nothing.
+  std::filesystem::create_directories(dir_ / "Videos");
+  const std::string file = (dir_ / "Videos" / "MortwicksHeadVideo.mp4").string();
+  std::ofstream(file) << "x";
+  struct Case {
+    const char* what;
+    std::string program;
+    // The programs that fail exit at once: the bound only has to outlast a busy machine.
+    std::chrono::milliseconds settle;
+    engine::ShareOutcome outcome;
+  };
+  using std::chrono::milliseconds;
+  const std::vector<Case> cases = {
+      {"no mail program", Program("exits-3", "exit 3\n").string(), milliseconds(60000), engine::ShareOutcome::Failed},
+      {"mail program failed", Program("exits-4", "exit 4\n").string(), milliseconds(60000),
+       engine::ShareOutcome::Failed},
+      {"window open", Program("stays", "sleep 1\n").string(), milliseconds(100), engine::ShareOutcome::Shared},
+      {"no such program", (dir_ / "missing").string(), milliseconds(60000), engine::ShareOutcome::Failed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    XdgShareSheet share(nullptr, c.program, c.settle);
+    std::vector<engine::ShareOutcome> outcomes;
+    share.Share(file, "video/*", "Share Video", [&outcomes](engine::ShareOutcome o) { outcomes.push_back(o); });
+    share.WaitAll();
+    EXPECT_EQ(outcomes, std::vector<engine::ShareOutcome>{c.outcome});
+  }
 }
 
 TEST_F(DesktopMediaTest, TheChooserProgramsAnswerOrTheNewestVideoWithoutOne) {

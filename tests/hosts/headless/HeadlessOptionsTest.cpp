@@ -34,6 +34,14 @@ TEST(HeadlessOptions, DefaultsMatchTheContract) {
   EXPECT_FALSE(o.keepGoing);
 }
 
+TEST(HeadlessOptions, ARelativeDataFolderIsMadeAbsoluteOnce) {
+  // Paths made from it reach devices that read relative paths from elsewhere (the movie
+  // player from the assets).
+  auto r = Parse({"--headless", "--data-dir", "d/./data"});
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_EQ(r.options->dataDir, std::filesystem::current_path() / "d/data");
+}
+
 TEST(HeadlessOptions, EveryOptionIsRead) {
   auto r = Parse({"--headless", "--script", "-", "--toy", "sim:/tmp/toy.sock", "--seed", "4294967295", "--fps=30",
                   "--data-dir", "/d", "--log-time", "--keep-going"});

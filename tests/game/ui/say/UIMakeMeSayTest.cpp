@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +15,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/devices/HeadlessCamera.h"
+#include "engine/devices/HeadlessMicrophone.h"
+#include "game/ui/ScreenActions.h"
 #include "game/ui/dialogs/UIDialogConfirm.h"
 #include "game/ui/dialogs/UIDialogMessage.h"
 #include "game/ui/say/CameraPreview.h"
@@ -318,6 +322,257 @@ TEST_F(UIMakeMeSayTest, RecordedPicturesStandUprightWhateverTheSensorsTurn) {
     EXPECT_EQ(pixel(360, 0)[2], c.topBlue) << c.angle;
     EXPECT_EQ(pixel(360, 1279)[2], c.bottomBlue) << c.angle;
     engine::Devices::SetVideoRecorder(&recorder_);
+    engine::Devices::SetCamera(nullptr);
+  }
+}
+
+// Recordings whose reports the test hands out: each a real file in `folder`, reported (or
+// reported as not written) when the test says; or no recording at all.
+class ScriptedFactory : public engine::IVideoRecorderFactory {
+ public:
+  enum class Mode { Files, Unwritable, CannotStart };
+  struct Recorder : engine::IVideoRecorder {
+    Recorder(ScriptedFactory& f, std::filesystem::path p, Finished done) : factory(f), path(std::move(p)), done(std::move(done)) {}
+    void CommitFrame(const uint8_t*, int, int, int64_t) override {}
+    void CommitSamples(const float*, std::size_t, int64_t) override {}
+    void FinishWriting(int64_t) override {
+      std::ofstream(path) << "video";
+      factory.reports.push_back([done = done, path = factory.mode == Mode::Unwritable ? std::string() : path.string(),
+                                 file = path] {
+        if (path.empty()) std::filesystem::remove(file);
+        done(path);
+      });
+    }
+    ScriptedFactory& factory;
+    std::filesystem::path path;
+    Finished done;
+  };
+  std::unique_ptr<engine::IVideoRecorder> Create(const engine::VideoRecorderSettings&,
+                                                 engine::IVideoRecorder::Finished done) override {
+    if (mode == Mode::CannotStart) return nullptr;
+    std::filesystem::create_directories(folder);
+    return std::make_unique<Recorder>(*this, folder / ("recording-" + std::to_string(++made) + ".mp4"), std::move(done));
+  }
+  // Delivers the oldest report not yet delivered.
+  void Report() {
+    ASSERT_FALSE(reports.empty());
+    auto report = std::move(reports.front());
+    reports.erase(reports.begin());
+    report();
+  }
+  std::filesystem::path folder;
+  Mode mode = Mode::Files;
+  int made = 0;
+  std::vector<std::function<void()>> reports;
+};
+
+TEST_F(UIMakeMeSayTest, ARecordingWithoutAFileIsNeverOfferedAndTheUserIsTold) {
+  // Stopped within the frame it started (a double click), a recorder that cannot start (no
+  // folder for it) and one that cannot finish its file (a full disk): a message in words, no
+  // question, no file, and no path of an earlier recording kept for a save.
+  enum class Way { StoppedAtOnce, CannotStart, CannotFinish };
+  struct Case {
+    Way way;
+    LocalizationKeys message;
+  };
+  CameraRecorder& recorder = *say->myRecordingCam;
+  recorder.internalPathOfLastVideo = (dir_ / "recordings" / "recording-0.mp4").string();
+  for (Case c : {Case{Way::StoppedAtOnce, LocalizationKeys::ID_RecordingEmpty},
+                 Case{Way::CannotStart, LocalizationKeys::ID_RecordingFailed},
+                 Case{Way::CannotFinish, LocalizationKeys::ID_RecordingFailed}}) {
+    SCOPED_TRACE(static_cast<int>(c.way));
+    ScriptedFactory scripted;
+    scripted.folder = dir_ / "recordings";
+    scripted.mode = c.way == Way::CannotStart ? ScriptedFactory::Mode::CannotStart
+                    : c.way == Way::CannotFinish ? ScriptedFactory::Mode::Unwritable
+                                                 : ScriptedFactory::Mode::Files;
+    engine::Devices::SetVideoRecorder(c.way == Way::StoppedAtOnce ? static_cast<engine::IVideoRecorderFactory*>(&recorder_)
+                                                                  : &scripted);
+    OpenRecordPanel();
+    say->buttonRecord->onClick.Invoke();
+    if (c.way == Way::CannotStart) {
+      EXPECT_FALSE(say->recording()) << "no meter running over nothing";
+    } else {
+      if (c.way == Way::CannotFinish) engine->RunFor(1);
+      say->buttonStopRecord->onClick.Invoke();
+      if (c.way == Way::CannotFinish) scripted.Report();
+    }
+    engine->RunFor(0.5);
+    EXPECT_FALSE(Screen(SubMenus::DialogConfirm).node().activeSelf()) << "nothing is offered";
+    auto* message = dynamic_cast<UIDialogMessage*>(&Screen(SubMenus::DialogMessage));
+    ASSERT_TRUE(message->node().activeSelf());
+    EXPECT_EQ(message->textMessage->text(), Localized(c.message));
+    Tap(message->buttonOK);
+    EXPECT_TRUE(Files("recordings").empty());
+    EXPECT_TRUE(recorder.internalPathOfLastVideo.empty());
+    EXPECT_TRUE(say->buttonRecord->node().activeSelf());
+    recorder.SaveAndPlayback();
+    engine->RunFor(0.5);
+    EXPECT_EQ(Count("Error saving"), 0);
+    EXPECT_TRUE(Files("Videos").empty());
+    Tap(say->buttonCloseRecord);
+  }
+  engine::Devices::SetVideoRecorder(&recorder_);
+}
+
+TEST_F(UIMakeMeSayTest, RecordingsNobodyWillBeAskedAboutAreDeletedWhenReported) {
+  // The panel closed while recording, then a new recording before the first is reported; the
+  // new one is asked about once reported, and answered No.
+  ScriptedFactory scripted;
+  scripted.folder = dir_ / "recordings";
+  engine::Devices::SetVideoRecorder(&scripted);
+  OpenRecordPanel();
+  Tap(say->buttonRecord);
+  engine->RunFor(0.5);
+  Tap(say->buttonCloseRecord);
+  OpenRecordPanel();
+  Tap(say->buttonRecord);
+  engine->RunFor(0.5);
+  Tap(say->buttonStopRecord);
+  EXPECT_FALSE(Screen(SubMenus::DialogConfirm).node().activeSelf()) << "asked only once the file is there";
+  scripted.Report();
+  EXPECT_EQ(Files("recordings"), std::vector<std::string>{"recording-2.mp4"});
+  scripted.Report();
+  engine->RunFrame();
+  auto* confirm = dynamic_cast<UIDialogConfirm*>(&Screen(SubMenus::DialogConfirm));
+  ASSERT_TRUE(confirm->node().activeSelf());
+  Tap(confirm->buttonNo);
+  EXPECT_TRUE(Files("recordings").empty());
+  engine::Devices::SetVideoRecorder(&recorder_);
+}
+
+// A gallery that fails the first saves as a full disk does.
+class FullGallery : public engine::IGallery {
+ public:
+  explicit FullGallery(engine::FolderGallery& real) : real_(real) {}
+  void SaveVideoToGallery(const std::string& file, const std::string& album, const std::string& name,
+                          SaveResult onResult, PathResult onSavedPath) override {
+    if (failures > 0) {
+      --failures;
+      onResult(true, "No space left on device");
+      return;
+    }
+    real_.SaveVideoToGallery(file, album, name, std::move(onResult), std::move(onSavedPath));
+  }
+  std::string temporaryCopyPath() const override { return real_.temporaryCopyPath(); }
+  void DeleteTemporaryCopy() override { real_.DeleteTemporaryCopy(); }
+  void PickVideo(const std::string& t, const std::string& m, PathResult p) override { real_.PickVideo(t, m, p); }
+  int failures = 1;
+
+ private:
+  engine::FolderGallery& real_;
+};
+
+TEST_F(UIMakeMeSayTest, AFailedSaveKeepsTheRecordingUntilTheUserTriesAgainOrLetsItGo) {
+  for (bool tryAgain : {true, false}) {
+    SCOPED_TRACE(tryAgain);
+    FullGallery full(*gallery_);
+    engine::Devices::SetGallery(&full);
+    const int movies = Count("Movie: ");
+    OpenRecordPanel();
+    Tap(say->buttonRecord);
+    engine->RunFor(1);
+    Tap(say->buttonStopRecord);
+    engine->RunFrame();
+    auto* confirm = dynamic_cast<UIDialogConfirm*>(&Screen(SubMenus::DialogConfirm));
+    Tap(confirm->buttonYes);
+    engine->RunFor(0.5);
+    ASSERT_TRUE(confirm->node().activeSelf()) << "the user is asked what to do";
+    EXPECT_EQ(confirm->textMessage->text(), Localized(LocalizationKeys::ID_SaveVideoFailed));
+    EXPECT_EQ(Count("Movie: "), movies) << "nothing saved, nothing played";
+    EXPECT_EQ(Files("recordings").size(), 1u) << "the private recording waits for the answer";
+    Tap(tryAgain ? confirm->buttonYes : confirm->buttonNo);
+    engine->RunFor(1);
+    EXPECT_TRUE(Files("recordings").empty());
+    EXPECT_EQ(Files("Videos/ZozavevazEzerAzariva").size(), 1u) << "saved on the second try, and only then";
+    if (tryAgain) Tap(dynamic_cast<UIDialogMessage*>(&Screen(SubMenus::DialogMessage))->buttonOK);
+    Tap(say->buttonCloseRecord);
+    engine::Devices::SetGallery(gallery_.get());
+  }
+}
+
+TEST_F(UIMakeMeSayTest, AShareThatCouldNotHappenIsSaidInWords) {
+  struct Case {
+    engine::ShareOutcome outcome;
+    std::optional<LocalizationKeys> message;
+  };
+  std::filesystem::create_directories(dir_ / "Videos");
+  const std::string picked = (dir_ / "Videos" / "picked.mp4").string();
+  std::ofstream(picked) << "x";
+  for (Case c : {Case{engine::ShareOutcome::Shared, std::nullopt},
+                 Case{engine::ShareOutcome::Failed, LocalizationKeys::ID_ShareFailed},
+                 Case{engine::ShareOutcome::Refused, LocalizationKeys::ID_ShareRefused}}) {
+    SCOPED_TRACE(static_cast<int>(c.outcome));
+    share_.SetOutcome(c.outcome);
+    CameraRecorder& recorder = *say->myRecordingCam;
+    recorder.ShareVideoOnSocialMedia();
+    engine->RunFor(0.2);
+    chooser_.Answer(picked);
+    engine->RunFor(0.5);
+    EXPECT_FALSE(recorder.isProcessing);
+    auto* message = dynamic_cast<UIDialogMessage*>(&Screen(SubMenus::DialogMessage));
+    EXPECT_EQ(message->node().activeSelf(), c.message.has_value());
+    if (c.message) {
+      EXPECT_EQ(message->textMessage->text(), Localized(*c.message));
+      Tap(message->buttonOK);
+    }
+  }
+}
+
+TEST_F(UIMakeMeSayTest, TheCameraPlaysOnlyWhileThePanelIsOpenAndTheAppInFront) {
+  engine::HeadlessCamera camera;
+  engine::Devices::SetCamera(&camera);
+  engine::HeadlessMicrophone microphone;
+  engine::Devices::SetMicrophone(&microphone);
+  // Closed in the frame it opened, before the first picture: let go all the same.
+  Tap(say->buttonOpenRecord);
+  EXPECT_TRUE(camera.isPlaying());
+  Tap(say->buttonCloseRecord);
+  EXPECT_FALSE(camera.isPlaying());
+  OpenRecordPanel();
+  ASSERT_TRUE(say->myRecordingCam->cameraPreview->started());
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool camera, microphone, asked;
+  };
+  const std::vector<Step> steps = {
+      {"focus lost", [&] { say->OnApplicationFocus(false); }, false, false, false},
+      {"focus back", [&] { say->OnApplicationFocus(true); }, true, false, false},
+      {"recording", [&] { Tap(say->buttonRecord); }, true, true, false},
+      {"paused while recording", [&] { say->OnApplicationPause(true); }, false, false, true},
+      {"back", [&] { say->OnApplicationPause(false); }, true, false, true},
+      {"answered", [&] { Tap(dynamic_cast<UIDialogConfirm*>(&Screen(SubMenus::DialogConfirm))->buttonNo); }, true,
+       false, false},
+      {"panel closed", [&] { Tap(say->buttonCloseRecord); }, false, false, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    engine->RunFor(0.2);
+    EXPECT_EQ(camera.isPlaying(), step.camera);
+    EXPECT_EQ(microphone.isOpen(), step.microphone);
+    EXPECT_EQ(Screen(SubMenus::DialogConfirm).node().activeSelf(), step.asked);
+  }
+  EXPECT_FALSE(say->recording());
+  EXPECT_TRUE(Files("recordings").empty());
+  engine::Devices::SetCamera(nullptr);
+  engine::Devices::SetMicrophone(nullptr);
+}
+
+TEST_F(UIMakeMeSayTest, ThePanelSaysSoWhenNoCameraCouldBeOpened) {
+  for (bool standIn : {true, false}) {
+    engine::HeadlessCamera camera;
+    camera.SetStandIn(standIn);
+    engine::Devices::SetCamera(&camera);
+    OpenRecordPanel();
+    engine::Text* text = say->myRecordingCam->cameraPreview->textNoCamera.get();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->node().activeInHierarchy(), standIn);
+    if (standIn) {
+      EXPECT_EQ(text->text(), Localized(LocalizationKeys::ID_NoCamera));
+    }
+    Tap(say->buttonCloseRecord);
     engine::Devices::SetCamera(nullptr);
   }
 }
