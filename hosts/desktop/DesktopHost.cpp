@@ -129,6 +129,9 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // A press that gives the window the focus is a press: X11's SDL drops one that comes within
+  // moments of the focus (a tap, or the pointer jumping from the web view's window to a button).
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = fmt::format("cannot open the display ({}); run 'doda --headless' instead", SDL_GetError());
     return;
@@ -322,6 +325,7 @@ bool DesktopHost::Step() {
   movie_->Update();
   if (audio_) audio_->Update();
   app_->engine().RunFrame();
+  if (app_->engine().quitRequested()) running_ = false;
   FollowTextInput();
   // An unchanged frame is neither copied nor presented: the window still shows it.
   if (presentDue_) {
@@ -376,6 +380,15 @@ void DesktopHost::HandleEvent(const SDL_Event& e) {
       mouseDown_ = false;
       PointerUp(0, layout_.WindowToDrawable(Vector2(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
       break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID || movie_->isPlaying()) break;
+      // SDL counts away from the user; the event system counts towards (later rows).
+      float notches = -e.wheel.preciseY;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      Vector2 d = layout_.WindowToDrawable(Vector2(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)));
+      if (notches != 0 && layout_.phone().Contains(d)) eventSystem().Scroll(layout_.DrawableToScreen(d), notches);
+      break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
