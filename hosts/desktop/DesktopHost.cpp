@@ -82,6 +82,19 @@ double ProcessAge() {
 }
 
 // True when the machine has a GPU that GL could draw with (a DRM render node).
+// What the keyboard focus ring and a text field's caret and selection show, so that a change
+// of either redraws the phone (they are drawn by the host, not by a widget).
+uint64_t FocusSignature() {
+  engine::EventSystem* es = engine::EventSystem::current();
+  if (!es) return 0;
+  uint64_t sig = reinterpret_cast<uintptr_t>(es->keyboard().focused()) * 0x9E3779B97F4A7C15ull;
+  engine::Node* selected = es->selected();
+  if (auto* field = selected ? selected->GetComponent<engine::InputField>() : nullptr; field && field->isFocused()) {
+    sig ^= (static_cast<uint64_t>(field->caret()) << 1 | (field->allSelected() ? 1 : 0)) * 0xC2B2AE3D27D4EB4Full;
+  }
+  return sig;
+}
+
 bool HasGpuRenderNode() {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
@@ -514,7 +527,7 @@ void DesktopHost::Render(bool copy) {
   // The widgets mark what they change; the panel, the phone's shake and the caret's blink are
   // the host's own.
   bool widgetsChanged = app_->engine().TakeScreenChanges();
-  uint64_t phoneSignature = static_cast<uint64_t>(layout_.phone().x) * 1000003ull ^ CaretPhase();
+  uint64_t phoneSignature = static_cast<uint64_t>(layout_.phone().x) * 1000003ull ^ CaretPhase() ^ FocusSignature();
   uint64_t panelSignature = panel_ ? panel_->Signature() : 0;
   if (!frame_) {
     Draw();  // no render targets: draw every frame
