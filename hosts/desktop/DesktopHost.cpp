@@ -142,8 +142,8 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  // A press that gives the window the focus is a press: X11's SDL drops one that comes within
-  // moments of the focus (a tap, or the pointer jumping from the web view's window to a button).
+  // A press that gives the window the focus is a press: X11's SDL would drop one that comes
+  // within moments of the focus (a tap on the window while another one has the focus).
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = fmt::format("cannot open the display ({}); run 'doda --headless' instead", SDL_GetError());
@@ -382,7 +382,7 @@ void DesktopHost::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       mouseDown_ = true;
-      PointerDown(0, layout_.WindowToDrawable(Vector2(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
+      PointerDown(0, layout_.WindowToDrawable(ButtonPoint(e.button)));
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
@@ -391,7 +391,7 @@ void DesktopHost::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
       mouseDown_ = false;
-      PointerUp(0, layout_.WindowToDrawable(Vector2(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
+      PointerUp(0, layout_.WindowToDrawable(ButtonPoint(e.button)));
       break;
     case SDL_MOUSEWHEEL: {
       if (e.wheel.which == SDL_TOUCH_MOUSEID || movie_->isPlaying()) break;
@@ -438,6 +438,19 @@ void DesktopHost::HandleEvent(const SDL_Event& e) {
     default:
       break;
   }
+}
+
+// SDL gives a button the pointer's last position it saw move. Over a page the pointer is in the
+// page helper's own window, whose motion SDL never sees, so a press right after leaving the page
+// (a tap, a jump onto the header's buttons) would land where the pointer left the app: with the
+// pages' windows about, the press takes where the pointer really is.
+Vector2 DesktopHost::ButtonPoint(const SDL_MouseButtonEvent& b) const {
+  Vector2 seen(static_cast<float>(b.x), static_cast<float>(b.y));
+  if (!webViews_ || !webViews_->enabled()) return seen;
+  int gx = 0, gy = 0, wx = 0, wy = 0;
+  SDL_GetGlobalMouseState(&gx, &gy);
+  SDL_GetWindowPosition(window_, &wx, &wy);
+  return Vector2(static_cast<float>(gx - wx), static_cast<float>(gy - wy));
 }
 
 std::filesystem::path DesktopHost::DataDir() const {
