@@ -4,20 +4,22 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <string>
 
 #include <SDL2/SDL.h>
+#include <fmt/format.h>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/ble/UIBLESettings.h"
 #include "game/ui/debug/UIDebug.h"
 #include "game/ui/do/UIMakeMeDo.h"
 #include "game/ui/do/UIPrankDetail.h"
-#include "engine/ui/Toggle.h"
-#include "engine/assets/Resources.h"
-#include <fmt/format.h>
 #include "game/ui/more/FlingItem.h"
 #include "game/ui/more/UIAlarm.h"
 #include "game/ui/more/UIMoreActivity.h"
@@ -391,6 +393,31 @@ TEST_F(DesktopScreensTest, ThePrankDetailPictureKeepsItsRoundedCornersAndTheSwit
   auto [inside, outside] = TextChanges(*text);
   EXPECT_GT(inside, 50) << "the label is drawn";
   EXPECT_EQ(outside, 0) << "within its rectangle";
+}
+
+// The page of a toy that went away: its message keeps a margin inside its card.
+TEST_F(DesktopScreensTest, TheDisconnectMessageKeepsInsideItsCard) {
+  ASSERT_TRUE(host.RunUntil("Tx: 04 01 ", 40)) << "the app is up";
+  auto* pairing = dynamic_cast<UIBLESettings*>(UIManager::instance()->GetSubMenu(SubMenus::BLESettings));
+  ASSERT_NE(pairing, nullptr);
+  pairing->ToyDisconnected();
+  host.RunFor(1);
+  Save("desktop-disconnected.png");
+  engine::Node* card = pairing->node().Find("ToyDisconnect/Card");
+  ASSERT_TRUE(card && card->activeInHierarchy());
+  auto* message = card->Find("Message") ? card->Find("Message")->GetComponent<engine::Text>() : nullptr;
+  ASSERT_NE(message, nullptr);
+  EXPECT_FALSE(message->plainText().empty());
+  // The card's frame is 40 units wide: the lines keep 40 more clear of it.
+  engine::Vector3 c[4];
+  engine::RectTransform::GetWorldCorners(*card, c);
+  const float unit = (host->layout().ScreenToDrawable({c[3].x, c[3].y}).x -
+                      host->layout().ScreenToDrawable({c[1].x, c[1].y}).x) / 960;
+  engine::Color keep = message->color();
+  auto [inside, outside] =
+      ChangesWhenHidden(*card, -80 * unit, [&](bool hidden) { hidden ? message->SetAlpha(0) : message->SetColor(keep); });
+  EXPECT_GT(inside, 500) << "the message is drawn";
+  EXPECT_EQ(outside, 0) << "pixels of the message within 80 units of the card's edges";
 }
 
 // The More screen and the screens it leads to, and the toy debug screen, each switched to
