@@ -53,7 +53,7 @@ Node* KeyboardNavigation::focused() const {
   Node* n = focus_.get();
   if (!n || !n->activeInHierarchy()) return nullptr;
   auto* s = n->GetComponent<Selectable>();
-  return s && s->IsInteractable() ? n : nullptr;
+  return s && s->IsInteractable() && Reachable(*n) ? n : nullptr;
 }
 
 Dropdown* KeyboardNavigation::ExpandedDropdown() const {
@@ -135,7 +135,7 @@ bool KeyboardNavigation::KeyDown(std::string_view key, KeyModifiers mods) {
   }
   if ((Is(key, "Return") || Is(key, "Enter") || Is(key, "KeypadEnter") || Is(key, "Space")) && !mods.ctrl && !mods.alt) {
     Node* n = focused();
-    if (!n || !Reachable(*n)) return false;
+    if (!n) return false;
     if (auto* field = n->GetComponent<InputField>()) {
       field->ActivateInputField();
     } else {

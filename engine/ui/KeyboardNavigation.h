@@ -36,7 +36,8 @@ class KeyboardNavigation {
 
   // A key went down outside a focused text field; true when it was one of the keys above.
   bool KeyDown(std::string_view key, KeyModifiers mods);
-  // The widget with the keyboard focus (drawn with a focus ring), or nullptr.
+  // The widget with the keyboard focus (drawn with a focus ring), or nullptr while it is hidden,
+  // covered or cannot be pressed.
   Node* focused() const;
   // Ends the keyboard focus (a pointer press).
   void ClearFocus() { focus_ = nullptr; }

@@ -427,6 +427,13 @@ void DesktopHost::HandleEvent(const SDL_Event& e) {
         if (!e.key.repeat) movie_->OnInput();
         break;
       }
+      // A held key repeats where repeating means something (typing, moving the focus or the
+      // carousel); a held Escape or Return acts once.
+      if (e.key.repeat && !textInput_ && !((e.key.keysym.mod & KMOD_ALT) == 0 &&
+                                           (e.key.keysym.sym == SDLK_TAB || e.key.keysym.sym == SDLK_LEFT ||
+                                            e.key.keysym.sym == SDLK_RIGHT))) {
+        break;
+      }
       eventSystem().KeyDown(KeyName(e.key.keysym.sym));
       break;
     case SDL_KEYUP:

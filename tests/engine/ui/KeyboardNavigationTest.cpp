@@ -135,6 +135,7 @@ TEST_F(KeyboardNavigationTest, TabMovesTheFocusAndEnterOrSpacePressesIt) {
 
   dialog->SetActive(true);
   engine.RunFrame();
+  EXPECT_EQ(Focused(), "(none)") << "the focused field is under the dialog";
   order.clear();
   for (int i = 0; i < 3; ++i) {
     Key("Tab");
