@@ -311,22 +311,23 @@ void EventSystem::HandleUp(Pointer& p, Vector2 pos, bool cancelled) {
 }
 
 void EventSystem::HandleKey(const std::string& name, bool down) {
-  if (down) {
-    if (!Contains(keysHeld_, name)) keysHeld_.push_back(name);
-    keysDown_.push_back(name);
-  } else {
+  if (!down) {
     Remove(keysHeld_, name);
     keysUp_.push_back(name);
+    return;
   }
-  if (!down) return;
+  if (!Contains(keysHeld_, name)) keysHeld_.push_back(name);
   KeyModifiers mods = modifiers();
   if (Node* n = selected_.get()) {
     if (auto* field = n->GetComponent<InputField>(); field && field->isFocused()) {
       field->ProcessKey(name, mods);
+      keysDown_.push_back(name);
       return;
     }
   }
-  keyboard_.KeyDown(name, mods);
+  // A key the navigation used (Alt+Left going back) is not also a key press for the components
+  // that read keys each frame (the carousel's Left).
+  if (!keyboard_.KeyDown(name, mods)) keysDown_.push_back(name);
 }
 
 KeyModifiers EventSystem::modifiers() const {

@@ -70,7 +70,8 @@ class EventSystem {
 
   // The top-most node hit at a screen point, or nullptr.
   Node* Raycast(Vector2 screenPosition);
-  // The shown top nodes of both scenes in drawing order (bottom first).
+  // The shown top nodes of both scenes in drawing order (bottom first); the list is rewritten by
+  // the next call and by Raycast.
   const std::vector<Node*>& TopNodesInDrawOrder();
   // The keys that operate the widgets (the focus ring is drawn around keyboard().focused()).
   KeyboardNavigation& keyboard() { return keyboard_; }
@@ -87,7 +88,8 @@ class EventSystem {
   // A finger by index (0 .. touchCount() - 1).
   static Touch GetTouch(int index);
   // The key is held / went down during this frame / went up during this frame (names like "F12",
-  // "Escape", "Left", "Right", "Return", "Backspace"; compared ignoring case).
+  // "Escape", "Left", "Right", "Return", "Backspace"; compared ignoring case; a press the keyboard
+  // navigation used does not count as gone down).
   static bool GetKey(std::string_view name);
   static bool GetKeyDown(std::string_view name);
   static bool GetKeyUp(std::string_view name);

@@ -87,12 +87,14 @@ TEST_F(KeyboardNavigationTest, BackKeysPressTheTopMostShownCancel) {
 
   dialog->SetActive(false);
   log.clear();
-  for (auto [key, held] : {std::pair<std::string, std::string>{"Escape", ""}, {"Left", "Right Alt"}, {"Backspace", ""}}) {
+  for (auto [key, held] : {std::pair<std::string, std::string>{"Escape", ""}, {"Backspace", ""}, {"Left", "Right Alt"}}) {
     Key(key, held.empty() ? std::vector<std::string>{} : std::vector<std::string>{held});
   }
   EXPECT_EQ(log, (Log{"Back", "Back", "Back"}));
+  EXPECT_FALSE(EventSystem::GetKeyDown("Left")) << "Alt+Left went back: no Left for the components that poll keys";
   log.clear();
   Key("Left");
+  EXPECT_TRUE(EventSystem::GetKeyDown("Left"));
   Key("Backspace", {"Left Ctrl"});
   EXPECT_EQ(log, Log{}) << "Left alone and Ctrl+Backspace are not back";
 
