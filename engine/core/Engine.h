@@ -75,6 +75,10 @@ class Engine {
   void SetFocus(bool focused);
   void SetPause(bool paused);
 
+  // The user asked the app to quit (Ctrl+Q); the host ends its loop after the frame.
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
   FrameHooks& hooks() { return hooks_; }
   MainThreadQueue& mainThread() { return mainThread_; }
   TaskScheduler& tasks() { return tasks_; }
@@ -134,6 +138,7 @@ class Engine {
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
   bool dirty_ = true;
+  bool quitRequested_ = false;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<Component>> startRunning_;
   std::vector<Ref<Node>> destroyNodes_;

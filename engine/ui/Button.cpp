@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/serialization/Fields.h"
+
 namespace engine {
 
 void Button::Press() {
@@ -8,5 +10,10 @@ void Button::Press() {
 }
 
 void Button::OnPointerClick(PointerEventData&) { Press(); }
+
+void Button::Describe(Fields& f) {
+  Selectable::Describe(f);
+  f("cancel", cancel);
+}
 
 }  // namespace engine

@@ -22,6 +22,7 @@
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
+#include "engine/ui/IScrollHandler.h"
 #include "engine/ui/ISelectHandler.h"
 #include "engine/ui/InputField.h"
 
@@ -115,7 +116,7 @@ bool EventSystem::SameKey(std::string_view a, std::string_view b) {
 }
 
 EventSystem::EventSystem(Engine& engine, bool installInHostEvents)
-    : engine_(engine), alive_(std::make_shared<char>(0)) {
+    : engine_(engine), alive_(std::make_shared<char>(0)), keyboard_(engine, *this) {
   previous_ = g_current;
   g_current = this;
   queue_.reserve(64);
@@ -145,6 +146,7 @@ void EventSystem::PointerCancel(int id) { queue_.push_back({InputKind::Cancel, i
 void EventSystem::KeyDown(std::string_view name) { queue_.push_back({InputKind::KeyDown, 0, {}, std::string(name)}); }
 void EventSystem::KeyUp(std::string_view name) { queue_.push_back({InputKind::KeyUp, 0, {}, std::string(name)}); }
 void EventSystem::TextInput(std::string_view utf8) { queue_.push_back({InputKind::Text, 0, {}, std::string(utf8)}); }
+void EventSystem::Scroll(Vector2 pos, float notches) { queue_.push_back({InputKind::Scroll, 0, pos, {}, notches}); }
 
 EventSystem::Pointer& EventSystem::PointerFor(int id) {
   for (auto& p : pointers_) {
@@ -194,6 +196,9 @@ void EventSystem::ProcessInput() {
       case InputKind::Text:
         HandleText(ev.text);
         break;
+      case InputKind::Scroll:
+        HandleScroll(ev.position, ev.amount);
+        break;
     }
   }
   processing_.clear();
@@ -213,6 +218,7 @@ void EventSystem::HandleDown(Pointer& p, Vector2 pos) {
   d.eligibleForClick = true;
   p.down = true;
   p.pressedThisFrame = true;
+  keyboard_.ClearFocus();
 
   Node* hit = Raycast(pos);
   d.pointerCurrentRaycast = hit;
@@ -305,17 +311,41 @@ void EventSystem::HandleUp(Pointer& p, Vector2 pos, bool cancelled) {
 }
 
 void EventSystem::HandleKey(const std::string& name, bool down) {
-  if (down) {
-    if (!Contains(keysHeld_, name)) keysHeld_.push_back(name);
-    keysDown_.push_back(name);
-  } else {
+  if (!down) {
     Remove(keysHeld_, name);
     keysUp_.push_back(name);
+    return;
   }
-  if (!down) return;
+  if (!Contains(keysHeld_, name)) keysHeld_.push_back(name);
+  KeyModifiers mods = modifiers();
   if (Node* n = selected_.get()) {
-    if (auto* field = n->GetComponent<InputField>(); field && field->isFocused()) field->ProcessKey(name);
+    if (auto* field = n->GetComponent<InputField>(); field && field->isFocused()) {
+      field->ProcessKey(name, mods);
+      keysDown_.push_back(name);
+      return;
+    }
   }
+  // A key the navigation used (Alt+Left going back) is not also a key press for the components
+  // that read keys each frame (the carousel's Left).
+  if (!keyboard_.KeyDown(name, mods)) keysDown_.push_back(name);
+}
+
+KeyModifiers EventSystem::modifiers() const {
+  auto held = [&](std::initializer_list<std::string_view> names) {
+    return std::any_of(names.begin(), names.end(), [&](std::string_view n) { return Contains(keysHeld_, n); });
+  };
+  return {held({"Ctrl", "Left Ctrl", "Right Ctrl"}), held({"Alt", "Left Alt", "Right Alt"}),
+          held({"Shift", "Left Shift", "Right Shift"})};
+}
+
+void EventSystem::HandleScroll(Vector2 position, float notches) {
+  if (notches == 0) return;
+  Node* hit = Raycast(position);
+  PointerEventData d;
+  d.position = d.pressPosition = position;
+  d.pointerCurrentRaycast = hit;
+  d.scrollNotches = notches;
+  ExecuteHierarchy<IScrollHandler>(hit, EventTriggerType::Scroll, "OnScroll", [&](IScrollHandler& h) { h.OnScroll(d); });
 }
 
 void EventSystem::HandleText(const std::string& text) {
@@ -336,7 +366,7 @@ void EventSystem::SetSelected(Node* node) {
   }
 }
 
-Node* EventSystem::Raycast(Vector2 point) {
+const std::vector<Node*>& EventSystem::TopNodesInDrawOrder() {
   tops_.clear();
   int index = 0;
   for (Scene* s : {&engine_.activeScene(), &engine_.persistentScene()}) {
@@ -352,6 +382,13 @@ Node* EventSystem::Raycast(Vector2 point) {
       tops_.insert(at, t);
     }
   }
+  drawOrder_.clear();
+  for (const TopNode& t : tops_) drawOrder_.push_back(t.node);
+  return drawOrder_;
+}
+
+Node* EventSystem::Raycast(Vector2 point) {
+  TopNodesInDrawOrder();
   Vector2 screen = RectTransform::screenSize();
   Rect rootRect(0, 0, screen.x, screen.y);
   Flat identity{1, 1, 0, 0};

@@ -8,6 +8,7 @@
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
+#include "engine/ui/KeyboardNavigation.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Touch.h"
 
@@ -36,6 +37,10 @@ class Node;
 // it. A press becomes a drag once the pointer has moved `pixelDragThreshold` pixels from where it
 // went down; a drag handled by another node than the one that took the press cancels that press
 // (it gets its pointer-up then, and no click follows).
+//
+// A scroll (the mouse wheel, a touchpad) goes to the nearest scroll handler from the node under
+// the pointer upwards. A key goes to the focused input field when there is one, else to the
+// keyboard navigation (KeyboardNavigation: back, Tab focus, Enter, Ctrl+Q).
 class EventSystem {
  public:
   explicit EventSystem(Engine& engine, bool installInHostEvents = true);
@@ -56,12 +61,22 @@ class EventSystem {
   void KeyUp(std::string_view name);
   // Characters typed (UTF-8), for the focused input field.
   void TextInput(std::string_view utf8);
+  // The wheel turned by `notches` with the pointer at a screen point (positive: towards the
+  // user, showing later rows); a touchpad's fractions add up.
+  void Scroll(Vector2 screenPosition, float notches);
 
   // Applies the queued input: per-frame key and pointer flags, then every event in order.
   void ProcessInput();
 
   // The top-most node hit at a screen point, or nullptr.
   Node* Raycast(Vector2 screenPosition);
+  // The shown top nodes of both scenes in drawing order (bottom first); the list is rewritten by
+  // the next call and by Raycast.
+  const std::vector<Node*>& TopNodesInDrawOrder();
+  // The keys that operate the widgets (the focus ring is drawn around keyboard().focused()).
+  KeyboardNavigation& keyboard() { return keyboard_; }
+  // The modifier keys held now.
+  KeyModifiers modifiers() const;
 
   // The selected node (the focused input field, the last pressed selectable).
   Node* selected() const { return selected_.get(); }
@@ -73,7 +88,8 @@ class EventSystem {
   // A finger by index (0 .. touchCount() - 1).
   static Touch GetTouch(int index);
   // The key is held / went down during this frame / went up during this frame (names like "F12",
-  // "Escape", "Left", "Right", "Return", "Backspace"; compared ignoring case).
+  // "Escape", "Left", "Right", "Return", "Backspace"; compared ignoring case; a press the keyboard
+  // navigation used does not count as gone down).
   static bool GetKey(std::string_view name);
   static bool GetKeyDown(std::string_view name);
   static bool GetKeyUp(std::string_view name);
@@ -89,12 +105,13 @@ class EventSystem {
   float pixelDragThreshold = 10;
 
  private:
-  enum class InputKind { Down, Move, Up, Cancel, KeyDown, KeyUp, Text };
+  enum class InputKind { Down, Move, Up, Cancel, KeyDown, KeyUp, Text, Scroll };
   struct InputEvent {
     InputKind kind;
     int pointerId;
     Vector2 position;
     std::string text;
+    float amount = 0;
   };
   struct Pointer {
     PointerEventData data;
@@ -118,6 +135,7 @@ class EventSystem {
   void HandleUp(Pointer& p, Vector2 position, bool cancelled);
   void HandleKey(const std::string& name, bool down);
   void HandleText(const std::string& text);
+  void HandleScroll(Vector2 position, float notches);
   // The parent's transform as a scale and a translation (nothing turned above this node).
   struct Flat {
     float sx, sy, tx, ty;
@@ -135,7 +153,9 @@ class EventSystem {
   std::vector<std::string> keysDown_;
   std::vector<std::string> keysUp_;
   std::vector<TopNode> tops_;
+  std::vector<Node*> drawOrder_;
   Ref<Node> selected_;
+  KeyboardNavigation keyboard_;
 };
 
 }  // namespace engine

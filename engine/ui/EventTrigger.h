@@ -47,7 +47,7 @@ class EventTrigger : public Component,
   void OnDrop(PointerEventData& e) override { Fire(EventTriggerType::Drop, e); }
 
  private:
-  static constexpr std::size_t kKinds = static_cast<std::size_t>(EventTriggerType::Deselect) + 1;
+  static constexpr std::size_t kKinds = static_cast<std::size_t>(EventTriggerType::Scroll) + 1;
   void Fire(EventTriggerType type, PointerEventData& e) { events_[static_cast<std::size_t>(type)].Invoke(e); }
 
   std::array<WidgetEvent<PointerEventData&>, kKinds> events_;

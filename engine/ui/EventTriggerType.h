@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// The kinds of pointer and selection events the event system sends.
+// The kinds of pointer, scroll and selection events the event system sends.
 enum class EventTriggerType {
   PointerDown,
   PointerUp,
@@ -14,6 +14,7 @@ enum class EventTriggerType {
   Drop,
   Select,
   Deselect,
+  Scroll,
 };
 
 }  // namespace engine

@@ -79,6 +79,7 @@ void InputField::Set(std::string_view value, bool notify) {
   AppendFiltered(next, value);
   if (next == text_) return;
   text_ = std::move(next);
+  if (!focused_ || caret_ > text_.size()) caret_ = text_.size();
   UpdateLabel();
   if (notify) onValueChanged.Invoke(text_);
 }
@@ -95,43 +96,89 @@ void InputField::ActivateInputField() {
   if (!IsInteractable() || focused_) return;
   focused_ = true;
   original_ = text_;
+  caret_ = text_.size();
+  allSelected_ = false;
   if (auto* es = EventSystem::current(); es && es->selected() != &node()) es->SetSelected(&node());
 }
 
 void InputField::DeactivateInputField() {
   if (!focused_) return;
   focused_ = false;
+  allSelected_ = false;
+  caret_ = text_.size();
   onEndEdit.Invoke(text_);
 }
 
-void InputField::ProcessKey(std::string_view name) {
+std::size_t InputField::PreviousCodePoint(std::size_t at) const {
+  if (at == 0) return 0;
+  --at;
+  while (at > 0 && (static_cast<unsigned char>(text_[at]) & 0xC0) == 0x80) --at;
+  return at;
+}
+
+std::size_t InputField::NextCodePoint(std::size_t at) const {
+  if (at >= text_.size()) return text_.size();
+  return std::min(text_.size(), at + Utf8SequenceLength(static_cast<unsigned char>(text_[at])));
+}
+
+void InputField::Replace(std::size_t from, std::size_t to, std::string_view with) {
+  std::string next = text_.substr(0, from);
+  AppendFiltered(next, with);
+  std::size_t caret = next.size();
+  next += text_.substr(to);
+  allSelected_ = false;
+  SetText(next);
+  caret_ = std::min(caret, text_.size());
+}
+
+void InputField::ProcessKey(std::string_view name, KeyModifiers mods) {
   if (!focused_) return;
-  if (EventSystem::SameKey(name, "Return") || EventSystem::SameKey(name, "Enter") || EventSystem::SameKey(name, "KeypadEnter")) {
+  auto is = [&](std::string_view key) { return EventSystem::SameKey(name, key); };
+  caret_ = std::min(caret_, text_.size());
+  if (is("Return") || is("Enter") || is("KeypadEnter")) {
     DeactivateInputField();
-  } else if (EventSystem::SameKey(name, "Escape")) {
+  } else if (is("Escape")) {
     SetText(original_);
     DeactivateInputField();
-  } else if (EventSystem::SameKey(name, "Backspace") && !readOnly && !text_.empty()) {
-    std::size_t at = text_.size() - 1;
-    while (at > 0 && (static_cast<unsigned char>(text_[at]) & 0xC0) == 0x80) --at;
-    std::string next = text_.substr(0, at);
-    SetText(next);
+  } else if (mods.ctrl && is("A")) {
+    allSelected_ = !text_.empty();
+    caret_ = text_.size();
+  } else if (is("Backspace") || is("Delete")) {
+    if (readOnly) return;
+    if (allSelected_) {
+      Replace(0, text_.size(), {});
+    } else if (is("Backspace") && caret_ > 0) {
+      Replace(PreviousCodePoint(caret_), caret_, {});
+    } else if (is("Delete") && caret_ < text_.size()) {
+      Replace(caret_, NextCodePoint(caret_), {});
+    }
+  } else if (is("Left") || is("Right") || is("Home") || is("End")) {
+    bool wasAll = allSelected_;
+    allSelected_ = false;
+    if (is("Home") || (wasAll && is("Left"))) {
+      caret_ = 0;
+    } else if (is("End") || (wasAll && is("Right"))) {
+      caret_ = text_.size();
+    } else if (is("Left")) {
+      caret_ = PreviousCodePoint(caret_);
+    } else {
+      caret_ = NextCodePoint(caret_);
+    }
   }
 }
 
 void InputField::ProcessText(std::string_view utf8) {
   if (!focused_ || readOnly) return;
-  std::string next = text_;
+  caret_ = std::min(caret_, text_.size());
+  std::size_t from = allSelected_ ? 0 : caret_, to = allSelected_ ? text_.size() : caret_;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     if (utf8[i] == '\n' || utf8[i] == '\r') {
-      AppendFiltered(next, utf8.substr(0, i));
-      SetText(next);
+      Replace(from, to, utf8.substr(0, i));
       DeactivateInputField();
       return;
     }
   }
-  AppendFiltered(next, utf8);
-  SetText(next);
+  Replace(from, to, utf8);
 }
 
 void InputField::Awake() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/ui/IPointerClickHandler.h"
+#include "engine/ui/KeyboardNavigation.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/WidgetEvent.h"
 #include "engine/serialization/EnumTraits.h"
@@ -13,8 +14,10 @@ namespace engine {
 class Text;
 
 // A one-line text entry. A click focuses it (it becomes the event system's selected node);
-// while focused, typed text is appended and "Backspace" deletes the last character; "Return"
-// (or "Enter", "KeypadEnter") ends the edit, "Escape" ends it restoring the text it had when
+// while focused, typed text goes in at the caret (which starts at the end), "Backspace" and
+// "Delete" remove the character before / after it, "Left", "Right", "Home" and "End" move it,
+// and Ctrl+A selects the whole text (the next typing or deletion replaces it); "Return" (or
+// "Enter", "KeypadEnter") ends the edit, "Escape" ends it restoring the text it had when
 // focused, and so does pressing anywhere else. onEndEdit fires whenever an edit ends.
 //
 // Every change of the text — typed or set in code — is filtered by `contentType` and cut to
@@ -50,6 +53,10 @@ class InputField : public Selectable, public IPointerClickHandler {
   void SetTextWithoutNotify(std::string_view value) { Set(value, false); }
 
   bool isFocused() const { return focused_; }
+  // Where typing goes in (a byte offset into text()); the end while not focused.
+  std::size_t caret() const { return caret_; }
+  // True after Ctrl+A until the caret moves or the text changes.
+  bool allSelected() const { return allSelected_; }
   // The caret of the focused field shows for this long, then hides for as long.
   static constexpr double kCaretBlink = 0.5;
   // Focuses the field for typing (when interactable).
@@ -57,7 +64,7 @@ class InputField : public Selectable, public IPointerClickHandler {
   // Ends the edit, firing onEndEdit.
   void DeactivateInputField();
   // Keys and typed text while focused (the event system forwards them).
-  void ProcessKey(std::string_view name);
+  void ProcessKey(std::string_view name, KeyModifiers mods = {});
   void ProcessText(std::string_view utf8);
 
   void Awake() override;
@@ -73,10 +80,16 @@ class InputField : public Selectable, public IPointerClickHandler {
   void AppendFiltered(std::string& into, std::string_view more) const;
   bool Accepts(const std::string& current, std::string_view codePoint) const;
   void UpdateLabel();
+  std::size_t PreviousCodePoint(std::size_t at) const;
+  std::size_t NextCodePoint(std::size_t at) const;
+  // Replaces the bytes [from, to) with what the filter lets through of `with`; the caret follows it.
+  void Replace(std::size_t from, std::size_t to, std::string_view with);
 
   std::string text_;
   std::string original_;
   bool focused_ = false;
+  std::size_t caret_ = 0;
+  bool allSelected_ = false;
 };
 
 }  // namespace engine

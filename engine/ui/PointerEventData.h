@@ -30,6 +30,8 @@ struct PointerEventData {
   // Presses in quick succession on the same handler (double tap = 2).
   int clickCount = 0;
   double clickTime = 0;
+  // Wheel notches of a scroll event: positive turns towards the user (later rows, the next value).
+  float scrollNotches = 0;
 
   bool IsPointerMoving() const { return delta.x != 0 || delta.y != 0; }
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/serialization/Fields.h"
 
 namespace engine {
@@ -241,6 +242,49 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
 }
 
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+
+float ScrollRect::RowStep(int axis) const {
+  Node* c = content.get();
+  if (!c) return 0;
+  Rect contentRect = RectTransform::GetRect(*c);
+  float spacing = 0;
+  if (auto* layout = c->GetComponent<HorizontalOrVerticalLayoutGroup>()) spacing = layout->spacing;
+  for (std::size_t i = 0; i < c->childCount(); ++i) {
+    Node* row = c->child(i);
+    if (!row->activeSelf()) continue;
+    Rect r = row->rect().RectIn(contentRect);
+    float size = axis == 0 ? r.width : r.height;
+    if (size > 0) return size + spacing;
+  }
+  Bounds view, cb;
+  ComputeBounds(view, cb);
+  return (axis == 0 ? view.size().x : view.size().y) / 5;
+}
+
+void ScrollRect::OnScroll(PointerEventData& eventData) {
+  if (!isActiveAndEnabled() || !content || dragging_) return;
+  for (std::size_t i = 0; i < node().componentCount(); ++i) {
+    Component* other = node().component(i);
+    if (other != this && other->isActiveAndEnabled() && dynamic_cast<IScrollHandler*>(other)) return;
+  }
+  int axis = vertical ? 1 : horizontal ? 0 : -1;
+  if (axis < 0) return;
+  UpdateBounds();
+  StopMovement();
+  // Later rows lie below (content moves up) or to the right (content moves left).
+  float by = eventData.scrollNotches * RowStep(axis);
+  Vector2 position = content->rect().anchoredPosition;
+  if (axis == 1) {
+    position.y += by;
+  } else {
+    position.x -= by;
+  }
+  if (movementType != MovementType::Unrestricted) {
+    Vector2 delta = position - content->rect().anchoredPosition;
+    position = position + CalculateOffset(delta);
+  }
+  SetContentAnchoredPosition(position);
+}
 
 void ScrollRect::LateUpdate() {
   Node* c = content.get();

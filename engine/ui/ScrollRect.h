@@ -7,6 +7,7 @@
 #include "engine/ui/IDragHandler.h"
 #include "engine/ui/IEndDragHandler.h"
 #include "engine/ui/IInitializePotentialDragHandler.h"
+#include "engine/ui/IScrollHandler.h"
 #include "engine/ui/WidgetEvent.h"
 #include "engine/serialization/EnumTraits.h"
 
@@ -18,7 +19,10 @@ class Scrollbar;
 // node itself when unset). On release the content keeps the drag's velocity and slows down by
 // `decelerationRate` per second (inertia); clamped movement keeps it inside the viewport,
 // elastic movement lets it overshoot and springs back, unrestricted movement has no bounds.
-// A press stops the movement.
+// A press stops the movement. The mouse wheel moves the content by one row per notch (the
+// height of the content's first shown child and the layout's spacing; a fifth of the view
+// when it has none), kept inside the viewport unless the movement is unrestricted; a scroll
+// view whose node carries another scroll handler (a value wheel) leaves the wheel to it.
 //
 // Each LateUpdate (on unscaled time, so that scrolling goes on while the game is paused) the
 // inertia or spring moves the content, and when the content moved — by a drag, by inertia, by
@@ -30,7 +34,8 @@ class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
   DODA_COMPONENT(ScrollRect)
  public:
   enum class MovementType { Unrestricted, Elastic, Clamped };
@@ -74,6 +79,9 @@ class ScrollRect : public Component,
   void OnBeginDrag(PointerEventData& eventData) override;
   void OnDrag(PointerEventData& eventData) override;
   void OnEndDrag(PointerEventData& eventData) override;
+  void OnScroll(PointerEventData& eventData) override;
+  // The distance one wheel notch moves the content along an axis (0: x, 1: y).
+  float RowStep(int axis) const;
   void Describe(Fields& f) override;
 
  private:

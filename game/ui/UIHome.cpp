@@ -16,6 +16,7 @@
 #include "game/data/soundboard/SoundBoardManager.h"
 #include "game/korvane/BuildValues.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/DeveloperMode.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/settings/SettingsManager.h"
 #include "game/utils/EventManager.h"
@@ -68,6 +69,7 @@ void UIHome::Describe(engine::Fields& f) {
 void UIHome::Awake() { Korvane::Core::KorvaneApplication::instance().Initialize(); }
 
 void UIHome::OnEnable() {
+  if (buttonDebug) buttonDebug->node().SetActive(DeveloperMode::enabled());
   if (BLEManager* link = BLEManager::instance()) link->RequestCurrentMode();
   if (UIManager* manager = UIManager::instance()) manager->CheckMode(true);
 }
@@ -81,7 +83,7 @@ void UIHome::Start() {
     textBuildVersion->SetText(std::string(BuildValues::BUILD_VERSION));
     textBuildVersion->node().SetActive(false);
   }
-  if (buttonDebug) buttonDebug->node().SetActive(true);
+  if (buttonDebug) buttonDebug->node().SetActive(DeveloperMode::enabled());
   BLEManager::instance();
   if (SoundManager* sound = Sound()) {
     sound->PlayAudioMusic(MusicTracks::LaunchIntro, false, [] {

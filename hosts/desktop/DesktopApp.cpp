@@ -16,6 +16,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/AppComposition.h"
 #include "game/comms/BLEManager.h"
+#include "game/ui/DeveloperMode.h"
 #include "game/ui/debug/DeveloperOverlay.h"
 #include "hosts/headless/ExceptionMailOption.h"
 #include "hosts/desktop/DesktopMedia.h"
@@ -40,6 +41,7 @@ DesktopApp::DesktopApp(const DesktopOptions& options, const std::filesystem::pat
     : prefs_(DataDir(options)), engine_(std::make_unique<engine::Engine>(MakeClock(options))) {
   engine::Random::InitState(options.seed);
   DeveloperOverlay::SetShown(options.debugOverlay);
+  DeveloperMode::SetForced(options.developer);
   engine::PlayerPrefs::SetBackend(&prefs_);
   engine::SystemInfo::SetBackend(&deviceInfo_);
   engine::Devices::SetWallClock(&wallClock_);

@@ -82,6 +82,19 @@ double ProcessAge() {
 }
 
 // True when the machine has a GPU that GL could draw with (a DRM render node).
+// What the keyboard focus ring and a text field's caret and selection show, so that a change
+// of either redraws the phone (they are drawn by the host, not by a widget).
+uint64_t FocusSignature() {
+  engine::EventSystem* es = engine::EventSystem::current();
+  if (!es) return 0;
+  uint64_t sig = reinterpret_cast<uintptr_t>(es->keyboard().focused()) * 0x9E3779B97F4A7C15ull;
+  engine::Node* selected = es->selected();
+  if (auto* field = selected ? selected->GetComponent<engine::InputField>() : nullptr; field && field->isFocused()) {
+    sig ^= (static_cast<uint64_t>(field->caret()) << 1 | (field->allSelected() ? 1 : 0)) * 0xC2B2AE3D27D4EB4Full;
+  }
+  return sig;
+}
+
 bool HasGpuRenderNode() {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
@@ -129,6 +142,9 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // A press that gives the window the focus is a press: X11's SDL would drop one that comes
+  // within moments of the focus (a tap on the window while another one has the focus).
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = fmt::format("cannot open the display ({}); run 'doda --headless' instead", SDL_GetError());
     return;
@@ -322,6 +338,7 @@ bool DesktopHost::Step() {
   movie_->Update();
   if (audio_) audio_->Update();
   app_->engine().RunFrame();
+  if (app_->engine().quitRequested()) running_ = false;
   FollowTextInput();
   // An unchanged frame is neither copied nor presented: the window still shows it.
   if (presentDue_) {
@@ -365,7 +382,7 @@ void DesktopHost::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       mouseDown_ = true;
-      PointerDown(0, layout_.WindowToDrawable(Vector2(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
+      PointerDown(0, layout_.WindowToDrawable(ButtonPoint(e.button)));
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
@@ -374,8 +391,17 @@ void DesktopHost::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
       mouseDown_ = false;
-      PointerUp(0, layout_.WindowToDrawable(Vector2(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
+      PointerUp(0, layout_.WindowToDrawable(ButtonPoint(e.button)));
       break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID || movie_->isPlaying()) break;
+      // SDL counts away from the user; the event system counts towards (later rows).
+      float notches = -e.wheel.preciseY;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      Vector2 d = layout_.WindowToDrawable(Vector2(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)));
+      if (notches != 0 && layout_.phone().Contains(d)) eventSystem().Scroll(layout_.DrawableToScreen(d), notches);
+      break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -401,6 +427,13 @@ void DesktopHost::HandleEvent(const SDL_Event& e) {
         if (!e.key.repeat) movie_->OnInput();
         break;
       }
+      // A held key repeats where repeating means something (typing, moving the focus or the
+      // carousel); a held Escape or Return acts once.
+      if (e.key.repeat && !textInput_ && !((e.key.keysym.mod & KMOD_ALT) == 0 &&
+                                           (e.key.keysym.sym == SDLK_TAB || e.key.keysym.sym == SDLK_LEFT ||
+                                            e.key.keysym.sym == SDLK_RIGHT))) {
+        break;
+      }
       eventSystem().KeyDown(KeyName(e.key.keysym.sym));
       break;
     case SDL_KEYUP:
@@ -412,6 +445,19 @@ void DesktopHost::HandleEvent(const SDL_Event& e) {
     default:
       break;
   }
+}
+
+// SDL gives a button the pointer's last position it saw move. Over a page the pointer is in the
+// page helper's own window, whose motion SDL never sees, so a press right after leaving the page
+// (a tap, a jump onto the header's buttons) would land where the pointer left the app: with the
+// pages' windows about, the press takes where the pointer really is.
+Vector2 DesktopHost::ButtonPoint(const SDL_MouseButtonEvent& b) const {
+  Vector2 seen(static_cast<float>(b.x), static_cast<float>(b.y));
+  if (!webViews_ || !webViews_->enabled()) return seen;
+  int gx = 0, gy = 0, wx = 0, wy = 0;
+  SDL_GetGlobalMouseState(&gx, &gy);
+  SDL_GetWindowPosition(window_, &wx, &wy);
+  return Vector2(static_cast<float>(gx - wx), static_cast<float>(gy - wy));
 }
 
 std::filesystem::path DesktopHost::DataDir() const {
@@ -501,7 +547,7 @@ void DesktopHost::Render(bool copy) {
   // The widgets mark what they change; the panel, the phone's shake and the caret's blink are
   // the host's own.
   bool widgetsChanged = app_->engine().TakeScreenChanges();
-  uint64_t phoneSignature = static_cast<uint64_t>(layout_.phone().x) * 1000003ull ^ CaretPhase();
+  uint64_t phoneSignature = static_cast<uint64_t>(layout_.phone().x) * 1000003ull ^ CaretPhase() ^ FocusSignature();
   uint64_t panelSignature = panel_ ? panel_->Signature() : 0;
   if (!frame_) {
     Draw();  // no render targets: draw every frame

@@ -102,6 +102,8 @@ class DesktopHost {
  private:
   void UpdateLayout();
   void HandleEvent(const SDL_Event& e);
+  // Where a mouse button event happened, in window coordinates.
+  engine::Vector2 ButtonPoint(const SDL_MouseButtonEvent& button) const;
   void PointerDown(int id, engine::Vector2 drawable);
   void PointerMove(int id, engine::Vector2 drawable);
   void PointerUp(int id, engine::Vector2 drawable);

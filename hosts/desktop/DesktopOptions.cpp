@@ -51,6 +51,8 @@ std::optional<DesktopOptions> DesktopOptions::Parse(std::span<const std::string_
       o.verbose = true;
     } else if (a == "--toy-reset") {
       o.toyReset = true;
+    } else if (a == "--developer") {
+      o.developer = true;
     } else if (a == "--debug-overlay") {
       o.debugOverlay = true;
     } else if (a == "--toy") {
@@ -100,7 +102,7 @@ std::optional<DesktopOptions> DesktopOptions::Parse(std::span<const std::string_
 std::string DesktopOptions::Usage() {
   return "doda [--toy sim|sim:PATH|none|bluez] [--adapter NAME] [--seed N] [--fps N] [--data-dir DIR]\n"
          "     [--assets DIR] [--camera /dev/videoN] [--screenshot FILE [--after S]] [--toy-reset]\n"
-         "     [--debug-overlay] [--verbose]\n"
+         "     [--debug-overlay] [--developer] [--verbose]\n"
          "  Opens the phone window with the virtual toy's panel beside it (needs a display;\n"
          "  SDL_VIDEODRIVER=offscreen works for screenshots).\n"
          "  --toy sim        the virtual toy in this process (default)\n"
@@ -110,6 +112,8 @@ std::string DesktopOptions::Usage() {
          "  --toy-reset      the virtual toy forgets the phones it accepted and its alarm\n"
          "                   (kept in DATA/toy-state between runs)\n"
          "  --debug-overlay  shows the screens' developer marks (state names, debug swatches)\n"
+         "  --developer      developer mode: the home screen's button to the toy debug screen\n"
+         "                   (also on while the preference DeveloperMode is 1)\n"
          "  --camera DEV     the V4L2 camera to record with (default: the first; none: a test picture)\n"
          "  --screenshot F   saves the window as PNG to F after --after seconds (default 1), then exits\n"
          "  --verbose        prints the whole log here too (it always goes to DATA/logs/doda.log)\n"

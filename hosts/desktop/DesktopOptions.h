@@ -37,6 +37,8 @@ struct DesktopOptions {
   bool help = false;
   // Forget what the virtual toy remembers (accepted phones, alarm) before starting.
   bool toyReset = false;
+  // Developer mode for this run (the home screen's button to the toy debug screen).
+  bool developer = false;
   // Lay out the developer marks of the screens (state names, debug swatches).
   bool debugOverlay = false;
 

@@ -9,6 +9,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
@@ -26,6 +29,20 @@ namespace {
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+// The keyboard focus ring and the selected text's highlight.
+constexpr SDL_Color kFocusRing{0x1E, 0x90, 0xFF, 0xE6};
+constexpr SDL_Color kSelection{0x1E, 0x90, 0xFF, 0x59};
+// The ring's width and its gap from the widget, in screen pixels.
+constexpr float kRingWidth = 5, kRingGap = 4;
+
+// The focused input field whose text is `text`, or nullptr.
+const engine::InputField* FieldOf(const engine::Text& text) {
+  engine::EventSystem* es = engine::EventSystem::current();
+  engine::Node* selected = es ? es->selected() : nullptr;
+  auto* field = selected ? selected->GetComponent<engine::InputField>() : nullptr;
+  return field && field->textComponent.get() == &text ? field : nullptr;
+}
 
 }  // namespace
 
@@ -61,6 +78,7 @@ void WidgetRenderer::Walk(engine::Engine& engine, const PhoneLayout& layout, dou
                             static_cast<int>(phone.height)});
   SDL_RenderSetClipRect(renderer_, &clips_.back());
   walk_.Run(engine, *this);
+  DrawFocusRing();
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -179,11 +197,41 @@ void WidgetRenderer::DrawText(const engine::Text& text, const Matrix4x4& world, 
       DrawQuad(r.texture, world, q, Rect(0, 0, 1, 1), ToSdl(col));
     }
   }
+  const engine::InputField* field = caret ? FieldOf(text) : nullptr;
+  bool masked = field && (field->contentType == engine::InputField::ContentType::Password ||
+                          field->contentType == engine::InputField::ContentType::Pin);
+  if (field && !masked && field->allSelected() && !layout_.lines().empty()) {
+    Rect all = placement_.caret;
+    float width = layout_.lines().back().width;
+    all.x -= width;
+    all.width = width;
+    DrawQuad(nullptr, world, all, Rect(0, 0, 1, 1), kSelection);
+  } else if (field && !masked && field->caret() < field->text().size()) {
+    // The caret stands before the text after it (one line: the field's text does not wrap).
+    placement_.caret.x -= metrics_.Width(std::string_view(field->text()).substr(field->caret()), text.fontSize, false, false);
+  }
   if (caret && WidgetGeometry::CaretVisible(now_)) {
     Color cc = base;
     cc.a = std::max(cc.a, 0.8f);
     DrawQuad(nullptr, world, placement_.caret, Rect(0, 0, 1, 1), ToSdl(cc));
   }
+}
+
+void WidgetRenderer::DrawFocusRing() {
+  engine::EventSystem* es = engine::EventSystem::current();
+  engine::Node* focused = es ? es->keyboard().focused() : nullptr;
+  if (!focused) return;
+  Matrix4x4 world = engine::RectTransform::LocalToWorld(*focused);
+  Rect r = engine::RectTransform::GetRect(*focused);
+  float sx = WidgetGeometry::AxisScale(world, 0), sy = WidgetGeometry::AxisScale(world, 1);
+  if (sx <= 0 || sy <= 0) return;
+  float gx = kRingGap / sx, gy = kRingGap / sy, wx = kRingWidth / sx, wy = kRingWidth / sy;
+  Rect outer(r.x - gx - wx, r.y - gy - wy, r.width + 2 * (gx + wx), r.height + 2 * (gy + wy));
+  DrawQuad(nullptr, world, Rect(outer.x, outer.yMax() - wy, outer.width, wy), Rect(0, 0, 1, 1), kFocusRing);
+  DrawQuad(nullptr, world, Rect(outer.x, outer.y, outer.width, wy), Rect(0, 0, 1, 1), kFocusRing);
+  DrawQuad(nullptr, world, Rect(outer.x, outer.y + wy, wx, outer.height - 2 * wy), Rect(0, 0, 1, 1), kFocusRing);
+  DrawQuad(nullptr, world, Rect(outer.xMax() - wx, outer.y + wy, wx, outer.height - 2 * wy), Rect(0, 0, 1, 1),
+           kFocusRing);
 }
 
 bool WidgetRenderer::PushClip(const Matrix4x4& world, const Rect& rect) {

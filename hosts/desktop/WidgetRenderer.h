@@ -53,6 +53,8 @@ class WidgetRenderer : private WidgetWalk::Painter {
   // A camera's live picture, streamed into a texture of its own when a new one has come.
   void DrawRawImage(engine::RawImage& image, const engine::Matrix4x4& world, const engine::Rect& rect);
   void DrawText(const engine::Text& text, const engine::Matrix4x4& world, const engine::Rect& rect, bool caret);
+  // The keyboard focus: a ring around the focused widget's rectangle.
+  void DrawFocusRing();
   // Local points to drawable vertices.
   SDL_Vertex Vertex(const engine::Matrix4x4& world, engine::Vector2 local, SDL_Color color, float u, float v) const;
   void DrawQuad(SDL_Texture* texture, const engine::Matrix4x4& world, const engine::Rect& quad, const engine::Rect& uv,

@@ -17,6 +17,7 @@
 #include "engine/devices/Devices.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SystemInfo.h"
+#include "game/ui/DeveloperMode.h"
 #include "game/AppComposition.h"
 #include "game/comms/BLEConstants.h"
 #include "game/comms/BLEManager.h"
@@ -31,6 +32,7 @@ HeadlessApp::HeadlessApp(const HeadlessOptions& options, SideLog sideLog, std::s
       gallery_(options.dataDir / "Videos", options.dataDir / "tmp") {
   engine::Random::InitState(options.seed);
   engine::PlayerPrefs::SetBackend(&prefs_);
+  DeveloperMode::SetForced(options.developer);
   engine::SystemInfo::SetBackend(&deviceInfo_);
   engine::Devices::SetPermissions(&permissions_);
   engine::Devices::SetLocation(&location_);

@@ -84,7 +84,8 @@ int HeadlessHost::Run(std::istream& in, bool prompt) {
       failed = true;
       if (!options_.keepGoing) return kFailed;
     }
-    if (quit_) break;
+    // Ctrl+Q in the app ends the session as `quit` does, after the command that ran it.
+    if (quit_ || app_->engine().quitRequested()) break;
   }
   if (prompt) console_->Raw("\n");
   return failed ? kFailed : 0;

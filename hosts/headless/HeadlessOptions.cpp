@@ -72,6 +72,8 @@ HeadlessOptionsParse HeadlessOptions::Parse(std::span<const std::string_view> ar
       if (!flag(o.keepGoing)) return {std::nullopt, "--keep-going takes no value"};
     } else if (a == "--toy-reset") {
       if (!flag(o.toyReset)) return {std::nullopt, "--toy-reset takes no value"};
+    } else if (a == "--developer") {
+      if (!flag(o.developer)) return {std::nullopt, "--developer takes no value"};
     } else if (a == "--help" || a == "-h") {
       if (!flag(o.help)) return {std::nullopt, "--help takes no value"};
     } else if (a == "--script") {
@@ -145,6 +147,8 @@ std::string HeadlessOptions::Usage() {
          "  --keep-going       report every failing command, exit 2 at the end\n"
          "  --toy-reset        the virtual toy forgets the phones it accepted and its alarm\n"
          "                     (kept in DATA/toy-state between runs)\n"
+         "  --developer        developer mode: the home screen's button to the toy debug\n"
+         "                     screen (also on while the preference DeveloperMode is 1)\n"
          "  --help             this text\n"
          "\n"
          "Type 'help' at the prompt (or in a script) for the command list.\n";

@@ -34,6 +34,8 @@ struct HeadlessOptions {
   bool keepGoing = false;
   // `--toy-reset`: the in-process toy forgets the phones it accepted and its alarm (DATA/toy-state).
   bool toyReset = false;
+  // `--developer`: developer mode for this run (the home screen's button to the toy debug screen).
+  bool developer = false;
   bool help = false;
 
   // Reads an environment variable (nothing when unset).

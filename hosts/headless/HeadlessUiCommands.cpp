@@ -38,6 +38,8 @@ constexpr double kDefaultDragSeconds = 0.2;
 constexpr double kMaxDragSeconds = 60;
 constexpr double kMaxChangeSeconds = 600;
 constexpr int kMaxFingers = 10;
+// Wheel notches one scroll command may turn (a long list is a few hundred rows).
+constexpr float kMaxScrollNotches = 10000;
 // Extra fingers rest just off the screen, so that they press nothing.
 constexpr float kFingerOffScreen = -100;
 
@@ -154,6 +156,9 @@ void HeadlessUiCommands::RegisterInput(CommandTable& t) {
         bind(&HeadlessUiCommands::Touches));
   t.Add("Input", "key", "key NAME", "press and release a key (F12, Left, Right, Escape, Return, ...)",
         bind(&HeadlessUiCommands::Key));
+  t.AddHelpLine("Input", "key Ctrl+NAME", "the same with modifiers held (Ctrl+Q, Alt+Left, Shift+Tab)");
+  t.Add("Input", "scroll", "scroll T N", "turn the mouse wheel N notches over T (positive: later rows, the next value)",
+        bind(&HeadlessUiCommands::Scroll));
   t.Add("Input", "select", "select T INDEX", "choose option INDEX of a dropdown", bind(&HeadlessUiCommands::Select));
   t.Add("Input", "slide", "slide T VALUE", "move a slider", bind(&HeadlessUiCommands::Slide));
   t.Add("Input", "type", "type T TEXT", "replace the text of an input field (the rest of the line)",
@@ -310,16 +315,54 @@ CommandTable::Error HeadlessUiCommands::Touches(const CommandLine& line) {
 }
 
 CommandTable::Error HeadlessUiCommands::Key(const CommandLine& line) {
-  if (line.size() != 2) return Usage("key NAME (F12, Left, Right, Escape, Return, Backspace, ...)");
-  std::string name(KnownNames::Key(line.word(1)));
+  static constexpr std::string_view kUsage = "key NAME (F12, Left, Right, Escape, Return, Backspace, ...)";
+  if (line.size() != 2) return Usage(kUsage);
+  // Modifiers held while the key goes down and up: "Ctrl+Q", "Alt+Left", "Shift+Tab".
+  std::vector<std::string> held;
+  std::string_view rest = line.word(1);
+  for (std::size_t plus = rest.find('+'); plus != std::string_view::npos && plus + 1 < rest.size();
+       plus = rest.find('+')) {
+    std::string_view mod = rest.substr(0, plus);
+    std::string name;
+    for (std::string_view m : {"Ctrl", "Alt", "Shift"}) {
+      if (engine::EventSystem::SameKey(mod, m)) name = m;
+    }
+    if (name.empty()) return fmt::format("key {}: unknown modifier '{}' (Ctrl, Alt, Shift)", line.word(1), mod);
+    held.push_back(name);
+    rest = rest.substr(plus + 1);
+  }
+  std::string name(KnownNames::Key(rest));
   if (name.empty()) {
     return fmt::format("key {}: unknown key (keys: {})", line.word(1), KnownNames::Join(KnownNames::Keys()));
   }
-  app_.input().Add([name] {
+  app_.input().Add([name, held] {
     if (auto* es = engine::EventSystem::current()) {
+      for (const std::string& m : held) es->KeyDown(m);
       es->KeyDown(name);
       es->KeyUp(name);
+      for (auto it = held.rbegin(); it != held.rend(); ++it) es->KeyUp(*it);
     }
+  });
+  return std::nullopt;
+}
+
+CommandTable::Error HeadlessUiCommands::Scroll(const CommandLine& line) {
+  static constexpr std::string_view kUsage = "scroll T N (wheel notches; positive towards the user: later rows, the next value)";
+  std::string after;
+  std::string target = TakeTarget(line, 1, after);
+  auto notches = Number<float>(after);
+  if (target.empty() || !notches || std::fabs(*notches) > kMaxScrollNotches) return Usage(kUsage);
+  Resolved r = Widget("scroll", target);
+  if (auto* e = std::get_if<std::string>(&r)) return *e;
+  const HeadlessTarget& t = std::get<HeadlessTarget>(r);
+  if (auto e = Shown("scroll", target, t)) return e;
+  app_.input().Add([node = engine::Ref<engine::Node>(t.node), target, n = *notches] {
+    auto* es = engine::EventSystem::current();
+    if (!node || !es) {
+      engine::Debug::LogWarning(fmt::format("scroll {}: {}", target, !es ? "there is no event system" : "the target is gone"));
+      return;
+    }
+    es->Scroll(engine::RectTransform::GetScreenCenter(*node), n);
   });
   return std::nullopt;
 }

@@ -47,6 +47,7 @@ class HeadlessUiCommands {
   Error Drag(const CommandLine& line);
   Error Touches(const CommandLine& line);
   Error Key(const CommandLine& line);
+  Error Scroll(const CommandLine& line);
   Error Select(const CommandLine& line);
   Error Slide(const CommandLine& line);
   Error Type(const CommandLine& line);

@@ -177,6 +177,21 @@ void UIParentalControlWheel::Select(int index) {
   if (_fadeOutNonSelectedValuesOnWheelStop) ShowMarkerAtRow(index);
 }
 
+void UIParentalControlWheel::OnScroll(engine::PointerEventData& eventData) {
+  int n = NumEntries();
+  if (n == 0 || !isActiveAndEnabled()) return;
+  _scrollRest += eventData.scrollNotches;
+  int whole = static_cast<int>(_scrollRest);
+  if (whole == 0) return;
+  _scrollRest -= static_cast<float>(whole);
+  CancelBrake();
+  if (engine::ScrollRect* scroll = _scrollRect.get()) scroll->StopMovement();
+  int target = GetShownIndex() + whole;
+  target = loopValues ? ((target % n) + n) % n : std::clamp(target, 0, n - 1);
+  Select(target);
+  WheelStopped();
+}
+
 int UIParentalControlWheel::ShownRow() const {
   engine::Node* content = _rectContent.get();
   if (!content || _prefabHeight == 0) return 0;

@@ -13,6 +13,7 @@
 #include "engine/ui/IEndDragHandler.h"
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
+#include "engine/ui/IScrollHandler.h"
 
 namespace engine {
 class AudioSource;
@@ -48,6 +49,9 @@ class UIWheelEntryMarker;
 // unrestricted movement; a wheel logs a warning on its first frame when the layout does not
 // hold.
 //
+// The mouse wheel turns it a row per notch (towards the user: the next entry), as if it had
+// been turned and let go there: it reports the new value and that it came to rest.
+//
 // The brake settles on the row on show (the one nearest the middle; on a wheel that does not
 // loop, the nearest entry), so letting go or tapping never moves the wheel on by a row.
 class UIParentalControlWheel : public engine::Component,
@@ -56,7 +60,8 @@ class UIParentalControlWheel : public engine::Component,
                                public engine::IEndDragHandler,
                                public engine::IPointerDownHandler,
                                public engine::IBeginDragHandler,
-                               public engine::IDragHandler {
+                               public engine::IDragHandler,
+                               public engine::IScrollHandler {
   DODA_COMPONENT(UIParentalControlWheel)
  public:
   // Vertical scroll speed (units per second) below which the brake starts.
@@ -115,6 +120,7 @@ class UIParentalControlWheel : public engine::Component,
   void OnPointerDown(engine::PointerEventData& eventData) override;
   void OnBeginDrag(engine::PointerEventData& eventData) override;
   void OnDrag(engine::PointerEventData& eventData) override;
+  void OnScroll(engine::PointerEventData& eventData) override;
 
  protected:
   // Starts the brake unless it runs already.
@@ -150,6 +156,8 @@ class UIParentalControlWheel : public engine::Component,
   bool _setUp = false;
   int _scrollListener = 0;
   engine::Vector2 _lastDragPosition{};
+  // A touchpad's fractions of a notch not turned yet.
+  float _scrollRest = 0;
 };
 
 }  // namespace Korvane::Core::AgeVerification

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace engine;
@@ -130,6 +132,39 @@ TEST_F(ScrollRectTest, AScrollbarFollowsTheViewAndMovesIt) {
   EXPECT_NEAR(scrollbar->size(), 400.0f / 1200.0f, 1e-5);
   scrollbar->SetValue(1);
   EXPECT_FLOAT_EQ(y(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The mouse wheel over the view: a row per notch (the first shown row's height and the
+// layout's spacing, a fifth of the view without rows), kept inside the view, reported once.
+TEST_F(ScrollRectTest, TheWheelMovesARowPerNotchWithinTheView) {
+  Node* hiddenTemplate = Box("Template", {0, -50}, {400, 300}, content);
+  hiddenTemplate->SetActive(false);
+  for (int i = 0; i < 12; ++i) {
+    Node* row = Box("Row " + std::to_string(i), {0, -50 - 100.0f * static_cast<float>(i)}, {400, 100}, content);
+    row->rect().anchorMin = row->rect().anchorMax = {0.5f, 1};
+  }
+  engine.RunFrame();
+  positions.clear();
+  struct Step {
+    float notches;
+    float y;
+  };
+  for (Step s : {Step{3, 300}, Step{-1, 200}, Step{-5, 0}, Step{0.5f, 50}, Step{100, 800}}) {
+    events.Scroll(At(0, 0), s.notches);
+    engine.RunFrame();
+    EXPECT_FLOAT_EQ(y(), s.y) << s.notches << " notches";
+  }
+  EXPECT_EQ(positions.size(), 5u) << "one report per turn";
+
+  auto* layout = content->AddComponent<VerticalLayoutGroup>();
+  layout->spacing = 20;
+  EXPECT_FLOAT_EQ(scroll->RowStep(1), 120);
+  for (std::size_t i = 0; i < content->childCount(); ++i) content->child(i)->SetActive(false);
+  EXPECT_FLOAT_EQ(scroll->RowStep(1), 80) << "no rows: a fifth of the view";
 }
 
 }  // namespace

@@ -247,3 +247,48 @@ TEST_F(WidgetValueTest, InputFieldFiltersTypingAndEndsItsEdit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The editing keys of a focused field: the caret moves by characters (not bytes), typing goes in
+// at it, Backspace and Delete remove either side of it, Ctrl+A makes the next edit replace all.
+TEST_F(WidgetValueTest, InputFieldEditsAtTheCaret) {
+  Node* n = Box("Input", {0, 0}, {300, 60});
+  n->AddComponent<Image>();
+  auto* field = n->AddComponent<InputField>();
+  field->SetText("h\xC3\xA9llo");  // "héllo"
+  Tap(At(0, 0));
+  ASSERT_TRUE(field->isFocused());
+  auto key = [&](const char* name, bool ctrl = false) {
+    if (ctrl) events.KeyDown("Left Ctrl");
+    events.KeyDown(name);
+    events.KeyUp(name);
+    if (ctrl) events.KeyUp("Left Ctrl");
+  };
+  struct Step {
+    std::function<void()> act;
+    std::string text;
+    std::size_t caret;
+  };
+  const std::vector<Step> steps = {
+      {[&] { key("Home"); }, "h\xC3\xA9llo", 0},
+      {[&] { events.TextInput("> "); }, "> h\xC3\xA9llo", 2},
+      {[&] { key("Right"); key("Right"); }, "> h\xC3\xA9llo", 5},
+      {[&] { key("Backspace"); }, "> hllo", 3},
+      {[&] { key("Delete"); }, "> hlo", 3},
+      {[&] { key("End"); key("Left"); key("Delete"); }, "> hl", 4},
+      {[&] { key("Delete"); }, "> hl", 4},
+      {[&] { key("A", true); events.TextInput("new"); }, "new", 3},
+      {[&] { key("A", true); key("Left"); events.TextInput("a "); }, "a new", 2},
+      {[&] { key("A", true); key("Backspace"); }, "", 0},
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    steps[i].act();
+    engine.RunFrame();
+    EXPECT_EQ(field->text(), steps[i].text) << "step " << i;
+    EXPECT_EQ(field->caret(), steps[i].caret) << "step " << i;
+  }
+  EXPECT_TRUE(field->isFocused());
+}
+
+}  // namespace

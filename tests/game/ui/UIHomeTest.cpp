@@ -11,7 +11,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/korvane/BuildValues.h"
+#include "game/ui/DeveloperMode.h"
 #include "game/ui/UIMainMenuButton.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "korvane/application/KorvaneApplication.h"
 #include "tests/game/ui/MainSceneFixture.h"
 
@@ -56,7 +58,7 @@ TEST_F(UIHomeTest, ColdStartRunsLogoLoadingAndMain) {
   EXPECT_TRUE(Korvane::Core::KorvaneApplication::instance().IsInitilized());
   EXPECT_EQ(home->textBuildVersion->text(), BuildValues::BUILD_VERSION);
   EXPECT_FALSE(home->textBuildVersion->node().activeSelf());
-  EXPECT_TRUE(home->buttonDebug->node().activeSelf());
+  EXPECT_FALSE(home->buttonDebug->node().activeSelf()) << "the toy debug screen's button waits for developer mode";
 
   std::vector<float> rendered;
   engine->hooks().render = [&] {
@@ -94,6 +96,25 @@ TEST_F(UIHomeTest, ColdStartRunsLogoLoadingAndMain) {
 
 // The intro plays once and the launch loop follows it; the main stage replaces it with the
 // looped background music.
+// The button to the toy debug screen shows in developer mode only: --developer for the run, or
+// the stored preference; the home screen looks again each time it shows.
+TEST_F(UIHomeTest, TheDebugButtonShowsInDeveloperModeOnly) {
+  struct Case {
+    bool forced;
+    int preference;
+    bool shown;
+  };
+  for (Case c : {Case{false, 0, false}, Case{true, 0, true}, Case{false, 1, true}, Case{false, 2, false}}) {
+    DeveloperMode::SetForced(c.forced);
+    engine::PlayerPrefs::SetInt(DeveloperMode::kPreference, c.preference);
+    home->node().SetActive(false);
+    home->node().SetActive(true);
+    EXPECT_EQ(home->buttonDebug->node().activeSelf(), c.shown) << c.forced << " " << c.preference;
+  }
+  DeveloperMode::SetForced(false);
+  engine::PlayerPrefs::DeleteKey(DeveloperMode::kPreference);
+}
+
 TEST_F(UIHomeTest, IntroThenLaunchLoopThenBackground) {
   EXPECT_EQ(Played("AudioMusic"), std::vector<std::string>{"Music/LaunchIntro loop=false"});
   ASSERT_TRUE(RunUntil([&] { return Played("AudioMusic").size() == 2; }, 5));

@@ -8,6 +8,7 @@
 #include "engine/devices/IVibration.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
+#include "engine/core/RectTransform.h"
 #include "hosts/desktop/DesktopApp.h"
 #include "hosts/desktop/ShakeVibration.h"
 #include "hosts/desktop/ToyPanel.h"
@@ -110,6 +111,60 @@ TEST_F(DesktopInputTest, TypingGoesToTheFocusedInputField) {
   host->Step();
   EXPECT_FALSE(field->isFocused());
   EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+void Key(SDL_Keycode sym, Uint32 type = SDL_KEYDOWN) {
+  SDL_Event k{};
+  k.type = type;
+  k.key.keysym.sym = sym;
+  k.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&k);
+}
+
+// The window's keys and wheel reach the app's own handling: Tab puts a visible ring around the
+// focused button and Return presses it; a wheel notch over the scroll view moves it a row (the
+// 200-pixel row of its content); Ctrl+Q ends the loop.
+TEST_F(DesktopInputTest, KeysAndTheWheelReachTheAppsHandling) {
+  engine::Node& ping = Node("ButtonPing");
+  for (int i = 0; i < 20 && engine::EventSystem::current()->keyboard().focused() != &ping; ++i) {
+    Key(SDLK_TAB);
+    Key(SDLK_TAB, SDL_KEYUP);
+    host->Step();
+  }
+  ASSERT_EQ(engine::EventSystem::current()->keyboard().focused(), &ping);
+  host->Step();
+  SDL_Surface* shot = host->Capture();
+  ASSERT_NE(shot, nullptr);
+  engine::Vector3 corners[4];
+  engine::RectTransform::GetWorldCorners(ping, corners);
+  // Screen pixels from the centre: half the button, the ring's 4-pixel gap, half its 5-pixel width.
+  float ringAt = (corners[2].x - corners[0].x) / 2 + 6.5f;
+  SDL_Color ring = DesktopTestHost::PixelAt(shot, host.At(ping, {ringAt, 0}));
+  SDL_Color inside = DesktopTestHost::PixelAt(shot, host.At(ping));
+  SDL_FreeSurface(shot);
+  EXPECT_TRUE(Near(ring, {0x1E, 0x90, 0xFF, 255}, 40)) << "the focus ring beside the button";
+  EXPECT_TRUE(Near(inside, {0, 128, 255, 255})) << "the button itself as it was";
+  Key(SDLK_RETURN);
+  EXPECT_TRUE(host.RunUntil("Ping clicked", 1));
+
+  engine::Node& scroll = Node("Scroll");
+  engine::Node& content = Node("Scroll/Content");
+  Vector2 over = host->WindowPointOf(scroll);
+  SDL_Event w{};
+  w.type = SDL_MOUSEWHEEL;
+  w.wheel.y = -1;
+  w.wheel.preciseY = -1;
+  w.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  w.wheel.mouseX = static_cast<Sint32>(over.x);
+  w.wheel.mouseY = static_cast<Sint32>(over.y);
+  SDL_PushEvent(&w);
+  host->Step();
+  host->Step();
+  EXPECT_FLOAT_EQ(content.rect().anchoredPosition.y, 200) << "one notch towards the user: one row on";
+
+  Key(SDLK_LCTRL);
+  Key(SDLK_q);
+  EXPECT_FALSE(host->Step()) << "Ctrl+Q ends the loop";
 }
 
 TEST_F(DesktopInputTest, ThePanelsButtonsRunTheToysControls) {

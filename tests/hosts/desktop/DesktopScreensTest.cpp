@@ -1,17 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
+#include <string>
 
 #include <SDL2/SDL.h>
+#include <fmt/format.h>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/ble/UIBLESettings.h"
 #include "game/ui/debug/UIDebug.h"
+#include "game/ui/do/UIMakeMeDo.h"
+#include "game/ui/do/UIPrankDetail.h"
 #include "game/ui/more/FlingItem.h"
 #include "game/ui/more/UIAlarm.h"
 #include "game/ui/more/UIMoreActivity.h"
@@ -315,6 +323,102 @@ TEST_F(DesktopScreensTest, TheMakeMeDoCarouselComesBackInPlaceAfterEachSlide) {
   host.RunFor(0.8);
   Save("desktop-makemedo-swipe.png");
   expectInPlace("after a swipe", second);
+}
+
+// The custom prank's detail screen: its picture keeps inside its own rounded frame (nothing of
+// it is drawn in the corners the frame rounds off), and the arm switch says what it does.
+TEST_F(DesktopScreensTest, ThePrankDetailPictureKeepsItsRoundedCornersAndTheSwitchIsLabelled) {
+  ASSERT_TRUE(host.RunUntil("Tx: 04 01 ", 40)) << "the app is up";
+  UIManager::instance()->GotoSubMenu(SubMenus::MakeMeDo);
+  host.RunFor(1);
+  auto* makeMeDo = dynamic_cast<UIMakeMeDo*>(UIManager::instance()->GetSubMenu(SubMenus::MakeMeDo));
+  ASSERT_TRUE(makeMeDo && makeMeDo->buttonCustom);
+  makeMeDo->buttonCustom->onClick.Invoke();
+  host.RunFor(1);
+  auto* detail = dynamic_cast<UIPrankDetail*>(UIManager::instance()->GetSubMenu(SubMenus::PrankDetail));
+  ASSERT_TRUE(detail && detail->node().activeInHierarchy() && detail->imagePreview && detail->toggleActive);
+  Save("desktop-prank-detail.png");
+  ExpectButtonsInPlace("prank detail");
+
+  // The pictures are 320-unit cards with 30-unit rounded corners, 4 units in from their edges;
+  // every prank's pictures in turn, as the screen shows them.
+  engine::Image& picture = *detail->imagePreview;
+  const engine::Sprite* shownSprite = picture.sprite();
+  engine::Vector3 c[4];
+  engine::RectTransform::GetWorldCorners(picture.node(), c);
+  Vector2 a = host->layout().ScreenToDrawable({c[1].x, c[1].y});
+  Vector2 b = host->layout().ScreenToDrawable({c[3].x, c[3].y});
+  const float unit = (b.x - a.x) / 320, radius = 30 * unit, inset = 4 * unit;
+  for (const char* prank : {"Bathroom", "Bed", "Captive", "Custom", "Fridge"}) {
+    for (int n = 1; n <= 3; ++n) {
+      const std::string name = fmt::format("Pranks/{}Preview{}", prank, n);
+      SCOPED_TRACE(name);
+      auto sprite = engine::Resources::Load<engine::Sprite>(name);
+      ASSERT_TRUE(sprite.ok());
+      picture.SetSprite(*sprite);
+      host.RunFor(0.05);
+      SDL_Surface* shown = host->Capture();
+      engine::Color keep = picture.color();
+      picture.SetAlpha(0);
+      SDL_Surface* hidden = host->Capture();
+      picture.SetColor(keep);
+      int cornerPixels = 0, changedInCorners = 0;
+      for (int y = static_cast<int>(a.y); y <= static_cast<int>(b.y); ++y) {
+        for (int x = static_cast<int>(a.x); x <= static_cast<int>(b.x); ++x) {
+          bool corner = (x < a.x + inset + radius || x > b.x - inset - radius) &&
+                        (y < a.y + inset + radius || y > b.y - inset - radius);
+          if (!corner) continue;
+          float cx = std::clamp(static_cast<float>(x), a.x + inset + radius, b.x - inset - radius);
+          float cy = std::clamp(static_cast<float>(y), a.y + inset + radius, b.y - inset - radius);
+          if (std::hypot(x - cx, y - cy) < radius + 6 * unit) continue;  // the card and its frame's stroke
+          ++cornerPixels;
+          Vector2 p(static_cast<float>(x), static_cast<float>(y));
+          SDL_Color u = DesktopTestHost::PixelAt(shown, p), v = DesktopTestHost::PixelAt(hidden, p);
+          // A level or two is the edge's smoothing; a corner poking out is a colour of its own.
+          changedInCorners += std::abs(u.r - v.r) + std::abs(u.g - v.g) + std::abs(u.b - v.b) > 12;
+        }
+      }
+      SDL_FreeSurface(shown);
+      SDL_FreeSurface(hidden);
+      EXPECT_GT(cornerPixels, 100);
+      EXPECT_EQ(changedInCorners, 0) << "of " << cornerPixels << " pixels outside the picture's rounded corners";
+    }
+  }
+  picture.SetSprite(shownSprite);
+
+  auto* label = detail->toggleActive->node().parent()->Find("LabelActive");
+  ASSERT_NE(label, nullptr) << "the arm switch's label";
+  auto* text = label->GetComponent<engine::Text>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_FALSE(text->plainText().empty());
+  auto [inside, outside] = TextChanges(*text);
+  EXPECT_GT(inside, 50) << "the label is drawn";
+  EXPECT_EQ(outside, 0) << "within its rectangle";
+}
+
+// The page of a toy that went away: its message keeps a margin inside its card.
+TEST_F(DesktopScreensTest, TheDisconnectMessageKeepsInsideItsCard) {
+  ASSERT_TRUE(host.RunUntil("Tx: 04 01 ", 40)) << "the app is up";
+  auto* pairing = dynamic_cast<UIBLESettings*>(UIManager::instance()->GetSubMenu(SubMenus::BLESettings));
+  ASSERT_NE(pairing, nullptr);
+  pairing->ToyDisconnected();
+  host.RunFor(1);
+  Save("desktop-disconnected.png");
+  engine::Node* card = pairing->node().Find("ToyDisconnect/Card");
+  ASSERT_TRUE(card && card->activeInHierarchy());
+  auto* message = card->Find("Message") ? card->Find("Message")->GetComponent<engine::Text>() : nullptr;
+  ASSERT_NE(message, nullptr);
+  EXPECT_FALSE(message->plainText().empty());
+  // The card's frame is 40 units wide: the lines keep 40 more clear of it.
+  engine::Vector3 c[4];
+  engine::RectTransform::GetWorldCorners(*card, c);
+  const float unit = (host->layout().ScreenToDrawable({c[3].x, c[3].y}).x -
+                      host->layout().ScreenToDrawable({c[1].x, c[1].y}).x) / 960;
+  engine::Color keep = message->color();
+  auto [inside, outside] =
+      ChangesWhenHidden(*card, -80 * unit, [&](bool hidden) { hidden ? message->SetAlpha(0) : message->SetColor(keep); });
+  EXPECT_GT(inside, 500) << "the message is drawn";
+  EXPECT_EQ(outside, 0) << "pixels of the message within 80 units of the card's edges";
 }
 
 // The More screen and the screens it leads to, and the toy debug screen, each switched to

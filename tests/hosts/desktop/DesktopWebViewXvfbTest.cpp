@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -24,7 +27,22 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+extern "C" char** environ;
+
 namespace {
+
+// Runs xdotool with these arguments and waits for it; its exit status.
+int RunXdotool(std::vector<std::string> args) {
+  args.insert(args.begin(), "xdotool");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 // A real X server with WebKitGTK (ctest runs this under xvfb-run as desktop.xvfb-webview): the
 // privacy notice opens from the settings screen in the page helper's window, laid into the
@@ -215,6 +233,38 @@ TEST_F(DesktopWebViewXvfb, PrivacyNoticeShowsInWebKitInsideThePhone) {
   // Closing the page ends its helper: the window is gone.
   privacy->screen()->buttonExit->onClick.Invoke();
   EXPECT_TRUE(Within(5, [&] { return !Child(at); }));
+}
+
+// The pointer goes from the page (the helper's own window) straight to the header's close
+// button and clicks at once, as a touchscreen's tap does: the click closes the page (the window
+// takes the focus with that very press).
+TEST_F(DesktopWebViewXvfb, AClickRightAfterLeavingThePageReachesTheCloseButton) {
+  ASSERT_TRUE(host->RunUntil("PAIR STATE:", 40)) << "the app reached its pairing screen";
+  UIManager::instance()->GotoSubMenu(SubMenus::Settings);
+  Run(0.6);
+  auto* settings = UIManager::instance()->GetSubMenu(SubMenus::Settings)->node().GetComponent<UISettings>();
+  ASSERT_NE(settings, nullptr);
+  settings->buttonPrivacy->onClick.Invoke();
+  ASSERT_TRUE(host->RunUntil("CallOnLoaded[about:blank]", 30));
+  XWindowAttributes at{};
+  ASSERT_TRUE(Within(10, [&] { return Placed(at); }));
+  auto* privacy = dynamic_cast<Korvane::Core::Privacy::PrivacyUIService*>(
+      Korvane::Core::ServiceRegistry::instance().GetService<Korvane::Core::Privacy::IPrivacyUIService>());
+  ASSERT_TRUE(privacy && privacy->screen() && privacy->screen()->buttonExit);
+  engine::Node& exit = privacy->screen()->buttonExit->node();
+  ASSERT_TRUE(exit.activeInHierarchy());
+
+  const std::string id = std::to_string(window);
+  ASSERT_EQ(RunXdotool({"mousemove", "--window", id, std::to_string(at.x + at.width / 2),
+                        std::to_string(at.y + at.height / 2)}),
+            0);
+  Run(0.5);  // the pointer rests on the page
+  engine::Vector2 p = (*host)->WindowPointOf(exit);
+  ASSERT_EQ(RunXdotool({"mousemove", "--window", id, std::to_string(static_cast<int>(p.x)),
+                        std::to_string(static_cast<int>(p.y)), "click", "1"}),
+            0);
+  EXPECT_TRUE(Within(5, [&] { return !exit.activeInHierarchy() && !Child(at); }))
+      << "the close button took the first click after the page";
 }
 
 }  // namespace

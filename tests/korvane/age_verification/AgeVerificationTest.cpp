@@ -176,6 +176,36 @@ TEST_F(AgeVerificationTest, DayWheelFollowsMonthAndYearWithLeapYears) {
   EXPECT_EQ(screen.GetBirthDay(), At(1999, 9, 30));
 }
 
+// The mouse wheel turns a wheel a row per notch (a touchpad's halves add up) and lets it rest
+// there: a month turned on refills the days as a hand's turn does.
+TEST_F(AgeVerificationTest, TheMouseWheelTurnsAWheelARowPerNotch) {
+  UIAgeVerification& screen = Open();
+  UIParentalControlWheel& month = *screen.uiWheelMonth;
+  UIParentalControlWheel& day = *screen.uiWheelDay;
+  Rest(*screen.uiWheelYear, 2024 - 1905);
+  Rest(month, 0);
+  Rest(day, 9);
+  auto turn = [&](UIParentalControlWheel& wheel, float notches) {
+    engine::PointerEventData d;
+    d.scrollNotches = notches;
+    wheel.OnScroll(d);
+    engine.RunFrame();
+  };
+  turn(month, 1);
+  EXPECT_EQ(Shown(month), Entry(month, 1));
+  EXPECT_EQ(day.NumEntries(), 29) << "February 2024";
+  turn(month, 0.5f);
+  EXPECT_EQ(Shown(month), Entry(month, 1)) << "half a notch turns nothing yet";
+  turn(month, 0.5f);
+  EXPECT_EQ(Shown(month), Entry(month, 2));
+  EXPECT_EQ(day.NumEntries(), 31) << "March";
+  turn(day, -3);
+  EXPECT_EQ(Shown(day), "7");
+  turn(day, -100);
+  EXPECT_EQ(Shown(day), day.loopValues ? Entry(day, ((6 - 100) % 31 + 31) % 31) : "1");
+  EXPECT_EQ(screen.GetBirthDay().Month(), 3);
+}
+
 // Age counts calendar years: on 1 January 2025 a birthday in December 2007 is 18.
 TEST_F(AgeVerificationTest, DoneAcceptsByCalendarYearAndStoresTheBirthday) {
   now = At(2025, 1, 1, 9);
