@@ -90,7 +90,10 @@ TEST_F(UIPrankInProgressTest, ModeIsPolledEverySecondFrom15Seconds) {
   EXPECT_TRUE(manager->disableBabbleBack);
   const std::size_t after = ble.writes.size();
   RunFor(5.0);
-  EXPECT_TRUE(SentSince(after, 0).empty()) << Describe(SentSince(after, 0));
+  // No more mode polling (the link may ask this silent toy for its battery level).
+  std::vector<Sent> polls = SentSince(after, 0);
+  std::erase_if(polls, [&](const Sent& w) { return w.bytes != request; });
+  EXPECT_TRUE(polls.empty()) << Describe(polls);
 }
 
 }  // namespace
