@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -128,7 +129,8 @@ void BLEManager::StartBLE() {
 
   Debug::Log("BLEManager/StartBLE()");
   PluginLog("StartBLE");
-  if (BLEStartedCallback) BLEStartedCallback();
+  const bool quiet = std::exchange(_quietStart, false);
+  if (BLEStartedCallback && !quiet) BLEStartedCallback();
 
   auto* ble = Plugin("StartBLE");
   if (!ble) return;
@@ -150,10 +152,17 @@ void BLEManager::StartBLE() {
       });
 }
 
+void BLEManager::RetryRadio() {
+  Debug::Log("BLEManager: trying the radio again");
+  _quietStart = true;
+  StartBLE();
+}
+
 void BLEManager::BLE_InitializeErrorHandler(const std::string& error) {
   // Only the radio going off changes state; a failed write or notification set-up is not retried.
   if (!IsRadioOff(error)) return;
   Debug::Log("CONNECTION: Deinitialized");
+  if (BLEOffCallback) BLEOffCallback();
   auto* ble = Plugin("DeInitialize");
   if (!ble) return;
   engine::Ref<BLEManager> self(this);

@@ -99,6 +99,8 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   std::function<void()> ToyFoundCallback;
   // The subscription is in place, or a connected unauthenticated toy was asked to scan again.
   std::function<void()> BLEConnectionCompleteCallback;
+  // The phone's radio went off (a radio-off error of the plugin); empty until the pairing screen fills it.
+  std::function<void()> BLEOffCallback;
   // Called when a link is lost while connected, so that the pairing screen switches to its
   // disconnected state and shows itself. The screen manager fills it; empty until then.
   std::function<void()> onToyDisconnectedWhileConnected;
@@ -125,6 +127,9 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   void OnCreate();
   // (Re)initialises the plugin as central.
   void StartBLE();
+  // Tries the radio again while it is off: StartBLE without the started callback, so that the
+  // pairing screen's Bluetooth message stays up unless the radio is back.
+  void RetryRadio();
   // What the plugin's error callback does with an error text.
   void BLE_InitializeErrorHandler(const std::string& error);
   // Starts a scan for the toy; a connected, unauthenticated toy only gets the completion callback.
@@ -273,6 +278,8 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   // A link was lost while something ran on the toy: on the next link the keep-alive (which would
   // put the toy back into app mode mid-prank) waits until the toy reports what it runs.
   bool _keepAliveWaitsForMode = false;
+  // The next StartBLE is a quiet retry of the radio (no started callback).
+  bool _quietStart = false;
   // Requests the toy answers at once, sent since it last sent anything, with the times of the
   // first and the latest of them (unscaled seconds).
   int _unansweredRequests = 0;

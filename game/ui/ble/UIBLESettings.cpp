@@ -165,6 +165,9 @@ void UIBLESettings::Start() {
   _bleInstance->BLEStartedCallback = [self] {
     if (self) self->SetBLEStartingState();
   };
+  _bleInstance->BLEOffCallback = [self] {
+    if (self) self->OnRadioOff();
+  };
 
   if (HardwareOn()) {
     StartPairingProcessFromButtonClick();
@@ -219,6 +222,17 @@ void UIBLESettings::Update() {
       SendAuthCheck();
     }
   }
+  // The plugin reports no radio coming back: while it is off it is tried again now and then.
+  const bool radioOff = BLEManager::HasInstance() && BLEManager::instance()->BLEIsOn() == BLEManager::BLE_HW_STATE::BLE_HW_OFF;
+  if (radioOff && (_pairingState == PairingState::BLE_OFF_STATE || _pairingState == PairingState::LOADING_STATE)) {
+    _radioRetryTimer += dt;
+    if (_radioRetryTimer >= BLE_RADIO_RETRY_INTERVAL) {
+      _radioRetryTimer = 0;
+      BLEManager::instance()->RetryRadio();
+    }
+  } else {
+    _radioRetryTimer = 0;
+  }
   if (_timeout > 0) _timeout -= dt;
   if (_timeout > 0) return;
   _timeout = 0;
@@ -249,6 +263,7 @@ void UIBLESettings::Update() {
 void UIBLESettings::SwitchPairingState(PairingState newState) {
   engine::Debug::Log("PAIR STATE:" + ToString(newState));
   if (newState != _pairingState) _authRecheckTimer = AUTH_RECHECK_INTERVAL;
+  if (newState != PairingState::BLE_OFF_STATE && newState != PairingState::LOADING_STATE) CloseBluetoothMessage();
   _pairingState = newState;
   DisableBLEUI();
   switch (newState) {
@@ -264,6 +279,7 @@ void UIBLESettings::SwitchPairingState(PairingState newState) {
           UIManager::instance()->ShowDialogMessage(std::string(BLE_OFF_MESSAGE), std::string(BLE_OFF_BUTTON), [self] {
             if (self) self->OnBluetoothOffConfirmed();
           });
+          _bleOffMessageUp = true;
         }
       } else {
         ShowScanning(true);
@@ -361,6 +377,7 @@ void UIBLESettings::SetBLEStartingState() {
 }
 
 void UIBLESettings::OnBluetoothOffConfirmed() {
+  _bleOffMessageUp = false;
   bleOffCount += 1;
   blePermPopupTimer = BLE_PERM_POPUP_TIMEOUT;
   if (BLEManager::HasInstance()) BLEManager::instance()->StartBLE();
@@ -468,6 +485,22 @@ void UIBLESettings::OnDeviceConnectedOK() {
   } else {
     UIManager::instance()->GotoSubMenu(SubMenus::Home);
   }
+}
+
+void UIBLESettings::OnRadioOff() {
+  if (_pairingState != PairingState::DISCONNECTED_STATE) return;
+  engine::Debug::Log("BLE the phone's Bluetooth is off");
+  SwitchPairingState(PairingState::BLE_OFF_STATE);
+}
+
+void UIBLESettings::CloseBluetoothMessage() {
+  // The radio is back (or the screen moved on): the popup window starts afresh next time.
+  bleOffCount = 0;
+  blePermPopupTimer = 0;
+  if (!_bleOffMessageUp) return;
+  _bleOffMessageUp = false;
+  engine::Debug::Log("BLE Bluetooth is back, the message goes");
+  if (UIManager::HasInstance()) UIManager::instance()->HideModal();
 }
 
 void UIBLESettings::ToyNotDetected() { SwitchPairingState(PairingState::NO_TOY_STATE); }

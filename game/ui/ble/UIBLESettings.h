@@ -60,6 +60,8 @@ class UIBLESettings : public UIBase, public IUIBLESettings {
   static constexpr float TOY_SCANNING_TIMEOUT = 10;
   static constexpr float TOY_CONNECTING_TIMEOUT = 6;
   static constexpr float BLE_PERM_POPUP_TIMEOUT = 10;
+  // Seconds between tries of the radio while it is off, so that its return is noticed.
+  static constexpr float BLE_RADIO_RETRY_INTERVAL = 2;
   // Seconds from the connection to the authentication check.
   static constexpr double AUTH_CHECK_DELAY = 1.0;
   // Seconds the check waits for the toy's answer, and how often it is sent again before the
@@ -170,6 +172,10 @@ class UIBLESettings : public UIBase, public IUIBLESettings {
   bool HardwareOn() const;
   // The connected panel's OK: on to what the toy runs, or home.
   void OnDeviceConnectedOK();
+  // The radio went off: a lost toy is the phone's Bluetooth, not the toy.
+  void OnRadioOff();
+  // Takes the Bluetooth message away once the radio is back.
+  void CloseBluetoothMessage();
   void SetConnectedNote(const std::string& text);
   bool LocationPermissionGranted() const;
   bool LocationServiceOn() const;
@@ -192,6 +198,9 @@ class UIBLESettings : public UIBase, public IUIBLESettings {
   int _authListener = 0;
   int _authCheckRetries = 0;
   float _authRecheckTimer = 0;
+  float _radioRetryTimer = 0;
+  // The "Turn on Bluetooth" message is up (shown by this screen, not yet confirmed).
+  bool _bleOffMessageUp = false;
   // The toy's report held while the connected panel is up (Default: nothing runs).
   BLEConstants::Modes _heldMode = BLEConstants::Modes::Default;
 };

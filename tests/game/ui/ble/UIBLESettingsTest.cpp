@@ -180,7 +180,9 @@ TEST_F(UIBLESettingsTest, BluetoothOffMessageAtMostOncePerWindow) {
   RunFor(9.8);
   EXPECT_EQ(dialog->shown.size(), 1u);
   EXPECT_EQ(TextState(), "LOADING_STATE");
-  EXPECT_EQ(ble.Count("Initialize"), 2) << "the passes do not restart the plugin";
+  // The passes only try the radio again, quietly, every 2 s.
+  EXPECT_GE(ble.Count("Initialize"), 2 + 4);
+  EXPECT_LE(ble.Count("Initialize"), 2 + 5);
   const auto states = StatesIn(ConsoleSince(from));
   EXPECT_GE(states.size(), 36u);
   for (std::size_t i = 0; i < states.size(); ++i) EXPECT_EQ(states[i], i % 2 ? "LOADING_STATE" : "BLE_OFF_STATE");
@@ -193,6 +195,26 @@ TEST_F(UIBLESettingsTest, BluetoothOffMessageAtMostOncePerWindow) {
   RadioOn();
   EXPECT_EQ(State(), State::DETECTING_STATE);
   EXPECT_TRUE(Logged("BLE StartPairingProcess"));
+}
+
+// The radio coming back while the Bluetooth message is up: the next try finds it, the search
+// starts and the message goes with no tap.
+TEST_F(UIBLESettingsTest, TheRadioComingBackTakesTheBluetoothMessageAway) {
+  Deliver([this] { ble.initError("Bluetooth LE Powered Off"); });
+  engine_.RunFrame();
+  ShowPairing();
+  RunFor(0.6);
+  ASSERT_EQ(State(), State::BLE_OFF_STATE);
+  ASSERT_TRUE(Visible(dialog));
+  const int starts = ble.Count("Initialize");
+  RunFor(2.1);
+  EXPECT_EQ(ble.Count("Initialize"), starts + 1);
+  EXPECT_EQ(State(), State::BLE_OFF_STATE) << "a try that is not answered changes nothing";
+  RadioOn();
+  EXPECT_EQ(State(), State::DETECTING_STATE);
+  EXPECT_FALSE(Visible(dialog));
+  EXPECT_EQ(ble.Count("Scan"), 1);
+  EXPECT_EQ(dialog->shown.size(), 1u);
 }
 
 // A toy that never accepts: the 10 s wait, the 13 s countdown, then the still-connected toy is
