@@ -290,7 +290,11 @@ void PrankManager::DisableAllPranks(bool setToDefault) {
   BLEManager* link = BLEManager::instance();
   if (!link) return;
   link->disableBabbleBack = true;
-  if (setToDefault) link->StartMode(BLEConstants::Modes::Default, 255);
+  if (!setToDefault) return;
+  link->StartMode(BLEConstants::Modes::Default, 255);
+  // The stop is not taken as done: the toy's answer says what it runs now (the status bar and
+  // the screens follow it), and a toy that does not answer is noticed by the link.
+  link->RequestCurrentMode();
 }
 
 PrankData* PrankManager::At(const PranksList* list, int position) {

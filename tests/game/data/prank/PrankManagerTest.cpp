@@ -442,8 +442,8 @@ TEST_F(PrankManagerTest, DisarmingAndDisableAll) {
   EXPECT_TRUE(Traffic(from).empty());
 
   Manager().DisableAllPranks(true);
-  // START_PRANK with Default, repeat 100, 255 minutes.
-  EXPECT_EQ(Traffic(from), std::vector<std::string>{"Tx: 81 00 64 C4 3B 00 00 00 FF "});
+  // START_PRANK with Default, repeat 100, 255 minutes, then the question whether it stopped.
+  EXPECT_EQ(Traffic(from), (std::vector<std::string>{"Tx: 81 00 64 C4 3B 00 00 00 FF ", "Tx: 1A "}));
 }
 
 TEST_F(PrankManagerTest, ToyModeReportsSetTheActiveMode) {

@@ -65,7 +65,8 @@ TEST_F(UIPrankInProgressTest, EndButtonEndsACustomPrankOnce) {
   EXPECT_EQ(selected, std::vector<PrankData*>{&Custom(0)});
   EXPECT_EQ(detail->textHeader->text(), Custom(0).prankName) << "the detail is headed by the prank's own name";
   ExpectTraffic(SentSince(from, Now() - 0.5 - 1.0 / 60),
-                {{Hex(ToyCommands::StartMode(BLEConstants::Modes::Default, 255)), 0}});
+                {{Hex(ToyCommands::StartMode(BLEConstants::Modes::Default, 255)), 0},
+                 {Hex(ToyCommands::RequestCurrentMode()), 0}});
   EXPECT_TRUE(manager->disableBabbleBack);
 }
 
