@@ -455,7 +455,9 @@ void UIBLESettings::OnAuthenticationStatusReceived(uint8_t status) {
 }
 
 void UIBLESettings::ToyDisconnected() {
-  SwitchPairingState(PairingState::DISCONNECTED_STATE);
+  // The radio's own loss may be reported before the link's: then the phone's Bluetooth is what went.
+  const bool radioOff = BLEManager::HasInstance() && BLEManager::instance()->BLEIsOn() == BLEManager::BLE_HW_STATE::BLE_HW_OFF;
+  SwitchPairingState(radioOff ? PairingState::BLE_OFF_STATE : PairingState::DISCONNECTED_STATE);
   if (UIManager::HasInstance()) UIManager::instance()->GotoSubMenu(SubMenus::BLESettings);
 }
 

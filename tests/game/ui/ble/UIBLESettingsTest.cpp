@@ -197,6 +197,35 @@ TEST_F(UIBLESettingsTest, BluetoothOffMessageAtMostOncePerWindow) {
   EXPECT_TRUE(Logged("BLE StartPairingProcess"));
 }
 
+// The phone's Bluetooth switched off under a connected toy: whichever the plugin reports first,
+// the radio's error or the link's loss, the screen asks for Bluetooth, not for the toy.
+TEST_F(UIBLESettingsTest, BluetoothOffUnderAConnectedToyAsksForBluetooth) {
+  for (bool errorFirst : {false, true}) {
+    SCOPED_TRACE(errorFirst ? "error first" : "loss first");
+    TearDown();
+    SetUp();
+    toyAccepts = true;
+    RadioOn();
+    ShowPairing();
+    FindAndConnect();
+    RunFor(1.1);
+    ASSERT_EQ(State(), State::DEVICE_CONNECTED);
+    auto radioOff = [this] { Deliver([this] { ble.initError("Bluetooth LE Powered Off"); }); };
+    auto lost = [this] { Deliver([this] { ble.onDisconnect(ToyAddress); }); };
+    if (errorFirst) {
+      radioOff();
+      lost();
+    } else {
+      lost();
+      radioOff();
+    }
+    RunFor(0.1);
+    EXPECT_EQ(State(), State::BLE_OFF_STATE);
+    EXPECT_EQ(dialog->shown, std::vector<std::string>{"Turn on Bluetooth|Ok boss"});
+    EXPECT_FALSE(Visible(pairing->uIBLEToyDissconnect.get()));
+  }
+}
+
 // The radio coming back while the Bluetooth message is up: the next try finds it, the search
 // starts and the message goes with no tap.
 TEST_F(UIBLESettingsTest, TheRadioComingBackTakesTheBluetoothMessageAway) {
