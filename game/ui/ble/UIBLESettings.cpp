@@ -19,6 +19,7 @@
 #include "game/comms/BLECodes.h"
 #include "game/comms/BLEManager.h"
 #include "game/korvane/AnalyticsManager.h"
+#include "game/ui/ScreenActions.h"
 #include "game/ui/UIManager.h"
 #include "game/utils/EventManager.h"
 
