@@ -126,6 +126,7 @@ void BLEManager::StartBLE() {
   _foundWriteID = false;
   ForgetUnanswered();
   _authRequestsPending = 0;
+  _acceptRequested = false;
 
   Debug::Log("BLEManager/StartBLE()");
   PluginLog("StartBLE");
@@ -278,6 +279,7 @@ engine::Task BLEManager::SubscribeCharacteristics() {
   IsManualDisconnect = false;
   ForgetUnanswered();
   _authRequestsPending = 0;
+  _acceptRequested = false;
   Debug::Log(fmt::format("BLEManager/SubscribeCharacteristics _isConnected={}", TrueFalse(_isConnected)));
   if (BLEConnectionCompleteCallback) BLEConnectionCompleteCallback();
   OnBLEStatusChanged.Invoke(true);
@@ -525,7 +527,12 @@ bool BLEManager::IsEqual(std::string_view uuid1, std::string_view uuid2) {
 
 
 void BLEManager::SendAuthenticationRequest(uint8_t request) {
-  if (IsConnectedToToy()) ++_authRequestsPending;
+  if (IsConnectedToToy()) {
+    ++_authRequestsPending;
+    if (request == static_cast<uint8_t>(BLECodes::AuthenticationRequestType::REQUEST_AUTHENTICATION)) {
+      _acceptRequested = true;
+    }
+  }
   SendString2Toy(ToyCommands::AuthenticationRequestText(static_cast<BLECodes::AuthenticationRequestType>(request),
                                                         authenticationID),
                  BLECodes::BLE_DESTINATION::TOY);
@@ -733,11 +740,12 @@ void BLEManager::DataReceived(std::span<const uint8_t> data) {
 void BLEManager::processAuthenticationStatus(std::span<const uint8_t> data) {
   if (data.size() < 2) return;
   const uint8_t status = data[1];
-  if (_authRequestsPending <= 0) {
+  if (_authRequestsPending > 0) {
+    --_authRequestsPending;
+  } else if (!(status == 1 && _acceptRequested)) {
     Debug::LogWarning(fmt::format("BLEManager: authentication status {} without a request, ignored", status));
     return;
   }
-  --_authRequestsPending;
   Debug::Log(fmt::format("processAuthenticationStatus{}", status));
   _isAuthenticated = status == 1;
   OnAuthenticationStatusReceived.Invoke(status);

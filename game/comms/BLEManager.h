@@ -286,6 +286,9 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   // Authentication requests sent on this link and not answered yet: a status nobody asked for
   // (a stray notification) changes nothing.
   int _authRequestsPending = 0;
+  // This phone asked the toy to accept it on this link: the toy's acceptance may come at any
+  // time after that (when its button is pressed), answered or not.
+  bool _acceptRequested = false;
   double _firstUnansweredAt = 0;
   double _lastRequestAt = 0;
   // Counts the plugin's starts. Callbacks of an earlier start (a late disconnect, a shutdown

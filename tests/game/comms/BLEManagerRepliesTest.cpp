@@ -193,8 +193,22 @@ TEST_F(BLEManagerRepliesTest, AnAuthenticationAnswerNobodyAskedForChangesNothing
   EXPECT_TRUE(manager->IsAuthenticated());
   EXPECT_EQ(events, (std::vector<std::string>{"Authentication 0", "Authentication 1"}));
 
-  // A new link forgets the questions of the last one.
+  // Once this phone asked to be accepted, the toy's acceptance counts whenever it comes (its
+  // button pressed after its refusal was already answered); a refusal then is still stray.
   manager->SendAuthenticationRequest(0);
+  manager->DataReceived(refused);
+  manager->SendAuthenticationRequest(1);
+  manager->DataReceived(refused);
+  ASSERT_FALSE(manager->IsAuthenticated());
+  events.clear();
+  manager->DataReceived(refused);
+  EXPECT_TRUE(events.empty());
+  manager->DataReceived(accepted);
+  EXPECT_TRUE(manager->IsAuthenticated());
+  EXPECT_EQ(events, std::vector<std::string>{"Authentication 1"});
+
+  // A new link forgets the questions of the last one.
+  manager->SendAuthenticationRequest(1);
   manager->StartBLE();
   Deliver([this] { ble.initSuccess(); });
   Discover();
