@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -38,6 +39,27 @@ std::string Upper(std::string_view text) {
   return out;
 }
 
+// Requests the toy answers at once (the request to accept a phone is answered only when the
+// user presses the toy's button or its window closes).
+bool AnsweredAtOnce(std::span<const uint8_t> bytes) {
+  using Out = BLECodes::App2ToyOpcodes;
+  if (bytes.empty()) return false;
+  switch (static_cast<Out>(bytes[0])) {
+    case Out::AUTHENTICATION_REQUEST:
+      return bytes.size() > 1 &&
+             bytes[1] == static_cast<uint8_t>(BLECodes::AuthenticationRequestType::CHECK_IF_ALREADY_AUTHENTICATED);
+    case Out::CHECK_SEQUENCE_QUEUE_FREESPACE:
+    case Out::REQUEST_CURRENT_MODE:
+    case Out::REQUEST_BATTERY_LEVEL:
+    case Out::REQUEST_FIRMWARE_VERSION:
+    case Out::REQUEST_BLE_PAIRED_CONFIRMATION:
+    case Out::QUERY_ALARM_TIME:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool IsRadioOff(std::string_view error) {
   return error == "Bluetooth LE Not Enabled" || error == "Bluetooth LE Powered Off";
 }
@@ -61,6 +83,7 @@ void BLEManager::Start() {
 }
 
 void BLEManager::Update() {
+  WatchAnswers();
   if (!IsConnectedToToy() || !isStayingInAppMode || !disableBabbleBack || _keepAliveWaitsForMode) return;
   // Summing float frame times leaves a rounding residue (150 frames of 1/30 s do not reach 5 s
   // exactly); a residue below a tenth of a millisecond counts as due.
@@ -101,10 +124,14 @@ void BLEManager::StartBLE() {
   _linkDropped = false;
   _foundSubscribeID = false;
   _foundWriteID = false;
+  ForgetUnanswered();
+  _authRequestsPending = 0;
+  _acceptRequested = false;
 
   Debug::Log("BLEManager/StartBLE()");
   PluginLog("StartBLE");
-  if (BLEStartedCallback) BLEStartedCallback();
+  const bool quiet = std::exchange(_quietStart, false);
+  if (BLEStartedCallback && !quiet) BLEStartedCallback();
 
   auto* ble = Plugin("StartBLE");
   if (!ble) return;
@@ -126,10 +153,17 @@ void BLEManager::StartBLE() {
       });
 }
 
+void BLEManager::RetryRadio() {
+  Debug::Log("BLEManager: trying the radio again");
+  _quietStart = true;
+  StartBLE();
+}
+
 void BLEManager::BLE_InitializeErrorHandler(const std::string& error) {
   // Only the radio going off changes state; a failed write or notification set-up is not retried.
   if (!IsRadioOff(error)) return;
   Debug::Log("CONNECTION: Deinitialized");
+  if (BLEOffCallback) BLEOffCallback();
   auto* ble = Plugin("DeInitialize");
   if (!ble) return;
   engine::Ref<BLEManager> self(this);
@@ -243,6 +277,9 @@ engine::Task BLEManager::SubscribeCharacteristics() {
   _isConnected = true;
   _linkDropped = false;
   IsManualDisconnect = false;
+  ForgetUnanswered();
+  _authRequestsPending = 0;
+  _acceptRequested = false;
   Debug::Log(fmt::format("BLEManager/SubscribeCharacteristics _isConnected={}", TrueFalse(_isConnected)));
   if (BLEConnectionCompleteCallback) BLEConnectionCompleteCallback();
   OnBLEStatusChanged.Invoke(true);
@@ -269,6 +306,7 @@ void BLEManager::ShowToyDissconnect(const std::string& name) {
 
 void BLEManager::DropLiveLink() {
   StopTask(_subscribeTask);
+  StopTask(_deviceDataTask);
   if (_linkDropped || _deviceAddress.empty()) return;
   Debug::Log("BLEManager/StartBLE() drops the link to " + _deviceAddress + " first");
   const bool wasConnected = IsConnectedToToy();
@@ -288,6 +326,7 @@ void BLEManager::ConnectionDisconnected(double delay) {
   // A link lost while the subscription still waits must not come back as "connected" with no
   // toy behind it: the pending subscription ends with the link.
   StopTask(_subscribeTask);
+  StopTask(_deviceDataTask);
   _isAuthenticated = false;
   Debug::Log("CONNECTION: Unsubscribecharacteristic");
   auto* ble = Plugin("ConnectionDisconnected");
@@ -411,7 +450,41 @@ bool BLEManager::SendData2Toy(std::span<const uint8_t> data) {
   }
   if (EnableLog) Debug::Log(HexText::Dump("Tx: ", data));
   WriteToToy(data);
+  NoteRequestSent(data);
   return true;
+}
+
+void BLEManager::NoteRequestSent(std::span<const uint8_t> bytes) {
+  if (!AnsweredAtOnce(bytes)) return;
+  const double now = engine::Time::unscaledTime();
+  if (_unansweredRequests == 0) _firstUnansweredAt = now;
+  ++_unansweredRequests;
+  _lastRequestAt = now;
+}
+
+void BLEManager::ForgetUnanswered() { _unansweredRequests = 0; }
+
+void BLEManager::WatchAnswers() {
+  if (_unansweredRequests == 0) return;
+  if (!IsConnectedToToy()) {
+    ForgetUnanswered();
+    return;
+  }
+  const double now = engine::Time::unscaledTime();
+  // The latest request is given a moment for its answer before the link is given up.
+  if (_unansweredRequests >= UnansweredLimit && now - _firstUnansweredAt >= SilentLinkTimeout &&
+      now - _lastRequestAt >= AnswerGrace) {
+    Debug::Log(fmt::format("BLEManager: the toy answered none of {} requests in {:.0f} s, the link is lost",
+                           _unansweredRequests, SilentLinkTimeout));
+    ForgetUnanswered();
+    ShowToyDissconnect("Unanswered");
+    return;
+  }
+  // Asked again even past the limit: a toy that speaks again before the timeout keeps its link.
+  if (now - _lastRequestAt >= AnswerProbeDelay) {
+    Debug::Log("BLEManager: no answer from the toy, asking again");
+    RequestBatteryLevel();
+  }
 }
 
 bool BLEManager::SendData2ToyWithCRC(std::span<const uint8_t> data) {
@@ -454,6 +527,12 @@ bool BLEManager::IsEqual(std::string_view uuid1, std::string_view uuid2) {
 
 
 void BLEManager::SendAuthenticationRequest(uint8_t request) {
+  if (IsConnectedToToy()) {
+    ++_authRequestsPending;
+    if (request == static_cast<uint8_t>(BLECodes::AuthenticationRequestType::REQUEST_AUTHENTICATION)) {
+      _acceptRequested = true;
+    }
+  }
   SendString2Toy(ToyCommands::AuthenticationRequestText(static_cast<BLECodes::AuthenticationRequestType>(request),
                                                         authenticationID),
                  BLECodes::BLE_DESTINATION::TOY);
@@ -568,7 +647,7 @@ void BLEManager::QueryAlarm() { SendData2Toy(ToyCommands::QueryAlarm()); }
 
 void BLEManager::ResetHead() { SendData2Toy(ToyCommands::ResetHead()); }
 
-void BLEManager::RequestDeviceData() { StartTask(DeviceDataTask()); }
+void BLEManager::RequestDeviceData() { _deviceDataTask = StartTask(DeviceDataTask()); }
 
 engine::Task BLEManager::DeviceDataTask() {
   engine::Ref<BLEManager> self(this);
@@ -584,6 +663,8 @@ engine::Task BLEManager::DeviceDataTask() {
 void BLEManager::DataReceived(std::span<const uint8_t> data) {
   Debug::Log("BLEManager/DataReceived\n");
   if (data.empty()) return;
+  // Whatever the toy sends shows it is still there.
+  ForgetUnanswered();
   dataFromToyToApp.Invoke(data);
   const uint8_t opcode = data[0];
   Debug::Log(fmt::format("Rx: [{}]", opcode));
@@ -618,10 +699,11 @@ void BLEManager::DataReceived(std::span<const uint8_t> data) {
       if (full) {
         const auto mode = static_cast<BLEConstants::Modes>(data[1]);
         Debug::Log("RequestCurrentMode return " + ToString(mode));
-        // From here the keep-alive follows disableBabbleBack, which the listeners set by this report.
-        _keepAliveWaitsForMode = false;
+        // From here the keep-alive follows disableBabbleBack, which the listeners set by this
+        // report; they may still read lostWhileToyBusy() while it is delivered.
         UpdateToyModeArgs args(mode);
         EventManager::instance().SendEvent(GameEventIDs::UpdateToyMode, &args);
+        _keepAliveWaitsForMode = false;
       }
       break;
     case In::INDICATE_TOY_INPUT_RECORDED:
@@ -658,6 +740,12 @@ void BLEManager::DataReceived(std::span<const uint8_t> data) {
 void BLEManager::processAuthenticationStatus(std::span<const uint8_t> data) {
   if (data.size() < 2) return;
   const uint8_t status = data[1];
+  if (_authRequestsPending > 0) {
+    --_authRequestsPending;
+  } else if (!(status == 1 && _acceptRequested)) {
+    Debug::LogWarning(fmt::format("BLEManager: authentication status {} without a request, ignored", status));
+    return;
+  }
   Debug::Log(fmt::format("processAuthenticationStatus{}", status));
   _isAuthenticated = status == 1;
   OnAuthenticationStatusReceived.Invoke(status);
@@ -668,6 +756,13 @@ void BLEManager::ProcessAlarmStatus(std::span<const uint8_t> data) {
   const bool on = data[1] != 0;
   const int32_t timeLeft = static_cast<int32_t>(readLEValue(data, 2, 4));
   const uint32_t second = readLEValue(data, 6, 4);
+  // The toy's alarm is at most a day and the largest offset away: anything else is a bad report.
+  constexpr int32_t longest = 24 * 60 + AlarmManager::MAX_ALARM_OFFSET;
+  if (timeLeft < 0 || timeLeft > longest || second > static_cast<uint32_t>(longest)) {
+    Debug::LogWarning(fmt::format("BLEManager: alarm report of {} and {} minutes is out of range (0 to {}), ignored",
+                                  timeLeft, second, longest));
+    return;
+  }
   AlarmManager::instance().SetAlarm(on, timeLeft);
   Debug::Log(fmt::format("Alarm Status:{}  {} {}", TrueFalse(on), timeLeft, second));
 }

@@ -49,6 +49,14 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   static constexpr double SubscribeDelay = 0.5;
   // Seconds the device-data task waits before its requests.
   static constexpr double DeviceDataDelay = 5.0;
+  // A toy that keeps its link but stops answering: AnswerProbeDelay s after the latest
+  // unanswered request the link asks again (the battery level); UnansweredLimit unanswered
+  // requests, the first of them SilentLinkTimeout s old and the latest AnswerGrace s old, make
+  // the link lost.
+  static constexpr double AnswerProbeDelay = 1.5;
+  static constexpr double SilentLinkTimeout = 5.0;
+  static constexpr double AnswerGrace = 0.5;
+  static constexpr int UnansweredLimit = 3;
   // Transmission interval of the sequence queue, and the delay between queued packets (the
   // queue has no sender yet).
   static constexpr float QueueTransmissionIntervalSec = 0.03f;
@@ -91,6 +99,8 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   std::function<void()> ToyFoundCallback;
   // The subscription is in place, or a connected unauthenticated toy was asked to scan again.
   std::function<void()> BLEConnectionCompleteCallback;
+  // The phone's radio went off (a radio-off error of the plugin); empty until the pairing screen fills it.
+  std::function<void()> BLEOffCallback;
   // Called when a link is lost while connected, so that the pairing screen switches to its
   // disconnected state and shows itself. The screen manager fills it; empty until then.
   std::function<void()> onToyDisconnectedWhileConnected;
@@ -117,6 +127,9 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   void OnCreate();
   // (Re)initialises the plugin as central.
   void StartBLE();
+  // Tries the radio again while it is off: StartBLE without the started callback, so that the
+  // pairing screen's Bluetooth message stays up unless the radio is back.
+  void RetryRadio();
   // What the plugin's error callback does with an error text.
   void BLE_InitializeErrorHandler(const std::string& error);
   // Starts a scan for the toy; a connected, unauthenticated toy only gets the completion callback.
@@ -147,6 +160,10 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   const std::string& GetAuthenticationID() const { return authenticationID; }
   // Address of the toy the scan picked (empty before).
   const std::string& deviceAddress() const { return _deviceAddress; }
+  // Requests sent on this link since the toy last sent anything.
+  int unansweredRequests() const { return _unansweredRequests; }
+  // Something ran on the toy when the last link was lost, and no mode report has come since.
+  bool lostWhileToyBusy() const { return _keepAliveWaitsForMode; }
   // Address of the last toy found, as stored under "PreferredDeviceId".
   const std::string& savedDeviceID() const { return _savedDeviceID; }
 
@@ -241,6 +258,10 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   void DropLiveLink();
   void StartPrankInternal(uint8_t code, int repeatCount, int minutes);
   void WriteToToy(std::span<const uint8_t> bytes);
+  // Counts a sent request that the toy answers at once; notices a toy that stopped answering.
+  void NoteRequestSent(std::span<const uint8_t> bytes);
+  void WatchAnswers();
+  void ForgetUnanswered();
   void PluginLog(const std::string& text);
   engine::IBLECentral* Plugin(std::string_view operation);
   engine::Task SubscribeCharacteristics();
@@ -257,6 +278,19 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   // A link was lost while something ran on the toy: on the next link the keep-alive (which would
   // put the toy back into app mode mid-prank) waits until the toy reports what it runs.
   bool _keepAliveWaitsForMode = false;
+  // The next StartBLE is a quiet retry of the radio (no started callback).
+  bool _quietStart = false;
+  // Requests the toy answers at once, sent since it last sent anything, with the times of the
+  // first and the latest of them (unscaled seconds).
+  int _unansweredRequests = 0;
+  // Authentication requests sent on this link and not answered yet: a status nobody asked for
+  // (a stray notification) changes nothing.
+  int _authRequestsPending = 0;
+  // This phone asked the toy to accept it on this link: the toy's acceptance may come at any
+  // time after that (when its button is pressed), answered or not.
+  bool _acceptRequested = false;
+  double _firstUnansweredAt = 0;
+  double _lastRequestAt = 0;
   // Counts the plugin's starts. Callbacks of an earlier start (a late disconnect, a shutdown
   // that completes after a newer start) see another number and do nothing.
   int _session = 0;
@@ -270,6 +304,8 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   std::string authenticationID;
   engine::TaskHandle _restartTask;
   engine::TaskHandle _subscribeTask;
+  // The device data asked for on a link ends with it.
+  engine::TaskHandle _deviceDataTask;
 };
 
 // The state's name.

@@ -153,7 +153,10 @@
   X(ID_SaveVideoFailed) \
   X(ID_ShareFailed) \
   X(ID_ShareRefused) \
-  X(ID_NoCamera)
+  X(ID_NoCamera) \
+  X(ID_ToyStillBusy) \
+  X(ID_ToyJobEnded) \
+  X(ID_LowBattery)
 
 // The keys of the display texts; each language record holds one text per key.
 enum class LocalizationKeys : int32_t {

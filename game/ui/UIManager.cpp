@@ -208,6 +208,21 @@ void UIManager::OnUpdateToyMode(const GameEventArgs* args) {
   const BLEConstants::Modes mode = report->mode;
   engine::Debug::Log("UIMAN OnUpdateToyMode: " + ToString(mode));
   _gotFirstToyUpdate = true;
+  // The pairing screen's connected panel is not swapped for another screen under the user's
+  // finger: it tells what the toy runs, and its OK button leads there.
+  BLEManager* link = BLEManager::HasInstance() ? BLEManager::instance() : nullptr;
+  if (_currentMenu == SubMenus::BLESettings) {
+    auto* pairing = SlotAs<IUIBLESettings>(SubMenus::BLESettings, "UIBLESettings");
+    if (pairing && pairing->HoldToyReport(mode, link && link->lostWhileToyBusy())) {
+      engine::Debug::Log("UIMAN OnUpdateToyMode: held by the pairing screen");
+      if (link && mode != BLEConstants::Modes::Default) link->disableBabbleBack = false;
+      return;
+    }
+  }
+  ShowToyMode(mode);
+}
+
+void UIManager::ShowToyMode(BLEConstants::Modes mode) {
   switch (mode) {
     case BLEConstants::Modes::Bathroom:
     case BLEConstants::Modes::Bed:

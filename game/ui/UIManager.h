@@ -95,9 +95,11 @@ class UIManager : public Korvane::Utils::SingletonComponent<UIManager> {
   // Runs a task that starts a prank or mode on the toy (the 5 s prank and mode starts) on this
   // manager, so that it outlives the screen that armed it; StopAllTasks cancels it.
   void StartToyStart(engine::Task task);
+  // Shows what the toy reports it runs: the in-progress screen of a prank or mode; nothing for Default.
+  void ShowToyMode(BLEConstants::Modes mode);
   // True from StartToyStart until the task has sent its start: a mode report the toy gives
   // meanwhile tells of the time before the start and must not end it.
-  bool ToyStartPending() const { return IsTaskRunning(_toyStart); }
+    bool ToyStartPending() const { return IsTaskRunning(_toyStart); }
 
   // The full screen last switched to.
   SubMenus currentMenu() const { return _currentMenu; }

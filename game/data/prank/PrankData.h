@@ -62,7 +62,8 @@ class PrankData : public engine::Record {
   void Reset();
   // Arms (which starts the prank manager's activation) or disarms; disarming sends nothing.
   void ToggleActive(bool isActive);
-  // Part of the record's interface: prank records are not stored, so it does nothing.
+  // Part of the record's interface; the prank manager stores the custom and recent records
+  // (PrankManager::SavePranks), so it does nothing.
   void Serialize() {}
 
   // Declares the fields in their order; `when` binds from an object keyed by PrankWhen names.

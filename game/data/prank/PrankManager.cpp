@@ -1,8 +1,10 @@
 #include "game/data/prank/PrankManager.h"
 
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Awaitables.h"
@@ -17,6 +19,49 @@
 #include "game/ui/UIManager.h"
 #include "game/utils/EventManager.h"
 
+namespace {
+
+const std::string kCustomKey = "Custom";
+
+// The stored form of a record's editable settings.
+nlohmann::json StoredSettings(const PrankData& prank) {
+  nlohmann::json when = nlohmann::json::array();
+  for (bool flag : *prank.when) when.push_back(flag);
+  return {{"name", prank.prankName},
+          {"say", static_cast<int>(prank.prankCustomSequence)},
+          {"repeat", static_cast<int>(prank.repeatOption)},
+          {"when", when}};
+}
+
+// Reads the settings back into a record; false (the record untouched) when the text is no such form.
+bool ApplyStoredSettings(const nlohmann::json& stored, PrankData& prank) {
+  if (!stored.is_object()) return false;
+  auto say = stored.find("say");
+  auto repeat = stored.find("repeat");
+  auto when = stored.find("when");
+  auto name = stored.find("name");
+  if (say == stored.end() || !say->is_number_integer() || *say < 0 || *say > 4) return false;
+  if (repeat == stored.end() || !repeat->is_number_integer() || *repeat < 0 || *repeat > 4) return false;
+  if (name == stored.end() || !name->is_string()) return false;
+  if (when == stored.end() || !when->is_array() || static_cast<int>(when->size()) != prank.when->Length()) return false;
+  for (const auto& flag : *when) {
+    if (!flag.is_boolean()) return false;
+  }
+  prank.prankName = name->get<std::string>();
+  prank.prankCustomSequence = static_cast<PrankCustomSequenceTypes>(say->get<int>());
+  prank.repeatOption = static_cast<PrankRepeatOptions>(repeat->get<int>());
+  auto flags = std::make_shared<EnumeratedArrayBool>(Korvane::Utils::EnumType<PrankWhen>{});
+  for (int i = 0; i < flags->Length(); ++i) (*flags)[i] = (*when)[static_cast<std::size_t>(i)].get<bool>();
+  prank.when = std::move(flags);
+  return true;
+}
+
+nlohmann::json ParseStored(const std::string& text) {
+  return nlohmann::json::parse(text, nullptr, false);
+}
+
+}  // namespace
+
 PrankManager::~PrankManager() {
   if (_loaded && EventManager::HasInstance()) {
     EventManager::instance().RemoveListener(GameEventIDs::UpdateToyMode,
@@ -30,6 +75,15 @@ void PrankManager::LoadPrankData() {
     auto prank = std::make_shared<PrankData>();
     prank->CreateCustom(i);
     _customPrankList->pranks.push_back(std::move(prank));
+  }
+  // The user's edits of the custom pranks, as stored; a text that is no stored record is reported.
+  for (int i = 0; i < CUSTOM_PRANK_COUNT; ++i) {
+    const std::string key = kCustomKey + std::to_string(i);
+    if (!engine::PlayerPrefs::HasKey(key)) continue;
+    PrankData& custom = *_customPrankList->pranks[static_cast<std::size_t>(i)];
+    if (!ApplyStoredSettings(ParseStored(engine::PlayerPrefs::GetString(key)), custom)) {
+      engine::Debug::LogWarning(fmt::format("Custom pranks: stored key {} holds no prank record; skipped", key));
+    }
   }
   engine::Debug::Log(fmt::format("Loaded Custom {} pranks", _customPrankList->pranks.size()));
 
@@ -53,16 +107,26 @@ void PrankManager::LoadPrankData() {
                                           _premadePrankList->GetNumberOfNonNullPranks(), PREMADE_PRANK_COUNT));
   }
 
-  // Recent pranks are not stored, so a "Past<i>" key (left by another version) holds nothing
-  // to load: its slot stays empty rather than showing a nameless recent prank, and the keys
-  // are reported once.
+  // The recent list as stored under "Past<i>"; a key that holds no stored record (left by
+  // another version) leaves its slot empty rather than showing a nameless recent prank, and the
+  // keys are reported once. The list is kept without gaps.
   _recentPrankList = std::make_shared<PranksList>();
   const std::string past = ToString(PrankType::Past);
   std::string skipped;
+  std::vector<std::shared_ptr<PrankData>> restored;
   for (int i = 0; i < RECENT_PRANK_COUNT; ++i) {
     const std::string key = past + std::to_string(i);
-    if (engine::PlayerPrefs::HasKey(key)) skipped += (skipped.empty() ? "" : ", ") + key;
-    _recentPrankList->pranks.push_back(nullptr);
+    if (!engine::PlayerPrefs::HasKey(key)) continue;
+    auto record = RestoreRecent(engine::PlayerPrefs::GetString(key), static_cast<int>(restored.size()));
+    if (record) {
+      restored.push_back(std::move(record));
+    } else {
+      skipped += (skipped.empty() ? "" : ", ") + key;
+    }
+  }
+  for (int i = 0; i < RECENT_PRANK_COUNT; ++i) {
+    _recentPrankList->pranks.push_back(i < static_cast<int>(restored.size()) ? restored[static_cast<std::size_t>(i)]
+                                                                              : nullptr);
   }
   if (!skipped.empty()) {
     engine::Debug::LogWarning(fmt::format("Recent pranks: stored keys {} hold no prank record; skipped", skipped));
@@ -73,6 +137,57 @@ void PrankManager::LoadPrankData() {
   const GameEventCallback listener(this, &PrankManager::OnUpdateToyMode);
   EventManager::instance().RemoveListener(GameEventIDs::UpdateToyMode, listener);
   EventManager::instance().AddListener(GameEventIDs::UpdateToyMode, listener);
+}
+
+std::shared_ptr<PrankData> PrankManager::RestoreRecent(const std::string& text, int index) const {
+  const nlohmann::json stored = ParseStored(text);
+  if (!stored.is_object()) return nullptr;
+  auto from = stored.find("from");
+  auto mode = stored.find("mode");
+  if (from == stored.end() || !from->is_string() || mode == stored.end() || !mode->is_number_integer()) return nullptr;
+  auto record = std::make_shared<PrankData>();
+  if (*from == "Premade") {
+    // The premade prank it copies gives the pictures and texts; the stored settings the rest.
+    PrankData* source = GetPrank(static_cast<BLEConstants::Modes>(mode->get<int>()));
+    if (!source || source->prankType != PrankType::Premade) return nullptr;
+    record->Copy(*source);
+    record->KeepArmedSettings(*source);
+  } else if (*from == "Custom") {
+    record->blePrankMode = BLEConstants::Modes::Custom;
+    record->copiedFrom = PrankType::Custom;
+  } else {
+    return nullptr;
+  }
+  if (!ApplyStoredSettings(stored, *record)) return nullptr;
+  record->prankType = PrankType::Past;
+  record->active = false;
+  record->index = index;
+  return record;
+}
+
+void PrankManager::SavePranks() const {
+  if (_customPrankList) {
+    for (int i = 0; i < static_cast<int>(_customPrankList->pranks.size()); ++i) {
+      if (const auto& custom = _customPrankList->pranks[static_cast<std::size_t>(i)]) {
+        engine::PlayerPrefs::SetString(kCustomKey + std::to_string(i), StoredSettings(*custom).dump());
+      }
+    }
+  }
+  if (!_recentPrankList) return;
+  const std::string past = ToString(PrankType::Past);
+  for (int i = 0; i < RECENT_PRANK_COUNT; ++i) {
+    const std::string key = past + std::to_string(i);
+    const PrankData* recent = At(_recentPrankList.get(), i);
+    if (!recent) {
+      if (engine::PlayerPrefs::HasKey(key)) engine::PlayerPrefs::DeleteKey(key);
+      continue;
+    }
+    nlohmann::json stored = StoredSettings(*recent);
+    stored["from"] = recent->StartsAs() == PrankType::Custom ? "Custom" : "Premade";
+    stored["mode"] = static_cast<int>(recent->blePrankMode);
+    engine::PlayerPrefs::SetString(key, stored.dump());
+  }
+  engine::PlayerPrefs::Save();
 }
 
 void PrankManager::OnUpdateToyMode(const GameEventArgs* args) {
@@ -133,6 +248,7 @@ void PrankManager::ActivatePrank(PrankData& prankData) {
     recent[0] = std::move(copy);
   }
 
+  SavePranks();
   EventManager::instance().SendEvent(GameEventIDs::RecentPranksUpdated);
 
   if (UIManager* host = UIManager::instance()) host->StartToyStart(StartPrankIn(PRANK_START_DELAY, prank));
@@ -174,7 +290,11 @@ void PrankManager::DisableAllPranks(bool setToDefault) {
   BLEManager* link = BLEManager::instance();
   if (!link) return;
   link->disableBabbleBack = true;
-  if (setToDefault) link->StartMode(BLEConstants::Modes::Default, 255);
+  if (!setToDefault) return;
+  link->StartMode(BLEConstants::Modes::Default, 255);
+  // The stop is not taken as done: the toy's answer says what it runs now (the status bar and
+  // the screens follow it), and a toy that does not answer is noticed by the link.
+  link->RequestCurrentMode();
 }
 
 PrankData* PrankManager::At(const PranksList* list, int position) {

@@ -48,6 +48,9 @@ class PrankManager : public Korvane::Utils::Singleton<PrankManager> {
   void ActivatePrank(PrankData& prank);
   // Disarms every record; with setToDefault the toy also returns to its default mode.
   void DisableAllPranks(bool setToDefault);
+  // Stores the custom pranks ("Custom0".."Custom2") and the recent list ("Past0".."Past9", an
+  // empty slot's key removed), so that both are back after a restart.
+  void SavePranks() const;
   // The prank that stands for the toy's current mode; null for modes without one.
   PrankData* GetActivePrank() const { return GetPrank(_activeMode); }
   // The prank that stands for a toy mode (Custom: custom record 0); null for other modes.
@@ -65,6 +68,8 @@ class PrankManager : public Korvane::Utils::Singleton<PrankManager> {
   // The list entry holding the record, so that it stays alive while it is started.
   std::shared_ptr<PrankData> Share(PrankData& prank) const;
   static PrankData* At(const PranksList* list, int position);
+  // A stored recent record rebuilt, or null when the text holds none.
+  std::shared_ptr<PrankData> RestoreRecent(const std::string& text, int index) const;
 
   bool _loaded = false;
   std::shared_ptr<PranksList> _premadePrankList;

@@ -19,6 +19,7 @@
 #include "game/comms/BLECodes.h"
 #include "game/comms/BLEManager.h"
 #include "game/korvane/AnalyticsManager.h"
+#include "game/ui/ScreenActions.h"
 #include "game/ui/UIManager.h"
 #include "game/utils/EventManager.h"
 
@@ -60,6 +61,7 @@ UIBLESettings::UIBLESettings(const UIBLESettings& other)
       textInstruction(other.textInstruction),
       panelDeviceConnected(other.panelDeviceConnected),
       buttonDeviceConectedOK(other.buttonDeviceConectedOK),
+      textDeviceConnectedNote(other.textDeviceConnectedNote),
       panelPermWarning(other.panelPermWarning),
       buttonPermWarningOK(other.buttonPermWarningOK),
       panelLocationOffWarning(other.panelLocationOffWarning),
@@ -73,6 +75,7 @@ void UIBLESettings::Describe(engine::Fields& f) {
   f("buttonScanAgain", buttonScanAgain)("imageDBG", imageDBG)("textState", textState);
   f("textInstruction", textInstruction);
   f("panelDeviceConnected", panelDeviceConnected)("buttonDeviceConectedOK", buttonDeviceConectedOK);
+  f("textDeviceConnectedNote", textDeviceConnectedNote);
   f("panelPermWarning", panelPermWarning)("buttonPermWarningOK", buttonPermWarningOK);
   f("panelLocationOffWarning", panelLocationOffWarning)("buttonLocationOffOK", buttonLocationOffOK);
   f("skipNextAuthFail", skipNextAuthFail);
@@ -94,6 +97,12 @@ void UIBLESettings::OnEnable() {
     engine::Debug::Log("BLE pairing resumes the authentication check");
     PairingSuccessfullyCompleted();
   }
+  // The countdown ended with the hiding, and the toy's pairing window may have closed since:
+  // a fresh request opens a new one.
+  if (_bleInstance && _pairingState == PairingState::IN_FTUE && link->IsConnectedToToy() && !link->IsAuthenticated()) {
+    engine::Debug::Log("BLE pairing asks the toy again");
+    SwitchPairingState(PairingState::AUTH_STATE);
+  }
 }
 
 void UIBLESettings::OnDisable() {
@@ -101,6 +110,7 @@ void UIBLESettings::OnDisable() {
     BLEManager::instance()->OnAuthenticationStatusReceived.Remove(_authListener);
   }
   _authListener = 0;
+  _heldMode = BLEConstants::Modes::Default;
   // Only a screen that was hidden gives the bar back; one torn down with its scene sends nothing.
   if (!node().activeSelf()) EventManager::instance().SendEvent(GameEventIDs::ShowBottomBar);
 }
@@ -156,6 +166,9 @@ void UIBLESettings::Start() {
   _bleInstance->BLEStartedCallback = [self] {
     if (self) self->SetBLEStartingState();
   };
+  _bleInstance->BLEOffCallback = [self] {
+    if (self) self->OnRadioOff();
+  };
 
   if (HardwareOn()) {
     StartPairingProcessFromButtonClick();
@@ -170,8 +183,8 @@ void UIBLESettings::Start() {
     });
   }
   if (buttonDeviceConectedOK) {
-    buttonDeviceConectedOK->onClick.AddListener([] {
-      if (UIManager::HasInstance()) UIManager::instance()->GotoSubMenu(SubMenus::Home);
+    buttonDeviceConectedOK->onClick.AddListener([self] {
+      if (self) self->OnDeviceConnectedOK();
     });
   }
   if (buttonPermWarningOK) {
@@ -203,6 +216,24 @@ void UIBLESettings::Start() {
 void UIBLESettings::Update() {
   const float dt = engine::Time::deltaTime();
   if (blePermPopupTimer > 0 && bleOffCount >= 1) blePermPopupTimer -= dt;
+  if (_pairingState == PairingState::AUTH_STATE || _pairingState == PairingState::IN_FTUE) {
+    _authRecheckTimer -= dt;
+    if (_authRecheckTimer <= 0) {
+      _authRecheckTimer = AUTH_RECHECK_INTERVAL;
+      SendAuthCheck();
+    }
+  }
+  // The plugin reports no radio coming back: while it is off it is tried again now and then.
+  const bool radioOff = BLEManager::HasInstance() && BLEManager::instance()->BLEIsOn() == BLEManager::BLE_HW_STATE::BLE_HW_OFF;
+  if (radioOff && (_pairingState == PairingState::BLE_OFF_STATE || _pairingState == PairingState::LOADING_STATE)) {
+    _radioRetryTimer += dt;
+    if (_radioRetryTimer >= BLE_RADIO_RETRY_INTERVAL) {
+      _radioRetryTimer = 0;
+      BLEManager::instance()->RetryRadio();
+    }
+  } else {
+    _radioRetryTimer = 0;
+  }
   if (_timeout > 0) _timeout -= dt;
   if (_timeout > 0) return;
   _timeout = 0;
@@ -232,6 +263,8 @@ void UIBLESettings::Update() {
 
 void UIBLESettings::SwitchPairingState(PairingState newState) {
   engine::Debug::Log("PAIR STATE:" + ToString(newState));
+  if (newState != _pairingState) _authRecheckTimer = AUTH_RECHECK_INTERVAL;
+  if (newState != PairingState::BLE_OFF_STATE && newState != PairingState::LOADING_STATE) CloseBluetoothMessage();
   _pairingState = newState;
   DisableBLEUI();
   switch (newState) {
@@ -247,6 +280,7 @@ void UIBLESettings::SwitchPairingState(PairingState newState) {
           UIManager::instance()->ShowDialogMessage(std::string(BLE_OFF_MESSAGE), std::string(BLE_OFF_BUTTON), [self] {
             if (self) self->OnBluetoothOffConfirmed();
           });
+          _bleOffMessageUp = true;
         }
       } else {
         ShowScanning(true);
@@ -261,6 +295,8 @@ void UIBLESettings::SwitchPairingState(PairingState newState) {
       break;
     case PairingState::DEVICE_CONNECTED:
       if (panelDeviceConnected) panelDeviceConnected->SetActive(true);
+      _heldMode = BLEConstants::Modes::Default;
+      SetConnectedNote({});
       ShowScanning(false);
       AnalyticsManager::SendConnectToHead();
       break;
@@ -342,6 +378,7 @@ void UIBLESettings::SetBLEStartingState() {
 }
 
 void UIBLESettings::OnBluetoothOffConfirmed() {
+  _bleOffMessageUp = false;
   bleOffCount += 1;
   blePermPopupTimer = BLE_PERM_POPUP_TIMEOUT;
   if (BLEManager::HasInstance()) BLEManager::instance()->StartBLE();
@@ -398,6 +435,12 @@ void UIBLESettings::OnAuthCheckTimeout() {
 void UIBLESettings::OnAuthenticationStatusReceived(uint8_t status) {
   if (imageDBG) imageDBG->SetColor(engine::Color{1, 0, 0, 1});
   if (status == 1) {
+    // The second of the two checks sent after a connection is answered too: one acceptance
+    // is one connection (one event, one device-data request).
+    if (_pairingState == PairingState::DEVICE_CONNECTED) {
+      engine::Debug::Log("Authenticated again, nothing to do");
+      return;
+    }
     SwitchPairingState(PairingState::AUTH_PASSED);
     engine::Debug::Log("Authenticated");
     EventManager::instance().SendEvent(GameEventIDs::BTLEConnected);
@@ -407,12 +450,60 @@ void UIBLESettings::OnAuthenticationStatusReceived(uint8_t status) {
   }
   engine::Debug::Log("Authenticated Fail " + ToString(_pairingState) +
                      "  skipNextAuthFail:" + (skipNextAuthFail ? "True" : "False"));
+  // Still waiting for the toy's button (the countdown's own checks): the wait goes on.
+  if (_pairingState == PairingState::IN_FTUE) return;
   if (_pairingState != PairingState::AUTH_STATE) SwitchPairingState(PairingState::AUTH_STATE);
 }
 
 void UIBLESettings::ToyDisconnected() {
-  SwitchPairingState(PairingState::DISCONNECTED_STATE);
+  // The radio's own loss may be reported before the link's: then the phone's Bluetooth is what went.
+  const bool radioOff = BLEManager::HasInstance() && BLEManager::instance()->BLEIsOn() == BLEManager::BLE_HW_STATE::BLE_HW_OFF;
+  SwitchPairingState(radioOff ? PairingState::BLE_OFF_STATE : PairingState::DISCONNECTED_STATE);
   if (UIManager::HasInstance()) UIManager::instance()->GotoSubMenu(SubMenus::BLESettings);
+}
+
+bool UIBLESettings::HoldToyReport(BLEConstants::Modes mode, bool lostWhileBusy) {
+  if (!node().activeInHierarchy() || _pairingState != PairingState::DEVICE_CONNECTED) return false;
+  _heldMode = mode;
+  if (mode != BLEConstants::Modes::Default) {
+    SetConnectedNote(Localized(LocalizationKeys::ID_ToyStillBusy));
+  } else if (lostWhileBusy) {
+    SetConnectedNote(Localized(LocalizationKeys::ID_ToyJobEnded));
+  }
+  return true;
+}
+
+void UIBLESettings::SetConnectedNote(const std::string& text) {
+  if (!textDeviceConnectedNote) return;
+  textDeviceConnectedNote->SetText(text);
+  textDeviceConnectedNote->node().SetActive(!text.empty());
+}
+
+void UIBLESettings::OnDeviceConnectedOK() {
+  if (!UIManager::HasInstance()) return;
+  const BLEConstants::Modes held = _heldMode;
+  _heldMode = BLEConstants::Modes::Default;
+  if (held != BLEConstants::Modes::Default) {
+    UIManager::instance()->ShowToyMode(held);
+  } else {
+    UIManager::instance()->GotoSubMenu(SubMenus::Home);
+  }
+}
+
+void UIBLESettings::OnRadioOff() {
+  if (_pairingState != PairingState::DISCONNECTED_STATE) return;
+  engine::Debug::Log("BLE the phone's Bluetooth is off");
+  SwitchPairingState(PairingState::BLE_OFF_STATE);
+}
+
+void UIBLESettings::CloseBluetoothMessage() {
+  // The radio is back (or the screen moved on): the popup window starts afresh next time.
+  bleOffCount = 0;
+  blePermPopupTimer = 0;
+  if (!_bleOffMessageUp) return;
+  _bleOffMessageUp = false;
+  engine::Debug::Log("BLE Bluetooth is back, the message goes");
+  if (UIManager::HasInstance()) UIManager::instance()->HideModal();
 }
 
 void UIBLESettings::ToyNotDetected() { SwitchPairingState(PairingState::NO_TOY_STATE); }

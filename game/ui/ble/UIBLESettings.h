@@ -60,12 +60,17 @@ class UIBLESettings : public UIBase, public IUIBLESettings {
   static constexpr float TOY_SCANNING_TIMEOUT = 10;
   static constexpr float TOY_CONNECTING_TIMEOUT = 6;
   static constexpr float BLE_PERM_POPUP_TIMEOUT = 10;
+  // Seconds between tries of the radio while it is off, so that its return is noticed.
+  static constexpr float BLE_RADIO_RETRY_INTERVAL = 2;
   // Seconds from the connection to the authentication check.
   static constexpr double AUTH_CHECK_DELAY = 1.0;
   // Seconds the check waits for the toy's answer, and how often it is sent again before the
   // toy counts as lost (the answer of a toy that went silent for a moment is lost with it).
   static constexpr float AUTH_CHECK_TIMEOUT = 3;
   static constexpr int AUTH_CHECK_RETRIES = 1;
+  // Seconds between the checks sent while the toy is asked to accept this phone: an acceptance
+  // whose answer was lost (the toy says it only once) is learnt from the next check.
+  static constexpr float AUTH_RECHECK_INTERVAL = 3;
   // Seconds the location re-check waits for the permission dialog's answer.
   static constexpr double LOCATION_RECHECK_DELAY = 0.1;
 
@@ -98,6 +103,8 @@ class UIBLESettings : public UIBase, public IUIBLESettings {
   engine::Ref<engine::Text> textInstruction;
   engine::Ref<engine::Node> panelDeviceConnected;
   engine::Ref<engine::Button> buttonDeviceConectedOK;
+  // Below the connected message: what became of a prank or mode that ran when the link was lost.
+  engine::Ref<engine::Text> textDeviceConnectedNote;
   engine::Ref<engine::Node> panelPermWarning;
   engine::Ref<engine::Button> buttonPermWarningOK;
   engine::Ref<engine::Node> panelLocationOffWarning;
@@ -133,6 +140,7 @@ class UIBLESettings : public UIBase, public IUIBLESettings {
   void ConnectToy();
   // A connected toy was lost: the disconnected state, and this screen comes up.
   void ToyDisconnected() override;
+  bool HoldToyReport(BLEConstants::Modes mode, bool lostWhileBusy) override;
   // Gives up the visible search (for a control set up in the layout).
   void ToyNotDetected();
   // Goes on to the home screen without a toy; the scan keeps running (callingWindow is unused).
@@ -162,6 +170,13 @@ class UIBLESettings : public UIBase, public IUIBLESettings {
   // Starts a task only while the screen is visible (a hidden screen starts none).
   void StartOwnTask(engine::Task task);
   bool HardwareOn() const;
+  // The connected panel's OK: on to what the toy runs, or home.
+  void OnDeviceConnectedOK();
+  // The radio went off: a lost toy is the phone's Bluetooth, not the toy.
+  void OnRadioOff();
+  // Takes the Bluetooth message away once the radio is back.
+  void CloseBluetoothMessage();
+  void SetConnectedNote(const std::string& text);
   bool LocationPermissionGranted() const;
   bool LocationServiceOn() const;
 
@@ -182,6 +197,12 @@ class UIBLESettings : public UIBase, public IUIBLESettings {
   float blePermPopupTimer = 0;
   int _authListener = 0;
   int _authCheckRetries = 0;
+  float _authRecheckTimer = 0;
+  float _radioRetryTimer = 0;
+  // The "Turn on Bluetooth" message is up (shown by this screen, not yet confirmed).
+  bool _bleOffMessageUp = false;
+  // The toy's report held while the connected panel is up (Default: nothing runs).
+  BLEConstants::Modes _heldMode = BLEConstants::Modes::Default;
 };
 
 // The state's name ("DEVICE_CONNECTED"), or its decimal number when it has none.

@@ -1,5 +1,7 @@
 #include "game/ui/bottombar/UIBatteryStatus.h"
 
+#include "game/localization/LocalizationManager.h"
+
 #include "engine/core/Awaitables.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Node.h"
@@ -12,6 +14,7 @@ void UIBatteryStatus::Describe(engine::Fields& f) {
   UIStatusButton::Describe(f);
   f("batteryRefreshTime", batteryRefreshTime)("imageBar", imageBar)("spriteRed", spriteRed)("spriteGreen",
                                                                                              spriteGreen);
+  f("textLowBattery", textLowBattery);
 }
 
 void UIBatteryStatus::Init() {
@@ -21,11 +24,13 @@ void UIBatteryStatus::Init() {
   // A lost toy's last level is not shown again on the next connection: the bar waits for a report.
   events.AddListener(GameEventIDs::BTLEDissconnect, GameEventCallback(this, "hide", [this](const GameEventArgs*) {
                        if (imageBar) imageBar->node().SetActive(false);
+                       if (textLowBattery) textLowBattery->node().SetActive(false);
                        SetVisible(false);
                      }));
   events.AddListener(GameEventIDs::UpdateBatteryLevel,
                      GameEventCallback(this, &UIBatteryStatus::OnUpdateBatteryLevel));
   if (imageBar) imageBar->node().SetActive(false);
+  if (textLowBattery) textLowBattery->node().SetActive(false);
   _initialised = true;
   _poll = StartTask(PollBattery(true));
 }
@@ -47,6 +52,16 @@ void UIBatteryStatus::OnUpdateBatteryLevel(const GameEventArgs* args) {
   const float fill = static_cast<float>(report->level) / 256.0f;
   imageBar->SetFillAmount(fill);
   imageBar->SetSprite(fill > 0.25f ? spriteGreen : spriteRed);
+  if (textLowBattery) {
+    const bool low = fill <= 0.25f;
+    if (low && LocalizationManager::instance()) {
+      textLowBattery->SetText(LocalizationManager::instance()->GetLocalized(LocalizationKeys::ID_LowBattery));
+    }
+    if (low != textLowBattery->node().activeSelf()) {
+      engine::Debug::Log(low ? "Battery: low" : "Battery: no longer low");
+      textLowBattery->node().SetActive(low);
+    }
+  }
 }
 
 engine::Task UIBatteryStatus::PollBattery(bool requestAtOnce) {

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "engine/ui/Text.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
@@ -9,8 +11,8 @@
 class GameEventArgs;
 
 // The status bar's battery: asks the toy for its level every batteryRefreshTime seconds and
-// shows each report as a filled bar, green above a quarter and red at or below it. Shown on
-// connection, hidden on disconnection.
+// shows each report as a filled bar, green above a quarter and red at or below it, with a
+// low-battery word while red. Shown on connection, hidden on disconnection.
 class UIBatteryStatus : public UIStatusButton {
   DODA_COMPONENT(UIBatteryStatus)
 
@@ -22,6 +24,8 @@ class UIBatteryStatus : public UIStatusButton {
   // Bar pictures of a low and a good level.
   const engine::Sprite* spriteRed = nullptr;
   const engine::Sprite* spriteGreen = nullptr;
+  // Shown beside the bar while the level is low (the red bar).
+  engine::Ref<engine::Text> textLowBattery;
 
   void Describe(engine::Fields& f) override;
 

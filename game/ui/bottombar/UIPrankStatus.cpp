@@ -13,6 +13,12 @@ void UIPrankStatus::Init() {
   OnTap(&UIPrankStatus::OnTapped);
   EventManager::instance().AddListener(GameEventIDs::UpdateToyMode,
                                        GameEventCallback(this, &UIPrankStatus::OnUpdateToyMode));
+  // A lost toy runs nothing the app knows of until it reports again.
+  EventManager::instance().AddListener(GameEventIDs::BTLEDissconnect,
+                                       GameEventCallback(this, "lost", [this](const GameEventArgs*) {
+                                         SetIcon(spriteOff);
+                                         if (hideIfOff) SetVisible(false);
+                                       }));
 }
 
 void UIPrankStatus::OnTapped() {

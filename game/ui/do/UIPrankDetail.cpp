@@ -112,12 +112,17 @@ void UIPrankDetail::Start() {
     EnumeratedArrayBool& when = *self->_prankData->when;
     for (bool& flag : when) flag = false;
     if (v >= 0 && v < when.Length()) when[v] = true;
+    PrankManager::instance().SavePranks();
   });
   if (dropdownRepeat) dropdownRepeat->onValueChanged.AddListener([self](int v) {
-    if (self && self->_prankData) self->_prankData->repeatOption = static_cast<PrankRepeatOptions>(v);
+    if (!self || !self->_prankData) return;
+    self->_prankData->repeatOption = static_cast<PrankRepeatOptions>(v);
+    PrankManager::instance().SavePranks();
   });
   if (dropdownSay) dropdownSay->onValueChanged.AddListener([self](int v) {
-    if (self && self->_prankData) self->_prankData->prankCustomSequence = static_cast<PrankCustomSequenceTypes>(v);
+    if (!self || !self->_prankData) return;
+    self->_prankData->prankCustomSequence = static_cast<PrankCustomSequenceTypes>(v);
+    PrankManager::instance().SavePranks();
   });
   WireToggle();
   if (buttonReset) buttonReset->onClick.AddListener([self] {
@@ -162,7 +167,9 @@ void UIPrankDetail::OnSelectPrank(const GameEventArgs* args) {
   auto* select = dynamic_cast<const SelectPrankArgs*>(args);
   _prankData = select ? select->prank : nullptr;
   _prankHold = Holder(_prankData);
-  if (_prankData) _prankData->repeatOption = PrankRepeatOptions::ThreeTime;
+  // A premade prank shows three times on every selection; a custom prank and a recent one keep
+  // the repeat the user chose (and armed with), as they are stored.
+  if (_prankData && _prankData->prankType == PrankType::Premade) _prankData->repeatOption = PrankRepeatOptions::ThreeTime;
   _previewIndex = 0;
   RefreshUI();
 }
@@ -329,6 +336,7 @@ void UIPrankDetail::OnReset() {
       [self] {
         if (!self || !self->_prankData) return;
         self->_prankData->Reset();
+        PrankManager::instance().SavePranks();
         self->RefreshUI();
       },
       nullptr);

@@ -316,6 +316,7 @@ TEST_F(BLEManagerLifecycleTest, ScanRequestOnAConnectedUnauthenticatedToyOnlyCom
   EXPECT_TRUE(ble.calls.empty());
 
   const uint8_t authenticated[] = {0x04, 0x01};
+  manager->SendAuthenticationRequest(0);
   manager->DataReceived(authenticated);
   manager->StartScanningForToy(false);
   EXPECT_EQ(complete, 2);
@@ -384,6 +385,58 @@ TEST_F(BLEManagerLifecycleTest, DeviceDataTaskAsksForModeBatteryAndAlarmInOneFra
     if (w.bytes.size() == 1) order.push_back(w.bytes[0]);
   }
   EXPECT_EQ(order, (std::vector<uint8_t>{0x1A, 0x22, 0x85}));
+}
+
+// A toy that keeps its link but stops answering: the link asks again (its battery level) 1.5 s
+// after the latest unanswered request, and 5 s after the first one, with three unanswered and
+// the latest half a second old, the link is lost (torn down, restarted 3 s later). Anything the toy sends counts as an answer;
+// the keep-alive and the request to accept a phone (answered only when the user presses the
+// toy's button) expect none.
+TEST_F(BLEManagerLifecycleTest, AToyThatStopsAnsweringIsALostLink) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> request;
+    double answerAt;  // seconds after the request; < 0: never
+    std::vector<double> probes;
+    bool lost;
+  };
+  const Case cases[] = {
+      {"silent", {0x1A}, -1, {1.5, 3.0, 4.5}, true},
+      {"answers late", {0x1A}, 4.0, {1.5, 3.0}, false},
+      {"answers at once", {0x85}, 0.05, {}, false},
+      {"no answer expected", {0x04, 0x01, 0x01, 0x23}, -1, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    ble.writes.clear();
+    ble.calls.clear();
+    console.clear();
+    int down = 0;
+    auto status = manager->OnBLEStatusChanged.Subscribe([&](bool up) { down += up ? 0 : 1; });
+    Connect();
+    RunFor(0.1);
+    const int starts = ble.Count("Initialize");
+    const double t0 = engine::Time::time();
+    manager->SendData2Toy(c.request);
+    bool answered = false;
+    while (engine::Time::time() < t0 + 9.0) {
+      if (!answered && c.answerAt >= 0 && engine::Time::time() >= t0 + c.answerAt) {
+        answered = true;
+        const std::vector<uint8_t> sensor = {0x21, 0x05};
+        Deliver([&] { ble.onData(ToyAddress, std::string(BLEConstants::SUBSCRIBE_CHARACTERISTIC), sensor); });
+      } else {
+        engine_.RunFrame();
+      }
+    }
+    std::vector<double> probes = ble.WriteTimes({0x22});
+    ASSERT_EQ(probes.size(), c.probes.size());
+    for (std::size_t i = 0; i < probes.size(); ++i) EXPECT_NEAR(probes[i] - t0, c.probes[i], 0.05) << i;
+    EXPECT_EQ(down, c.lost ? 1 : 0);
+    EXPECT_EQ(Logged("CONNECTION: ConnectionDisconnectedScanAgain Unanswered"), c.lost);
+    EXPECT_EQ(ble.Count("Initialize") - starts, c.lost ? 1 : 0) << "restarted 3 s after the loss";
+  }
 }
 
 }  // namespace

@@ -42,7 +42,9 @@ struct Reply {
   std::vector<std::string> events;
 };
 
+// Authentication answers are taken on a link that asked (a stray one is the test below).
 TEST_F(BLEManagerRepliesTest, DispatchTable) {
+  Connect();
   const std::vector<Reply> replies = {
       {{}, {}, {}, {}},
       {{0x04, 0x01},
@@ -84,9 +86,22 @@ TEST_F(BLEManagerRepliesTest, DispatchTable) {
        {"Rx: ALARM STATUS85 01 2C 01 00 00 00 00 00 00 "},
        {"AlarmModeChanged"}},
       {{0x85, 0x00, 0x2C, 0x01, 0x00}, {"Rx: [133]"}, {"Rx: ALARM STATUS85 00 2C 01 00 "}, {}},
+      // Times outside 0 to a day and the largest offset are refused with one warning.
       {{0x85, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x05, 0x00, 0x00, 0x00},
-       {"Rx: [133]", "Alarm Status:False  -1 5"},
+       {"Rx: [133]", "BLEManager: alarm report of -1 and 5 minutes is out of range (0 to 1500), ignored"},
        {"Rx: ALARM STATUS85 00 FF FF FF FF 05 00 00 00 "},
+       {}},
+      {{0x85, 0x01, 0x61, 0xD0, 0xE3, 0x90, 0x05, 0x00, 0x00, 0x00},
+       {"Rx: [133]", "BLEManager: alarm report of -1864118175 and 5 minutes is out of range (0 to 1500), ignored"},
+       {"Rx: ALARM STATUS85 01 61 D0 E3 90 05 00 00 00 "},
+       {}},
+      {{0x85, 0x01, 0xDC, 0x05, 0x00, 0x00, 0xDD, 0x05, 0x00, 0x00},
+       {"Rx: [133]", "BLEManager: alarm report of 1500 and 1501 minutes is out of range (0 to 1500), ignored"},
+       {"Rx: ALARM STATUS85 01 DC 05 00 00 DD 05 00 00 "},
+       {}},
+      {{0x85, 0x01, 0xDC, 0x05, 0x00, 0x00, 0xDC, 0x05, 0x00, 0x00},
+       {"Rx: [133]", "Alarm Status:True  1500 1500"},
+       {"Rx: ALARM STATUS85 01 DC 05 00 00 DC 05 00 00 "},
        {"AlarmModeChanged"}},
       {{0x05, 0x01}, {"Rx: [5]"}, {"Rx: NO RESPONSE!! [5]05 01 "}, {}},
       {{0xFF}, {"Rx: [255]"}, {"Rx: NO RESPONSE!! [255]FF "}, {}},
@@ -98,6 +113,8 @@ TEST_F(BLEManagerRepliesTest, DispatchTable) {
     linkLines.clear();
     events.clear();
     const int dataBefore = dataEvents;
+    if (!r.bytes.empty() && r.bytes[0] == 0x04) manager->SendAuthenticationRequest(0);
+    console.clear();
 
     manager->DataReceived(r.bytes);
 
@@ -131,10 +148,13 @@ TEST_F(BLEManagerRepliesTest, StateChanges) {
       {{0x85, 0x01, 0x2C, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00}, true, -1, true, false, 42},
       {{0x1A, 0x04}, true, -1, true, false, 42},
   };
+  Connect();
   const uint8_t accepted[] = {0x04, 0x01};
   for (const Row& r : rows) {
     SCOPED_TRACE(HexText::Dump("notification ", r.bytes));
+    manager->SendAuthenticationRequest(0);
     manager->DataReceived(accepted);
+    if (r.bytes.size() > 1 && r.bytes[0] == 0x04) manager->SendAuthenticationRequest(0);
     manager->WaitForToyQueueSizeReport = true;
     manager->ToyDataQueueRemainingSpace = -1;
     AlarmManager::instance().SetAlarm(false, 42);
@@ -146,6 +166,57 @@ TEST_F(BLEManagerRepliesTest, StateChanges) {
     EXPECT_EQ(AlarmManager::instance().alarmData.active, r.alarmOn);
     EXPECT_EQ(AlarmManager::instance().alarmData.time, r.alarmTime);
   }
+}
+
+// An authentication answer the link did not ask for (a stray notification) changes nothing: the
+// phone stays accepted and the pairing screen hears nothing. Each request is answered once.
+TEST_F(BLEManagerRepliesTest, AnAuthenticationAnswerNobodyAskedForChangesNothing) {
+  Connect();
+  const uint8_t accepted[] = {0x04, 0x01};
+  const uint8_t refused[] = {0x04, 0x00};
+  manager->SendAuthenticationRequest(0);
+  manager->DataReceived(accepted);
+  ASSERT_TRUE(manager->IsAuthenticated());
+  events.clear();
+
+  manager->DataReceived(refused);
+  EXPECT_TRUE(manager->IsAuthenticated());
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(Logged("BLEManager: authentication status 0 without a request, ignored"));
+
+  // Two checks in one frame are both answered; a third answer is stray again.
+  manager->SendAuthenticationRequest(0);
+  manager->SendAuthenticationRequest(0);
+  manager->DataReceived(refused);
+  manager->DataReceived(accepted);
+  manager->DataReceived(refused);
+  EXPECT_TRUE(manager->IsAuthenticated());
+  EXPECT_EQ(events, (std::vector<std::string>{"Authentication 0", "Authentication 1"}));
+
+  // Once this phone asked to be accepted, the toy's acceptance counts whenever it comes (its
+  // button pressed after its refusal was already answered); a refusal then is still stray.
+  manager->SendAuthenticationRequest(0);
+  manager->DataReceived(refused);
+  manager->SendAuthenticationRequest(1);
+  manager->DataReceived(refused);
+  ASSERT_FALSE(manager->IsAuthenticated());
+  events.clear();
+  manager->DataReceived(refused);
+  EXPECT_TRUE(events.empty());
+  manager->DataReceived(accepted);
+  EXPECT_TRUE(manager->IsAuthenticated());
+  EXPECT_EQ(events, std::vector<std::string>{"Authentication 1"});
+
+  // A new link forgets the questions of the last one.
+  manager->SendAuthenticationRequest(1);
+  manager->StartBLE();
+  Deliver([this] { ble.initSuccess(); });
+  Discover();
+  RunUntilConnected();
+  events.clear();
+  manager->DataReceived(accepted);
+  EXPECT_FALSE(manager->IsAuthenticated());
+  EXPECT_TRUE(events.empty());
 }
 
 }  // namespace

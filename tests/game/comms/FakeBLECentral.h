@@ -34,6 +34,8 @@ class FakeBLECentral : public engine::IBLECentral {
   CharacteristicCallback onCharacteristic;
   TextCallback onDisconnect;
   DataCallback onData;
+  // When set, the toy's answer to each write (nothing when empty), notified a frame later.
+  std::function<std::vector<uint8_t>(std::span<const uint8_t>)> answer;
 
   // Queues a radio event for the next host-event phase.
   void Post(std::function<void()> fn) { pending_.push_back(std::move(fn)); }
@@ -97,6 +99,14 @@ class FakeBLECentral : public engine::IBLECentral {
                                   data));
     writes.push_back({{data.begin(), data.end()}, engine::Time::time()});
     if (onWritten) Post([cb = std::move(onWritten)] { cb("ok"); });
+    if (answer) {
+      std::vector<uint8_t> reply = answer(data);
+      if (!reply.empty()) {
+        Post([this, address, reply] {
+          if (onData) onData(address, {}, reply);
+        });
+      }
+    }
   }
   void DisconnectPeripheral(const std::string& address, TextCallback onDone) override {
     calls.push_back("Disconnect " + address);

@@ -40,7 +40,14 @@ class FakePairing : public UIBase, public IUIBLESettings {
 
  public:
   void ToyDisconnected() override { ++lost; }
+  bool HoldToyReport(BLEConstants::Modes mode, bool lostWhileBusy) override {
+    if (!holds) return false;
+    held.emplace_back(mode, lostWhileBusy);
+    return true;
+  }
   int lost = 0;
+  bool holds = false;
+  std::vector<std::pair<BLEConstants::Modes, bool>> held;
 };
 
 // The screen manager over Home, Mode, PrankInProgress and the pairing screen, the prank lists
@@ -178,6 +185,11 @@ TEST_F(UIManagerToyModeTest, WatchEndsOnAReplyOrOnLostFocus) {
   RunFor(6.0);
   EXPECT_EQ(pairing->lost, 0);
 
+  // The toy answers the link's own question (its battery), so the link itself is not lost.
+  ble.answer = [](std::span<const uint8_t> data) -> std::vector<uint8_t> {
+    if (!data.empty() && data[0] == 0x22) return {0x22, 0xC8};
+    return {};
+  };
   screens->CheckMode(true);
   RunFor(1.0);
   engine_.SetFocus(false);

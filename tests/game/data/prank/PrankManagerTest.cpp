@@ -199,6 +199,60 @@ TEST_F(PrankManagerTest, StoredRecentKeysWithoutARecordAreSkippedAndReportedOnce
   }
 }
 
+// What is stored comes back on the next load: the custom pranks as edited and the recent list
+// (a premade copy with its source's pictures and texts, a custom copy that starts as custom),
+// each with the repeat it was armed with. Stored texts that are no record are skipped.
+TEST_F(PrankManagerTest, CustomAndRecentPranksSurviveAReload) {
+  engine::PlayerPrefs::DeleteAll();
+  Manager().LoadPrankData();
+  PrankData& custom = *Manager().customPranks()->pranks[1];
+  custom.prankCustomSequence = PrankCustomSequenceTypes::Insults;
+  custom.repeatOption = PrankRepeatOptions::TwoTime;
+  for (bool& flag : *custom.when) flag = false;
+  (*custom.when)[PrankWhen::Movement] = true;
+  custom.ToggleActive(true);
+  Premade(2).repeatOption = PrankRepeatOptions::TenTime;
+  Premade(2).ToggleActive(true);
+  engine::PlayerPrefs::SetString("Custom2", "{\"name\": 3}");
+  engine::PlayerPrefs::SetString("Past5", "{\"from\": \"Premade\", \"mode\": 77, \"name\": \"x\", \"say\": 0, \"repeat\": 0, \"when\": [true, false, false]}");
+
+  std::vector<std::string> warnings;
+  auto sub = engine::Debug::OnLogMessage([&](std::string_view m, std::string_view, engine::LogType type) {
+    if (type == engine::LogType::Warning) warnings.emplace_back(m);
+  });
+  const std::string premadeName = Premade(2).prankName;
+  const auto* banner = Premade(2).bannerImage;
+  const std::string customName = custom.prankName;
+  PrankManager::ResetInstanceForTests();
+  Manager().LoadPrankData();
+  EXPECT_EQ(warnings, (std::vector<std::string>{"Custom pranks: stored key Custom2 holds no prank record; skipped",
+                                                "Recent pranks: stored keys Past5 hold no prank record; skipped"}));
+
+  const PrankData& restored = *Manager().customPranks()->pranks[1];
+  EXPECT_EQ(restored.prankCustomSequence, PrankCustomSequenceTypes::Insults);
+  EXPECT_EQ(restored.repeatOption, PrankRepeatOptions::TwoTime);
+  EXPECT_TRUE((*restored.when)[PrankWhen::Movement]);
+  EXPECT_FALSE((*restored.when)[PrankWhen::LightChange]);
+  EXPECT_EQ(Manager().customPranks()->pranks[2]->repeatOption, PrankRepeatOptions::ThreeTime);
+
+  ASSERT_EQ(Manager().recentPranks()->GetNumberOfNonNullPranks(), 2);
+  const PrankData& premadeCopy = *Recent()[0];
+  EXPECT_EQ(premadeCopy.prankType, PrankType::Past);
+  EXPECT_EQ(premadeCopy.StartsAs(), PrankType::Premade);
+  EXPECT_EQ(premadeCopy.prankName, premadeName);
+  EXPECT_EQ(premadeCopy.bannerImage, banner);
+  EXPECT_EQ(premadeCopy.repeatOption, PrankRepeatOptions::TenTime);
+  EXPECT_EQ(premadeCopy.index, 0);
+  const PrankData& customCopy = *Recent()[1];
+  EXPECT_EQ(customCopy.StartsAs(), PrankType::Custom);
+  EXPECT_EQ(customCopy.prankName, customName);
+  EXPECT_EQ(customCopy.prankCustomSequence, PrankCustomSequenceTypes::Insults);
+  EXPECT_EQ(customCopy.repeatOption, PrankRepeatOptions::TwoTime);
+  EXPECT_TRUE((*customCopy.when)[PrankWhen::Movement]);
+  EXPECT_EQ(customCopy.index, 1);
+  EXPECT_FALSE(customCopy.active);
+}
+
 TEST_F(PrankManagerTest, ActivatingAPremadePrankSendsItsTrafficInOrder) {
   Manager().LoadPrankData();
   PrankData& fridge = Premade(2);
@@ -388,8 +442,8 @@ TEST_F(PrankManagerTest, DisarmingAndDisableAll) {
   EXPECT_TRUE(Traffic(from).empty());
 
   Manager().DisableAllPranks(true);
-  // START_PRANK with Default, repeat 100, 255 minutes.
-  EXPECT_EQ(Traffic(from), std::vector<std::string>{"Tx: 81 00 64 C4 3B 00 00 00 FF "});
+  // START_PRANK with Default, repeat 100, 255 minutes, then the question whether it stopped.
+  EXPECT_EQ(Traffic(from), (std::vector<std::string>{"Tx: 81 00 64 C4 3B 00 00 00 FF ", "Tx: 1A "}));
 }
 
 TEST_F(PrankManagerTest, ToyModeReportsSetTheActiveMode) {

@@ -83,8 +83,23 @@ class PairingFixture : public BLEManagerFixture {
     pairing = pairingNode->GetComponent<UIBLESettings>();
     ASSERT_NE(pairing, nullptr);
     ui->subMenus[SubMenus::BLESettings] = pairing;
+    // The toy answers what a toy answers at once: the checks (refused unless it accepts this
+    // phone), its mode, battery and alarm; a toy that answers nothing is lost.
+    ble.answer = [this](std::span<const uint8_t> data) -> std::vector<uint8_t> {
+      if (data.empty()) return {};
+      switch (data[0]) {
+        case 0x04: return data.size() > 1 && data[1] == 0 ? std::vector<uint8_t>{0x04, toyAccepts ? uint8_t{1} : uint8_t{0}} : std::vector<uint8_t>{};
+        case 0x1A: return {0x1A, 0x00};
+        case 0x22: return {0x22, 0xC8};
+        case 0x85: return {0x85, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        default: return {};
+      }
+    };
     engine_.RunFrame();  // the link starts the plugin, the screen manager shows Home
   }
+
+  // Whether the toy's answer to a check accepts this phone.
+  bool toyAccepts = false;
 
   // The plugin's initialise succeeds (the radio is on).
   void RadioOn() {

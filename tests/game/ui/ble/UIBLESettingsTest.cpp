@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,14 +44,14 @@ TEST_F(UIBLESettingsTest, ColdStartChecksTwiceAsksTheToyAndEndsConnected) {
   EXPECT_EQ(checks[0], checks[1]);
   EXPECT_NEAR(checks[0] - connectedAt, 1.0, 0.02);
 
-  Notify({0x04, 0x00});
+  // The toy refuses both checks a frame later.
   EXPECT_EQ(State(), State::AUTH_STATE);
   EXPECT_TRUE(Logged("Authenticated Fail AUTH_CHECK_STATE  skipNextAuthFail:False"));
   EXPECT_TRUE(Visible(pairing->uIBLEAuth.get()));
   EXPECT_FALSE(Visible(pairing->panelScanning.get()));
   EXPECT_EQ(ble.WriteTimes(Request()).size(), 1u);
-  // The second answer to the double check changes nothing.
-  Notify({0x04, 0x00});
+  // The second answer to the double check changed nothing.
+  EXPECT_EQ(StatesIn(ConsoleSince(from)).back(), "AUTH_STATE");
   EXPECT_EQ(State(), State::AUTH_STATE);
   EXPECT_EQ(ble.WriteTimes(Request()).size(), 1u);
 
@@ -179,7 +180,9 @@ TEST_F(UIBLESettingsTest, BluetoothOffMessageAtMostOncePerWindow) {
   RunFor(9.8);
   EXPECT_EQ(dialog->shown.size(), 1u);
   EXPECT_EQ(TextState(), "LOADING_STATE");
-  EXPECT_EQ(ble.Count("Initialize"), 2) << "the passes do not restart the plugin";
+  // The passes only try the radio again, quietly, every 2 s.
+  EXPECT_GE(ble.Count("Initialize"), 2 + 4);
+  EXPECT_LE(ble.Count("Initialize"), 2 + 5);
   const auto states = StatesIn(ConsoleSince(from));
   EXPECT_GE(states.size(), 36u);
   for (std::size_t i = 0; i < states.size(); ++i) EXPECT_EQ(states[i], i % 2 ? "LOADING_STATE" : "BLE_OFF_STATE");
@@ -194,6 +197,55 @@ TEST_F(UIBLESettingsTest, BluetoothOffMessageAtMostOncePerWindow) {
   EXPECT_TRUE(Logged("BLE StartPairingProcess"));
 }
 
+// The phone's Bluetooth switched off under a connected toy: whichever the plugin reports first,
+// the radio's error or the link's loss, the screen asks for Bluetooth, not for the toy.
+TEST_F(UIBLESettingsTest, BluetoothOffUnderAConnectedToyAsksForBluetooth) {
+  for (bool errorFirst : {false, true}) {
+    SCOPED_TRACE(errorFirst ? "error first" : "loss first");
+    TearDown();
+    SetUp();
+    toyAccepts = true;
+    RadioOn();
+    ShowPairing();
+    FindAndConnect();
+    RunFor(1.1);
+    ASSERT_EQ(State(), State::DEVICE_CONNECTED);
+    auto radioOff = [this] { Deliver([this] { ble.initError("Bluetooth LE Powered Off"); }); };
+    auto lost = [this] { Deliver([this] { ble.onDisconnect(ToyAddress); }); };
+    if (errorFirst) {
+      radioOff();
+      lost();
+    } else {
+      lost();
+      radioOff();
+    }
+    RunFor(0.1);
+    EXPECT_EQ(State(), State::BLE_OFF_STATE);
+    EXPECT_EQ(dialog->shown, std::vector<std::string>{"Turn on Bluetooth|Ok boss"});
+    EXPECT_FALSE(Visible(pairing->uIBLEToyDissconnect.get()));
+  }
+}
+
+// The radio coming back while the Bluetooth message is up: the next try finds it, the search
+// starts and the message goes with no tap.
+TEST_F(UIBLESettingsTest, TheRadioComingBackTakesTheBluetoothMessageAway) {
+  Deliver([this] { ble.initError("Bluetooth LE Powered Off"); });
+  engine_.RunFrame();
+  ShowPairing();
+  RunFor(0.6);
+  ASSERT_EQ(State(), State::BLE_OFF_STATE);
+  ASSERT_TRUE(Visible(dialog));
+  const int starts = ble.Count("Initialize");
+  RunFor(2.1);
+  EXPECT_EQ(ble.Count("Initialize"), starts + 1);
+  EXPECT_EQ(State(), State::BLE_OFF_STATE) << "a try that is not answered changes nothing";
+  RadioOn();
+  EXPECT_EQ(State(), State::DETECTING_STATE);
+  EXPECT_FALSE(Visible(dialog));
+  EXPECT_EQ(ble.Count("Scan"), 1);
+  EXPECT_EQ(dialog->shown.size(), 1u);
+}
+
 // A toy that never accepts: the 10 s wait, the 13 s countdown, then the still-connected toy is
 // checked again instead of scanned for.
 TEST_F(UIBLESettingsTest, NeverAcceptedToyWaitsCountsDownAndChecksAgain) {
@@ -201,9 +253,9 @@ TEST_F(UIBLESettingsTest, NeverAcceptedToyWaitsCountsDownAndChecksAgain) {
   ShowPairing();
   FindAndConnect();
   RunFor(1.05);
-  Notify({0x04, 0x00});
   ASSERT_EQ(State(), State::AUTH_STATE);
-  const double askedAt = engine::Time::time();
+  ASSERT_EQ(ble.WriteTimes(Request()).size(), 1u);
+  const double askedAt = ble.WriteTimes(Request())[0];
   while (sent.empty() && engine::Time::time() < askedAt + 11) engine_.RunFrame();
   EXPECT_NEAR(engine::Time::time() - askedAt, 10, 0.02);
   EXPECT_EQ(sent, std::vector<std::string>{"ShowAuthWait"});
@@ -221,8 +273,17 @@ TEST_F(UIBLESettingsTest, NeverAcceptedToyWaitsCountsDownAndChecksAgain) {
   EXPECT_EQ(ble.Count("Scan"), scans) << "the connected toy is not scanned for";
   EXPECT_EQ(State(), State::AUTH_CHECK_STATE);
   EXPECT_FALSE(Visible(pairing->uIBLEBottomButtons.get()));
+  // The 10 s wait and the 13 s countdown each checked every 3 s whether the toy accepted
+  // meanwhile (an acceptance whose answer was lost); then the double check of the new pass.
+  const std::vector<double> rechecks = ble.WriteTimes(Check());
+  ASSERT_EQ(rechecks.size(), 2u + 3u + 4u);
+  // (Entering the countdown starts its own 3 s.)
+  for (std::size_t i = 3; i < rechecks.size(); ++i) {
+    EXPECT_GE(rechecks[i] - rechecks[i - 1], 2.95) << i;
+    EXPECT_LE(rechecks[i] - rechecks[i - 1], 4.05) << i;
+  }
   RunFor(1.05);
-  EXPECT_EQ(ble.WriteTimes(Check()).size(), 4u);
+  EXPECT_EQ(ble.WriteTimes(Check()).size(), rechecks.size() + 2u);
 }
 
 // A status other than 1 moves to AUTH_STATE once, from any state.
@@ -230,8 +291,15 @@ TEST_F(UIBLESettingsTest, RefusalSwitchesToTheAuthenticationWaitOnce) {
   RadioOn();
   ShowPairing();
   FindAndConnect();
-  for (uint8_t status : {0, 2, 0}) Notify({0x04, status});
-  EXPECT_EQ(StatesIn(console).back(), "AUTH_STATE");
+  RunFor(1.05);
+  ble.answer = [](std::span<const uint8_t> data) -> std::vector<uint8_t> {
+    if (data.size() > 1 && data[0] == 0x04 && data[1] == 0) return {0x04, 0x02};
+    return {};
+  };
+  RunFor(3.1);
+  std::vector<std::string> states = StatesIn(console);
+  EXPECT_EQ(std::count(states.begin(), states.end(), "AUTH_STATE"), 1);
+  EXPECT_EQ(states.back(), "AUTH_STATE");
   EXPECT_EQ(ble.WriteTimes(Request()).size(), 1u);
   EXPECT_TRUE(Logged("Authenticated Fail AUTH_STATE  skipNextAuthFail:False"));
 }

@@ -92,6 +92,7 @@ TEST_F(UIBottomBarTest, HeadTapOpensThePairingFlowUnlessTheToyIsConnectedAndAcce
 
   ui->GotoSubMenu(SubMenus::Home);
   const std::vector<uint8_t> accepted = {0x04, 0x01};
+  manager->SendAuthenticationRequest(0);
   Deliver([&] { ble.onData(ToyAddress, std::string(BLEConstants::SUBSCRIBE_CHARACTERISTIC), accepted); });
   ASSERT_TRUE(manager->IsAuthenticated());
   Tap(*head);

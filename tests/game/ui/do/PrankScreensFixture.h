@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -57,6 +58,13 @@ class PrankScreensFixture : public BLEManagerFixture {
   void SetUp() override {
     BLEManagerFixture::SetUp();
     PrankManager::ResetInstanceForTests();
+    // The toy answers the mode request that follows a stop with Default (it has stopped);
+    // every other request goes unanswered unless a test reports for the toy.
+    ble.answer = [this](std::span<const uint8_t> data) -> std::vector<uint8_t> {
+      if (data.size() > 1 && data[0] == 0x81 && data[1] == 0x00) stopped_ = true;
+      if (data.size() == 1 && data[0] == 0x1A && std::exchange(stopped_, false)) return {0x1A, 0x00};
+      return {};
+    };
     AppComposition::RegisterTypes();
     const char* source = std::getenv("DODA_SOURCE_DIR");
     engine::Resources::SetRoot(std::string(source ? source : ".") + "/assets");
@@ -177,6 +185,7 @@ class PrankScreensFixture : public BLEManagerFixture {
     }
     return out;
   }
+  bool stopped_ = false;
   static std::string Hex(const std::vector<uint8_t>& bytes) { return HexText::Dump("Tx: ", bytes); }
 
   // Checks the traffic against the expected bytes, each sent within `frames` frames after its time.

@@ -20,6 +20,8 @@ class UIModeTest : public PrankScreensFixture {
   void EndButton() { inProgress->buttonCancelPrank->onClick.Invoke(); }
   std::string Alarm() const { return Hex(ToyCommands::SetAlarmTime(0, 0)); }
   std::string Default() const { return Hex(ToyCommands::StartMode(BLEConstants::Modes::Default, 255)); }
+  // Asked after every stop: the toy's answer says what it runs now.
+  std::string ModeRequest() const { return Hex(ToyCommands::RequestCurrentMode()); }
 
   struct Case {
     UIMode::Mode mode;
@@ -77,7 +79,7 @@ TEST_F(UIModeTest, OnPlaysTheIntroAndStartsTheModeFiveSecondsLater) {
     EXPECT_EQ(modeScreen->textOff->color(), modeScreen->colorToggleOn);
     EXPECT_EQ(modeScreen->textOn->color(), engine::Color::black());
     // Only the cancel sends Default: the Off toggle shown selected by SetMode sends nothing.
-    ExpectTraffic(SentSince(before, Now() - 0.5), {{Default(), 0}});
+    ExpectTraffic(SentSince(before, Now() - 0.5), {{Default(), 0}, {ModeRequest(), 0}});
     EXPECT_TRUE(manager->disableBabbleBack);
   }
 }
@@ -92,7 +94,8 @@ TEST_F(UIModeTest, EndedBeforeFiveSecondsTheModeIsNeverStarted) {
   RunFor(5.0);
   ExpectTraffic(SentSince(from, t0), {{Alarm(), 0},
                                       {Hex(ToyCommands::PlaySequence(HLSequences::e_HLS_Party_Intro_01)), 0},
-                                      {Default(), 3.0}});
+                                      {Default(), 3.0},
+                                      {ModeRequest(), 3.0}});
   EXPECT_FALSE(Logged("START MODE Party"));
   EXPECT_EQ(screens->currentMenu(), SubMenus::Mode);
 }

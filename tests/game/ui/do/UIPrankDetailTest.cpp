@@ -250,8 +250,9 @@ TEST_F(UIPrankDetailTest, RoadOfOnePrank) {
     RunFor(0.5);
     std::vector<Sent> after = SentSince(end, 0);
     if (c.endByButton) {
-      ASSERT_EQ(after.size(), 1u) << Describe(after);
+      ASSERT_EQ(after.size(), 2u) << Describe(after);
       EXPECT_EQ(after[0].bytes, Hex(ToyCommands::StartMode(BLEConstants::Modes::Default, 255)));
+      EXPECT_EQ(after[1].bytes, Hex(ToyCommands::RequestCurrentMode())) << "the stop is checked";
     } else {
       EXPECT_TRUE(after.empty()) << Describe(after);
     }

@@ -65,7 +65,8 @@ TEST_F(UIPrankInProgressTest, EndButtonEndsACustomPrankOnce) {
   EXPECT_EQ(selected, std::vector<PrankData*>{&Custom(0)});
   EXPECT_EQ(detail->textHeader->text(), Custom(0).prankName) << "the detail is headed by the prank's own name";
   ExpectTraffic(SentSince(from, Now() - 0.5 - 1.0 / 60),
-                {{Hex(ToyCommands::StartMode(BLEConstants::Modes::Default, 255)), 0}});
+                {{Hex(ToyCommands::StartMode(BLEConstants::Modes::Default, 255)), 0},
+                 {Hex(ToyCommands::RequestCurrentMode()), 0}});
   EXPECT_TRUE(manager->disableBabbleBack);
 }
 
@@ -90,7 +91,10 @@ TEST_F(UIPrankInProgressTest, ModeIsPolledEverySecondFrom15Seconds) {
   EXPECT_TRUE(manager->disableBabbleBack);
   const std::size_t after = ble.writes.size();
   RunFor(5.0);
-  EXPECT_TRUE(SentSince(after, 0).empty()) << Describe(SentSince(after, 0));
+  // No more mode polling (the link may ask this silent toy for its battery level).
+  std::vector<Sent> polls = SentSince(after, 0);
+  std::erase_if(polls, [&](const Sent& w) { return w.bytes != request; });
+  EXPECT_TRUE(polls.empty()) << Describe(polls);
 }
 
 }  // namespace
