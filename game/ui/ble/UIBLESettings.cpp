@@ -114,7 +114,12 @@ void UIBLESettings::LateUpdate() {
   // Once the toy is found the search instruction ("switch Doda on") no longer holds.
   const bool found = _pairingState == PairingState::CONNECTING_STATE || _pairingState == PairingState::EXITING_STATE ||
                      _pairingState == PairingState::AUTH_CHECK_STATE || _pairingState == PairingState::AUTH_PASSED;
-  if (textInstruction && LocalizationManager::instance()) {
+  // What keeps the radio from working (the bus being reconnected to) comes before any of it.
+  const engine::IBLECentral* radio = engine::Devices::ble();
+  const std::string_view trouble = radio ? radio->trouble() : std::string_view();
+  if (textInstruction && !trouble.empty()) {
+    if (textInstruction->text() != trouble) textInstruction->SetText(std::string(trouble));
+  } else if (textInstruction && LocalizationManager::instance()) {
     const std::string want = LocalizationManager::instance()->GetLocalized(found ? LocalizationKeys::ID_ConnectChecking
                                                                                  : LocalizationKeys::ID_ConnectInstruct);
     if (textInstruction->text() != want) textInstruction->SetText(want);
@@ -220,6 +225,8 @@ void UIBLESettings::Update() {
       break;
     case PairingState::CONNECTING_STATE:
       if (engine::IBLECentral* ble = engine::Devices::ble()) ble->Log("Connection: Connecting timeout");
+      // Whatever answered to the toy's name is not kept connected.
+      if (BLEManager::HasInstance()) BLEManager::instance()->AbandonLink();
       SwitchPairingState(PairingState::NO_TOY_STATE);
       break;
     case PairingState::AUTH_CHECK_STATE:
