@@ -169,7 +169,8 @@ void DodaToyServer::Command(std::string_view line) {
 void DodaToyServer::DropPhone(std::string_view why) {
   Print(fmt::format("doda-toy: phone gone ({})", why));
   phone_.Close();
-  in_.clear();
+  // A partial message can be large (up to the wire's limit): its memory goes with the phone.
+  std::vector<uint8_t>().swap(in_);
   sentState_.reset();
   toy_.StopScan();
   toy_.Disconnect();
