@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,27 @@ TEST_F(FolderGalleryTest, NamesThatLeaveTheAlbumAreRefused) {
   for (const char* album : {"..", "a/b", ""}) EXPECT_EQ(Save(album, "Head.mp4").rfind("error: ", 0), 0u) << album;
   for (const char* name : {"../Head.mp4", "..", "x/y.mp4"}) EXPECT_EQ(Save("Album", name).rfind("error: ", 0), 0u) << name;
   EXPECT_FALSE(std::filesystem::exists(root_ / "Head.mp4"));
+}
+
+// Under umask 000, with the data folder already there, what the gallery makes is the user's
+// alone: Videos/, the album and tmp/ 0700, the saved video and its playback copy 0600.
+TEST_F(FolderGalleryTest, WhatItMakesIsPrivateWhateverTheUmask) {
+  const mode_t old = ::umask(0);
+  engine::FolderGallery gallery(root_ / "Videos", root_ / "tmp");
+  std::string saved;
+  gallery.SaveVideoToGallery((root_ / "rec.mp4").string(), "Album", "Head.mp4", nullptr,
+                             [&saved](const std::string& p) { saved = p; });
+  ::umask(old);
+  const auto mode = [](const std::filesystem::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 07777u;
+  };
+  EXPECT_EQ(mode(root_ / "Videos"), 0700u);
+  EXPECT_EQ(mode(root_ / "Videos" / "Album"), 0700u);
+  EXPECT_EQ(mode(root_ / "tmp"), 0700u);
+  EXPECT_EQ(mode(root_ / "Videos" / "Album" / "Head.mp4"), 0600u);
+  EXPECT_EQ(mode(root_ / "tmp" / "Head.mp4"), 0600u);
+  EXPECT_EQ(mode(root_), 0777u & ~old) << "a folder that was there keeps its mode";
 }
 
 }  // namespace
