@@ -212,9 +212,17 @@ void UIBLESettings::Update() {
   if (_timeout > 0) return;
   _timeout = 0;
   switch (_pairingState) {
-    case PairingState::LOADING_STATE:
+    case PairingState::LOADING_STATE: {
+      // A radio waiting for its service or its bus is not switched off: asking the user to turn
+      // Bluetooth on would be wrong; it comes up by itself (and the search starts) once they are back.
+      const engine::IBLECentral* radio = engine::Devices::ble();
+      if (radio && !radio->trouble().empty()) {
+        _timeout = BLE_LOADING_TIMEOUT;
+        break;
+      }
       SwitchPairingState(PairingState::BLE_OFF_STATE);
       break;
+    }
     case PairingState::DETECTING_STATE:
       SwitchPairingState(PairingState::SCANNING_STATE);
       _timeout = TOY_SCANNING_TIMEOUT;

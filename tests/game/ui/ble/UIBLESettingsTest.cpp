@@ -121,6 +121,17 @@ TEST_F(UIBLESettingsTest, TheRadiosTroubleReplacesTheInstruction) {
   ble.troubleText.clear();
   RunFor(0.1);
   EXPECT_EQ(pairing->textInstruction->text(), instruction);
+
+  // A start (the restart after a loss) that waits for the bus is not Bluetooth switched off:
+  // no "Turn on Bluetooth".
+  ble.troubleText = "Reconnecting to the bus...";
+  BLEManager::instance()->StartBLE();
+  RunFor(5);
+  EXPECT_EQ(State(), State::LOADING_STATE);
+  EXPECT_TRUE(dialog->shown.empty());
+  ble.troubleText.clear();
+  RadioOn();
+  EXPECT_EQ(State(), State::DETECTING_STATE);
 }
 
 // The location permission and service are tested on every search a button starts; the
