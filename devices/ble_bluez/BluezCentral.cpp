@@ -4,9 +4,16 @@
 #include <sdbus-c++/sdbus-c++.h>
 #include <string_view>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 
 #include "devices/ble_bluez/BluezNames.h"
 #include "engine/core/Engine.h"
@@ -44,6 +51,46 @@ std::optional<T> Get(const Properties& properties, const char* name) {
 }
 
 uint64_t Micros(double seconds) { return static_cast<uint64_t>(std::max(0.0, seconds) * 1e6); }
+
+// The socket of a unix:path= bus address (the system bus's own when none is given); empty for
+// other kinds of address.
+std::string SocketPath(const std::string& address) {
+  std::string a = address;
+  if (a.empty()) {
+    const char* env = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
+    a = env && *env ? env : "unix:path=/run/dbus/system_bus_socket";
+  }
+  constexpr std::string_view kPrefix = "unix:path=";
+  if (a.rfind(kPrefix, 0) != 0) return {};
+  a = a.substr(kPrefix.size());
+  return a.substr(0, a.find_first_of(",;"));
+}
+
+// True when the bus daemon at path completes the first step of a handshake within the bound.
+// A daemon that is still starting (or one that accepted and never answers) would hold a real
+// connection's handshake for its full timeout on the main thread.
+bool Handshakes(const std::string& path, int boundMs) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  bool ok = false;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+    const std::string hello = fmt::format("{}AUTH EXTERNAL {}\r\n", '\0', [] {
+      std::string hex;
+      for (char c : std::to_string(::geteuid())) hex += fmt::format("{:02x}", static_cast<unsigned char>(c));
+      return hex;
+    }());
+    if (::send(fd, hello.data(), hello.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(hello.size())) {
+      pollfd p{fd, POLLIN, 0};
+      char reply[64];
+      ok = ::poll(&p, 1, boundMs) == 1 && ::recv(fd, reply, sizeof reply, 0) > 0;
+    }
+  }
+  ::close(fd);
+  return ok;
+}
 
 bool Has(const std::vector<std::string>& flags, std::string_view flag) {
   return std::find(flags.begin(), flags.end(), flag) != flags.end();
@@ -114,6 +161,10 @@ void BluezCentral::RetryBus() {
   if (ownerWatch_) retiredSlots_.push_back(std::move(ownerWatch_));
   if (connection_ && watcher_) watcher_(nullptr);
   if (connection_) retiredConnections_.push_back(std::move(connection_));
+  if (const std::string path = SocketPath(settings_.busAddress); !path.empty() && !Handshakes(path, 200)) {
+    ScheduleBusRetry();
+    return;
+  }
   busLost_ = false;
   if (!connection()) return;  // still away: the next try is scheduled
   busRetryWait_ = 0;
@@ -127,6 +178,8 @@ sdbus::IConnection* BluezCentral::connection(std::string* error) {
       connection_ = settings_.busAddress.empty() ? sdbus::createSystemBusConnection()
                                                  : sdbus::createSessionBusConnectionWithAddress(settings_.busAddress);
       connectionError_.clear();
+      // No call of ours (a match added, a handshake) may hold the frame for sd-bus's 25 s.
+      connection_->setMethodCallTimeout(Micros(settings_.callTimeout));
       WatchOwner();
       if (watcher_) watcher_(connection_.get());
     } catch (const sdbus::Error& e) {
