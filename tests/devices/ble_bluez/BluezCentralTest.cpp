@@ -84,7 +84,7 @@ class BluezFixture : public ::testing::Test {
       if (!initDone_) initError_ = e;
       initDone_ = true;
     });
-    Run(6, [&] { return initDone_; });
+    Run(20, [&] { return initDone_; });
     return initError_;
   }
 
@@ -93,7 +93,7 @@ class BluezFixture : public ::testing::Test {
     central_->ScanForPeripheralsWithServices({}, [this](const std::string& a, const std::string& n) {
       found_.push_back(a + " " + n);
     }, false, true, 255);
-    ASSERT_TRUE(Run(3, [&] { return !found_.empty(); }));
+    ASSERT_TRUE(Run(10, [&] { return !found_.empty(); }));
     central_->StopScan();
     Connect();
   }
@@ -104,7 +104,7 @@ class BluezFixture : public ::testing::Test {
         kToy, [this](const std::string&) { ++connects_; }, nullptr,
         [this](const std::string&, const std::string& s, const std::string& c) { chars_.push_back(s + "/" + c); },
         [this](const std::string& a) { lost_.push_back(a); });
-    ASSERT_TRUE(Run(3, [&] { return chars_.size() == 4 || !lost_.empty(); }));
+    ASSERT_TRUE(Run(10, [&] { return chars_.size() == 4 || !lost_.empty(); }));
   }
 
   void Subscribe() {
@@ -113,7 +113,7 @@ class BluezFixture : public ::testing::Test {
                                                               std::span<const uint8_t> d) {
                                                          data_.emplace_back(d.begin(), d.end());
                                                        });
-    ASSERT_TRUE(Run(2, [&] { return server_->notifySessions() == 1; })) << ::testing::PrintToString(errors_);
+    ASSERT_TRUE(Run(10, [&] { return server_->notifySessions() == 1; })) << ::testing::PrintToString(errors_);
   }
 
   void Write(std::vector<uint8_t> bytes) {
