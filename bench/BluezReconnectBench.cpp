@@ -8,8 +8,12 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +29,18 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+
+// True once something listens on the Unix socket (its file exists a moment before).
+bool Answers(const fs::path& socket) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+  const bool up = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return up;
+}
 constexpr int kCycles = 50;
 
 pid_t Spawn(const std::vector<std::string>& args, const fs::path& out, const std::vector<std::string>& extraEnv = {}) {
@@ -130,7 +146,7 @@ void Run(benchmark::State& state, bool bluez) {
                                          "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n";
       bus = Spawn({"dbus-daemon", "--config-file=" + (dir / "bus.conf").string(), "--nofork", "--nopidfile"},
                   dir / "bus.out");
-      for (int i = 0; i < 100 && !fs::exists(dir / "bus"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      for (int i = 0; i < 3000 && !Answers(dir / "bus"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
       toy = Spawn({DODA_TOY_BIN, "--bluez", "--bus", address}, dir / "toy.out");
       if (bus <= 0 || toy <= 0 || !WaitFor(dir / "toy.out", "serving org.bluez")) {
         Stop(toy);

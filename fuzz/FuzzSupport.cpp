@@ -38,15 +38,17 @@ const std::filesystem::path& SourceDir() {
 }
 
 const std::filesystem::path& ScratchDir() {
-  static const std::filesystem::path dir = [] {
-    auto made = MakeScratch();
+  // Never destroyed, so that the exit handler (which runs after the statics made before it
+  // registered are gone) still reads it.
+  static const std::filesystem::path* dir = [] {
+    auto* made = new std::filesystem::path(MakeScratch());
     std::atexit([] {
       std::error_code ec;
       std::filesystem::remove_all(ScratchDir(), ec);
     });
     return made;
   }();
-  return dir;
+  return *dir;
 }
 
 std::filesystem::path FreshDir(std::string_view name) {

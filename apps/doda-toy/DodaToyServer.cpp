@@ -169,7 +169,8 @@ void DodaToyServer::Command(std::string_view line) {
 void DodaToyServer::DropPhone(std::string_view why) {
   Print(fmt::format("doda-toy: phone gone ({})", why));
   phone_.Close();
-  in_.clear();
+  // A partial message can be large (up to the wire's limit): its memory goes with the phone.
+  std::vector<uint8_t>().swap(in_);
   sentState_.reset();
   toy_.StopScan();
   toy_.Disconnect();
@@ -250,7 +251,7 @@ void DodaToyServer::ReadStdin() {
   }
 }
 
-int DodaToyServer::RunBluez(const volatile int* stop) {
+bool DodaToyServer::ServeBluez(std::string& error) {
   try {
     bus_ = sdbus::createSessionBusConnectionWithAddress(options_.bus);
     BluezToyServer::Options options;
@@ -258,16 +259,30 @@ int DodaToyServer::RunBluez(const volatile int* stop) {
     options.poweredOff = options_.poweredOff;
     bluez_ = std::make_unique<BluezToyServer>(toy_, *bus_, options);
   } catch (const sdbus::Error& e) {
-    Print(fmt::format("doda-toy: cannot serve org.bluez on {}: {}: {}", options_.bus, e.getName(), e.getMessage()));
-    return 1;
+    bluez_.reset();
+    bus_.reset();
+    error = fmt::format("{}: {}", e.getName(), e.getMessage());
+    return false;
   }
   Print(fmt::format("doda-toy: serving org.bluez on {}", options_.bus));
+  return true;
+}
+
+int DodaToyServer::RunBluez(const volatile int* stop) {
+  std::string error;
+  if (!ServeBluez(error)) {
+    Print(fmt::format("doda-toy: cannot serve org.bluez on {}: {}", options_.bus, error));
+    return 1;
+  }
   Prompt();
+  double retryAt = 0;
   while (!quit_ && !(stop && *stop)) {
     pollfd fds[2];
     nfds_t n = 0;
-    const auto data = bus_->getEventLoopPollData();
-    fds[n++] = {data.fd, data.events, 0};
+    if (bus_) {
+      const auto data = bus_->getEventLoopPollData();
+      fds[n++] = {data.fd, data.events, 0};
+    }
     const bool polling_stdin = stdinOpen_;
     if (polling_stdin) fds[n++] = {STDIN_FILENO, POLLIN, 0};
     // At most 5 ms, so that the toy's due outputs go out on time.
@@ -275,14 +290,28 @@ int DodaToyServer::RunBluez(const volatile int* stop) {
       Print(fmt::format("doda-toy: poll failed: {}", errno));
       return 1;
     }
+    if (!bus_ && Now() >= retryAt) {
+      // The bus daemon was restarted: serve again on the new one at the same address.
+      if (!ServeBluez(error)) retryAt = Now() + 0.1;
+    }
     try {
-      while (bus_->processPendingRequest()) {
+      if (bus_) {
+        while (bus_->processPendingRequest()) {
+        }
       }
       toy_.Advance(Now());
-      while (bus_->processPendingRequest()) {
+      if (bus_) {
+        while (bus_->processPendingRequest()) {
+        }
       }
     } catch (const sdbus::Error& e) {
-      Print(fmt::format("doda-toy: D-Bus: {}: {}", e.getName(), e.getMessage()));
+      Print(fmt::format("doda-toy: D-Bus: {}: {}; the bus is gone, serving again once it is back", e.getName(),
+                        e.getMessage()));
+      toy_.StopScan();
+      toy_.Disconnect();
+      bluez_.reset();
+      bus_.reset();
+      retryAt = Now() + 0.1;
     }
     if (polling_stdin && (fds[n - 1].revents & (POLLIN | POLLHUP))) ReadStdin();
   }

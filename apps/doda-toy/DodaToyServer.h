@@ -65,6 +65,7 @@ class DodaToyServer {
   void TakePhone(UnixSocket incoming);
   double Now() const;
   int RunBluez(const volatile int* stop);
+  bool ServeBluez(std::string& error);
   void ReadStdin();
   void TakeMessages();
 

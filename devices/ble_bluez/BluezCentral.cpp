@@ -4,9 +4,16 @@
 #include <sdbus-c++/sdbus-c++.h>
 #include <string_view>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 
 #include "devices/ble_bluez/BluezNames.h"
 #include "engine/core/Engine.h"
@@ -45,6 +52,46 @@ std::optional<T> Get(const Properties& properties, const char* name) {
 
 uint64_t Micros(double seconds) { return static_cast<uint64_t>(std::max(0.0, seconds) * 1e6); }
 
+// The socket of a unix:path= bus address (the system bus's own when none is given); empty for
+// other kinds of address.
+std::string SocketPath(const std::string& address) {
+  std::string a = address;
+  if (a.empty()) {
+    const char* env = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
+    a = env && *env ? env : "unix:path=/run/dbus/system_bus_socket";
+  }
+  constexpr std::string_view kPrefix = "unix:path=";
+  if (a.rfind(kPrefix, 0) != 0) return {};
+  a = a.substr(kPrefix.size());
+  return a.substr(0, a.find_first_of(",;"));
+}
+
+// True when the bus daemon at path completes the first step of a handshake within the bound.
+// A daemon that is still starting (or one that accepted and never answers) would hold a real
+// connection's handshake for its full timeout on the main thread.
+bool Handshakes(const std::string& path, int boundMs) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  bool ok = false;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+    const std::string hello = fmt::format("{}AUTH EXTERNAL {}\r\n", '\0', [] {
+      std::string hex;
+      for (char c : std::to_string(::geteuid())) hex += fmt::format("{:02x}", static_cast<unsigned char>(c));
+      return hex;
+    }());
+    if (::send(fd, hello.data(), hello.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(hello.size())) {
+      pollfd p{fd, POLLIN, 0};
+      char reply[64];
+      ok = ::poll(&p, 1, boundMs) == 1 && ::recv(fd, reply, sizeof reply, 0) > 0;
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
 bool Has(const std::vector<std::string>& flags, std::string_view flag) {
   return std::find(flags.begin(), flags.end(), flag) != flags.end();
 }
@@ -66,16 +113,32 @@ BluezCentral::~BluezCentral() {
   calls_.clear();
   matches_.clear();
   retiredSlots_.clear();
+  ownerWatch_.reset();
   proxies_.clear();
   retiredProxies_.clear();
+  retiredConnections_.clear();
   connection_.reset();
 }
 
+double BluezCentral::Clock() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void BluezCentral::ScheduleBusRetry() {
+  busRetryWait_ = busRetryWait_ <= 0 ? settings_.busRetryFirst : std::min(busRetryWait_ * 2, settings_.busRetryMax);
+  busRetryAt_ = Clock() + busRetryWait_;
+}
+
 void BluezCentral::BusLost(const std::string& why) {
-  // The connection object stays (slots of others still point into it) but is never read again.
+  // The connection object stays until the next try to reach the bus (slots and proxies still
+  // point into it) but is never read again.
   busLost_ = true;
+  busRetryWait_ = 0;
+  ScheduleBusRetry();
   connectionError_ = fmt::format(
-      "BlueZ unreachable: the D-Bus connection is gone ({}): is D-Bus running (systemctl status dbus)?", why);
+      "BlueZ unreachable: the D-Bus connection is gone ({}): is D-Bus running (systemctl status dbus)? "
+      "Reconnecting to it",
+      why);
   Note(connectionError_);
   if (link_) LoseLink("the bus is gone");
   scanning_ = false;
@@ -83,35 +146,121 @@ void BluezCentral::BusLost(const std::string& why) {
   for (auto& [id, call] : calls_) call->handle.cancel();
   calls_.clear();
   DropMatches();
+  devices_.clear();
   const bool wasUp = initialized_ || initializing_;
   initialized_ = false;
   initializing_ = false;
   if (wasUp) PostError(connectionError_);
 }
 
-sdbus::IConnection* BluezCentral::connection(std::string* error) {
-  if (busLost_) {
-    if (error) *error = connectionError_;
-    return nullptr;
+void BluezCentral::RetryBus() {
+  // Everything that points into the old connection is let go before it.
+  for (auto& [path, proxy] : proxies_) retiredProxies_.push_back(std::move(proxy));
+  proxies_.clear();
+  DropMatches();
+  if (ownerWatch_) retiredSlots_.push_back(std::move(ownerWatch_));
+  if (connection_ && watcher_) watcher_(nullptr);
+  if (connection_) retiredConnections_.push_back(std::move(connection_));
+  if (const std::string path = SocketPath(settings_.busAddress); !path.empty() && !Handshakes(path, 200)) {
+    ScheduleBusRetry();
+    return;
   }
-  if (!connection_ && connectionError_.empty()) {
+  busLost_ = false;
+  if (!connection()) return;  // still away: the next try is scheduled
+  busRetryWait_ = 0;
+  Note("D-Bus is reachable again");
+  Resume();
+}
+
+sdbus::IConnection* BluezCentral::connection(std::string* error) {
+  if (!connection_ && !busLost_) {
     try {
       connection_ = settings_.busAddress.empty() ? sdbus::createSystemBusConnection()
                                                  : sdbus::createSessionBusConnectionWithAddress(settings_.busAddress);
+      connectionError_.clear();
+      // No call of ours (a match added, a handshake) may hold the frame for sd-bus's 25 s.
+      connection_->setMethodCallTimeout(Micros(settings_.callTimeout));
+      WatchOwner();
+      if (watcher_) watcher_(connection_.get());
     } catch (const sdbus::Error& e) {
       const std::string where = settings_.busAddress.empty() ? "the system bus" : "the bus " + settings_.busAddress;
       connectionError_ = fmt::format(
           "BlueZ unreachable: cannot connect to {} ({}): is D-Bus running (systemctl status dbus)? The bluetooth "
           "service also needs it (systemctl start bluetooth)",
           where, e.getMessage());
+      connection_.reset();
+      busLost_ = true;
+      ScheduleBusRetry();
     }
   }
-  if (!connection_ && error) *error = connectionError_;
+  if (busLost_) {
+    if (error) *error = connectionError_;
+    return nullptr;
+  }
   return connection_.get();
 }
 
+void BluezCentral::WatchOwner() {
+  try {
+    auto slot = connection_->addMatch(
+        fmt::format("type='signal',sender='org.freedesktop.DBus',path='/org/freedesktop/DBus',"
+                    "interface='org.freedesktop.DBus',member='NameOwnerChanged',arg0='{}'",
+                    bluez::kBus),
+        [this](sdbus::Message& m) { OnOwnerChanged(m); });
+    ownerWatch_ = std::shared_ptr<void>(slot.release(), slot.get_deleter());
+  } catch (const sdbus::Error& e) {
+    Note(fmt::format("D-Bus: cannot watch {}: {}", bluez::kBus, e.getMessage()));
+  }
+}
+
+void BluezCentral::OnOwnerChanged(sdbus::Message& message) {
+  std::string name;
+  std::string oldOwner;
+  std::string newOwner;
+  message >> name >> oldOwner >> newOwner;
+  if (name != bluez::kBus) return;
+  // A new owner with an old one is a restart seen as one signal: first gone, then back.
+  if (!oldOwner.empty()) ServiceGone(newOwner.empty() ? "its name was released" : "its name changed owner");
+  if (!newOwner.empty()) {
+    serviceAway_ = false;
+    Note(fmt::format("{} is on the bus", bluez::kBus));
+    Resume();
+  }
+}
+
+void BluezCentral::ServiceGone(const std::string& why) {
+  serviceAway_ = true;
+  const bool wasUp = initialized_ || initializing_;
+  Note(fmt::format("BlueZ left the bus ({})", why));
+  if (link_) LoseLink("BlueZ left the bus");
+  scanning_ = false;
+  onDevice_ = nullptr;
+  for (auto& [id, call] : calls_) call->handle.cancel();
+  calls_.clear();
+  DropMatches();
+  // Proxies name the service, not its owner, but nothing of the old one is kept.
+  for (auto& [path, proxy] : proxies_) retiredProxies_.push_back(std::move(proxy));
+  proxies_.clear();
+  devices_.clear();
+  initialized_ = false;
+  initializing_ = false;
+  if (wasUp) PostError(Explain("the radio", bluez::kErrorServiceUnknown, "", settings_.callTimeout));
+}
+
+void BluezCentral::Resume() {
+  if (!wantUp_ || initialized_ || initializing_ || busLost_ || !connection_) return;
+  Note("bringing the radio up again");
+  StartInit();
+}
+
+std::string_view BluezCentral::trouble() const {
+  if (busLost_) return "Reconnecting to the bus...";
+  if (serviceAway_) return "Waiting for the Bluetooth service...";
+  return {};
+}
+
 int BluezCentral::pollFd() const {
-  if (!connection_) return -1;
+  if (!connection_ || busLost_) return -1;
   try {
     return connection_->getEventLoopPollData().fd;
   } catch (const sdbus::Error&) {
@@ -150,6 +299,8 @@ void BluezCentral::Log(const std::string& text) { Note(text); }
 void BluezCentral::Pump() {
   retiredProxies_.clear();
   retiredSlots_.clear();
+  retiredConnections_.clear();
+  if (busLost_ && Clock() >= busRetryAt_) RetryBus();
   if (connection_ && !busLost_) {
     // Bounded, so that a flood of signals cannot hold the frame forever.
     for (int i = 0; i < 256; ++i) {
@@ -179,7 +330,7 @@ sdbus::IProxy& BluezCentral::Proxy(const std::string& path) {
 
 void BluezCentral::Call(Owner owner, const std::string& path, const char* interface, const char* method,
                         const std::function<void(sdbus::MethodCall&)>& args, double timeout, ReplyFn onReply) {
-  if (!connection_) {
+  if (!connection_ || busLost_) {
     sdbus::Error error(std::string(bluez::kErrorDisconnected), "no bus connection");
     if (onReply) onReply(nullptr, &error);
     return;
@@ -209,7 +360,7 @@ void BluezCentral::Call(Owner owner, const std::string& path, const char* interf
 
 void BluezCentral::Send(const std::string& path, const char* interface, const char* method,
                         const std::function<void(sdbus::MethodCall&)>& args) {
-  if (!connection_) return;
+  if (!connection_ || busLost_) return;
   try {
     auto& proxy = Proxy(path);
     auto call = proxy.createMethodCall(interface, method);
@@ -263,17 +414,25 @@ std::string BluezCentral::Explain(std::string_view call, const std::string& erro
 
 void BluezCentral::Initialize(bool, bool, std::function<void()> onSuccess, TextCallback onError) {
   onError_ = std::move(onError);
+  wantUp_ = true;
+  resume_ = onSuccess;
   std::string error;
   if (!connection(&error)) {
+    // The bus is tried again in Pump; once it and BlueZ are back the radio comes up by itself.
     Note(error);
     PostError(error);
     return;
   }
-  if (initialized_ || initializing_) {
+  if (initialized_) {
     // A second start while up: the radio stays as it is.
-    if (initialized_ && onSuccess) Post(std::move(onSuccess));
+    if (onSuccess) Post(std::move(onSuccess));
     return;
   }
+  if (initializing_) return;  // the start under way ends with the newest success callback
+  StartInit();
+}
+
+void BluezCentral::StartInit() {
   initializing_ = true;
   try {
     auto slot = connection_->addMatch(
@@ -288,17 +447,22 @@ void BluezCentral::Initialize(bool, bool, std::function<void()> onSuccess, TextC
     return;
   }
   Call(Owner::Radio, "/", bluez::kObjectManager, "GetManagedObjects", {}, settings_.callTimeout,
-       [this, onSuccess = std::move(onSuccess)](sdbus::MethodReply* reply, const sdbus::Error* error) mutable {
+       [this](sdbus::MethodReply* reply, const sdbus::Error* error) {
          initializing_ = false;
          if (error) {
            DropMatches();
+           // Not on the bus yet: the watch on its name brings the radio up when it arrives.
+           if (error->getName() == bluez::kErrorServiceUnknown || error->getName() == bluez::kErrorNameHasNoOwner) {
+             serviceAway_ = true;
+           }
            std::string text = Explain("ObjectManager.GetManagedObjects", error->getName(), error->getMessage(),
                                       settings_.callTimeout);
            Note(text);
            PostError(std::move(text));
            return;
          }
-         OnManagedObjects(*reply, std::move(onSuccess));
+         serviceAway_ = false;
+         OnManagedObjects(*reply, resume_);
        });
 }
 
@@ -379,6 +543,8 @@ void BluezCentral::RadioOff(std::string text) {
 }
 
 void BluezCentral::DeInitialize(std::function<void()> onDone) {
+  wantUp_ = false;
+  resume_ = nullptr;
   StopScan();
   if (link_) {
     const std::string path = link_->path;

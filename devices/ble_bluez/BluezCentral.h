@@ -28,7 +28,10 @@ class PendingAsyncCall;
 // The phone's BLE radio on Linux: BlueZ (org.bluez) over D-Bus. Every D-Bus message is handled
 // in Pump, which the host calls once per frame in the host-event phase; no thread is started.
 // Every BlueZ call carries a timeout, and a call that does not answer is reported like a
-// failed one. Callbacks to the app are queued while the bus is read and delivered at the end of
+// failed one. BlueZ leaving the bus (its name's owner changing) ends the link and the radio;
+// a lost bus is reconnected to with a bounded backoff. While the app wants the radio up, it is
+// brought up again by itself once BlueZ is back, and the app hears the success it asked for.
+// Callbacks to the app are queued while the bus is read and delivered at the end of
 // the same Pump, so none runs from inside the call that asked for it.
 class BluezCentral : public engine::IBLECentral {
  public:
@@ -41,6 +44,9 @@ class BluezCentral : public engine::IBLECentral {
     double callTimeout = 5.0;
     // Seconds Device1.Connect may take.
     double connectTimeout = 10.0;
+    // Seconds between two tries to reach a lost bus: the first, doubled up to the last.
+    double busRetryFirst = 0.1;
+    double busRetryMax = 2.0;
   };
 
   explicit BluezCentral(Settings settings);
@@ -60,16 +66,25 @@ class BluezCentral : public engine::IBLECentral {
   // The phone's Bluetooth switch: sets the chosen adapter's Powered property.
   void SetPowered(bool on);
 
+  // Told of every new bus connection, and with nullptr before a lost one is let go (whatever
+  // was added to it, a match, must go then).
+  void SetConnectionWatcher(std::function<void(sdbus::IConnection*)> watcher) { watcher_ = std::move(watcher); }
+
   // Where the radio's own log channel (Log) and its notes go; dropped when unset.
   void SetLogSink(std::function<void(std::string_view)> sink) { log_ = std::move(sink); }
 
   bool initialized() const { return initialized_; }
+  // True while the bus is lost and being reconnected to.
+  bool busLost() const { return busLost_; }
+  // engine::IBLECentral: what keeps the radio from working now (the lost bus, BlueZ away).
+  std::string_view trouble() const override;
   bool scanning() const { return scanning_; }
   // True from the link-up until the link ends.
   bool connected() const { return link_ && link_->up; }
   // True while notifications of the linked toy are asked for.
   bool subscribed() const { return link_ && link_->notify; }
-  // Signal match rules in place and calls whose answer is awaited: both are 0 after DeInitialize.
+  // The radio's signal match rules in place and calls whose answer is awaited: both are 0 after
+  // DeInitialize (the bus-wide watch on BlueZ's name is not counted).
   int signalMatches() const { return static_cast<int>(matches_.size()); }
   int pendingCalls() const;
   // The adapter's object path ("/org/bluez/hci0"; empty before Initialize found one).
@@ -157,12 +172,32 @@ class BluezCentral : public engine::IBLECentral {
   const Characteristic* Find(const std::string& address, const std::string& characteristic) const;
   void RadioOff(std::string text);
   void BusLost(const std::string& why);
+  // Asks BlueZ for its objects and subscribes to its signals; resume_ once the radio is up.
+  void StartInit();
+  void ScheduleBusRetry();
+  // Brings the radio up again when the app wants it and BlueZ may be there.
+  void Resume();
+  void WatchOwner();
+  void OnOwnerChanged(sdbus::Message& message);
+  void ServiceGone(const std::string& why);
+  void RetryBus();
+  static double Clock();
 
   Settings settings_;
   std::function<void(std::string_view)> log_;
+  std::function<void(sdbus::IConnection*)> watcher_;
   std::unique_ptr<sdbus::IConnection> connection_;
   std::string connectionError_;
   bool busLost_ = false;
+  double busRetryAt_ = 0;
+  double busRetryWait_ = 0;
+  // Connections given up on: freed after the proxies and slots that point into them.
+  std::vector<std::unique_ptr<sdbus::IConnection>> retiredConnections_;
+  std::shared_ptr<void> ownerWatch_;
+  bool serviceAway_ = false;
+  // Initialize asked for and no DeInitialize since: the radio is brought back up with resume_.
+  bool wantUp_ = false;
+  std::function<void()> resume_;
   std::map<std::string, std::unique_ptr<sdbus::IProxy>> proxies_;
   // Proxies and slots let go while the bus is being read: freed at the start of the next Pump.
   std::vector<std::unique_ptr<sdbus::IProxy>> retiredProxies_;

@@ -27,6 +27,8 @@ inline constexpr const char* kErrorTimeout = "org.freedesktop.DBus.Error.Timeout
 inline constexpr const char* kErrorDisconnected = "org.freedesktop.DBus.Error.Disconnected";
 
 // The virtual toy's own control interface, served beside the fake org.bluez by doda-toy --bluez.
+// It owns a name of its own as well, so that its controls still answer while org.bluez is away.
+inline constexpr const char* kToyBus = "org.doda.VirtualToy";
 inline constexpr const char* kToyPath = "/org/doda/toy";
 inline constexpr const char* kToyControl = "org.doda.VirtualToy1";
 

@@ -10,14 +10,17 @@
 
 BluezToyControls::BluezToyControls(BluezCentral& central) : central_(central) {}
 
-BluezToyControls::~BluezToyControls() = default;
+BluezToyControls::~BluezToyControls() {
+  central_.SetConnectionWatcher(nullptr);
+  match_.reset();
+}
 
 BluezToyControls::Result BluezToyControls::Run(std::string_view line) {
   std::string error;
   sdbus::IConnection* connection = central_.connection(&error);
   if (!connection) return {false, error};
   try {
-    auto proxy = sdbus::createProxy(*connection, bluez::kBus, bluez::kToyPath);
+    auto proxy = sdbus::createProxy(*connection, bluez::kToyBus, bluez::kToyPath);
     bool ok = false;
     std::string text;
     proxy->callMethod("Control")
@@ -33,12 +36,19 @@ BluezToyControls::Result BluezToyControls::Run(std::string_view line) {
 
 void BluezToyControls::SetLogSink(std::function<void(std::string_view)> sink) {
   log_ = std::move(sink);
-  if (match_) return;
-  sdbus::IConnection* connection = central_.connection();
+  // The match belongs to one connection: it goes before that connection does.
+  central_.SetConnectionWatcher([this](sdbus::IConnection* connection) {
+    match_.reset();
+    if (connection) Listen(connection);
+  });
+  if (!match_) Listen(central_.connection());
+}
+
+void BluezToyControls::Listen(sdbus::IConnection* connection) {
   if (!connection) return;
   try {
     auto slot = connection->addMatch(
-        fmt::format("type='signal',sender='{}',path='{}',interface='{}',member='Log'", bluez::kBus, bluez::kToyPath,
+        fmt::format("type='signal',sender='{}',path='{}',interface='{}',member='Log'", bluez::kToyBus, bluez::kToyPath,
                     bluez::kToyControl),
         [this](sdbus::Message& message) {
           std::string line;

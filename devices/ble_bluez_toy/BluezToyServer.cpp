@@ -66,6 +66,7 @@ struct BluezToyServer::Characteristic {
 
 BluezToyServer::BluezToyServer(VirtualToy& toy, sdbus::IConnection& connection, Options options)
     : toy_(toy), connection_(connection), options_(std::move(options)) {
+  connection_.requestName(bluez::kToyBus);
   connection_.requestName(bluez::kBus);
   root_ = sdbus::createObject(connection_, "/");
   root_->addObjectManager();
@@ -83,7 +84,8 @@ BluezToyServer::BluezToyServer(VirtualToy& toy, sdbus::IConnection& connection, 
   control_->finishRegistration();
 
   powered_ = !options_.poweredOff;
-  if (!options_.noAdapter) AddAdapter();
+  adapterWanted_ = !options_.noAdapter;
+  if (adapterWanted_) AddAdapter();
 }
 
 BluezToyServer::~BluezToyServer() {
@@ -93,10 +95,43 @@ BluezToyServer::~BluezToyServer() {
   adapter_.reset();
   control_.reset();
   root_.reset();
+  for (const char* name : {bluez::kBus, bluez::kToyBus}) {
+    try {
+      connection_.releaseName(name);
+    } catch (const sdbus::Error&) {
+    }
+  }
+}
+
+void BluezToyServer::StopService() {
+  if (!serving_) return;
+  // The name goes first: what the dying service still sends reaches nobody.
   try {
     connection_.releaseName(bluez::kBus);
   } catch (const sdbus::Error&) {
   }
+  serving_ = false;
+  if (connected_ || connecting_) {
+    toy_.Disconnect();
+    EndLink("bluetoothd stopped");
+  }
+  if (discovering_) {
+    discovering_ = false;
+    toy_.StopScan();
+  }
+  held_.clear();
+  characteristics_.clear();
+  services_.clear();
+  nextHandle_ = 1;
+  device_.reset();
+  adapter_.reset();
+}
+
+void BluezToyServer::StartService() {
+  if (serving_) return;
+  connection_.requestName(bluez::kBus);
+  serving_ = true;
+  if (adapterWanted_) AddAdapter();
 }
 
 std::string BluezToyServer::AdapterPath() const { return "/org/bluez/" + options_.adapter; }
@@ -113,6 +148,10 @@ std::string_view BluezToyServer::Help() {
          "bluez hang METHOD|none         leave every later METHOD call unanswered (Connect, Disconnect,\n"
          "                               StartDiscovery, StopDiscovery, SetDiscoveryFilter, StartNotify,\n"
          "                               StopNotify, WriteValue); none: answer again\n"
+         "bluez service stop|start|restart  bluetoothd stopped (org.bluez released, its objects gone),\n"
+         "                               started again, or both at once\n"
+         "bluez gatt foreign|toy         serve the toy's characteristics under another service (a device\n"
+         "                               named like the toy that is not one), or under the toy's again\n"
          "bluez state                    the stand-in's own state";
 }
 
@@ -130,6 +169,18 @@ ToyControls::Result BluezToyServer::Control(std::string_view line) {
   if (w.empty() || w[0] != "bluez") return ToyControls::Run(toy_, line);
   if (w.size() == 2 && w[1] == "state") return {true, Describe()};
   if (w.size() == 2 && w[1] == "help") return {true, std::string(Help())};
+  if (w.size() == 3 && w[1] == "service") {
+    if (w[2] == "stop" || w[2] == "restart") StopService();
+    if (w[2] == "start" || w[2] == "restart") StartService();
+    if (w[2] == "stop" || w[2] == "start" || w[2] == "restart") return {};
+  }
+  if (w.size() == 3 && w[1] == "gatt" && (w[2] == "foreign" || w[2] == "toy")) {
+    foreignService_ = w[2] == "foreign";
+    return {};
+  }
+  if (!serving_ && w.size() >= 2 && w[1] != "hang") {
+    return {false, "bluez: bluetoothd is stopped (bluez service start)"};
+  }
   if (w.size() == 3 && w[1] == "adapter") {
     if (w[2] == "on" || w[2] == "off") {
       if (!adapter_) return {false, "bluez adapter: there is no adapter (bluez adapter back)"};
@@ -138,10 +189,12 @@ ToyControls::Result BluezToyServer::Control(std::string_view line) {
     }
     if (w[2] == "gone") {
       RemoveAdapter();
+      adapterWanted_ = false;
       return {};
     }
     if (w[2] == "back") {
       if (!adapter_) AddAdapter();
+      adapterWanted_ = true;
       return {};
     }
   }
@@ -341,7 +394,8 @@ void BluezToyServer::Heard() {
 // --- GATT ----------------------------------------------------------------------------------------
 
 void BluezToyServer::AddCharacteristic(const std::string& serviceUuid, const std::string& uuid) {
-  const std::string service = Lower(serviceUuid);
+  std::string service = Lower(serviceUuid);
+  if (foreignService_ && service == Lower(BLEConstants::SERVICE_UUID)) service = "0000ffe0-0000-1000-8000-00805f9b34fb";
   auto s = std::find_if(services_.begin(), services_.end(), [&](const auto& x) { return x->uuid == service; });
   if (s == services_.end()) {
     auto made = std::make_unique<Service>();

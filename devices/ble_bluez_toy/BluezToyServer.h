@@ -24,7 +24,9 @@ class IObject;
 // (Device1), and once connected its GATT services and characteristics (GattService1,
 // GattCharacteristic1) with notifications as PropertiesChanged on Value, all under an object
 // manager at "/". Beside them, /org/doda/toy answers the toy's controls (Control) and sends
-// the toy's log lines (signal Log). The owner feeds it the toy's outputs and log lines and
+// the toy's log lines (signal Log), also under the name org.doda.VirtualToy, which stays while
+// the stand-in's own bluetoothd is stopped ("bluez service stop": org.bluez released and every
+// object of it gone, as when the service dies). The owner feeds it the toy's outputs and log lines and
 // reads the bus on its own loop; nothing here blocks.
 class BluezToyServer {
  public:
@@ -56,6 +58,8 @@ class BluezToyServer {
   bool connected() const { return connected_; }
   bool discovering() const { return discovering_; }
   bool powered() const { return powered_; }
+  // False while "bluez service stop" keeps org.bluez released.
+  bool serving() const { return serving_; }
   // Calls held unanswered by "bluez hang".
   int heldCalls() const { return static_cast<int>(held_.size()); }
   // "adapter=hci0 powered=on discovering=off device=cached connected=off resolved=off notify=0 held=0".
@@ -77,6 +81,8 @@ class BluezToyServer {
   void EndLink(const std::string& why);
   void RemoveGatt();
   bool Hanging(std::string_view method) const;
+  void StopService();
+  void StartService();
 
   VirtualToy& toy_;
   sdbus::IConnection& connection_;
@@ -88,6 +94,11 @@ class BluezToyServer {
   std::vector<std::unique_ptr<Service>> services_;
   std::vector<std::unique_ptr<Characteristic>> characteristics_;
   bool powered_ = true;
+  bool serving_ = true;
+  bool adapterWanted_ = true;
+  // "bluez gatt foreign": the toy's characteristics under another service, as a device that
+  // is named like the toy but is not one.
+  bool foreignService_ = false;
   bool discovering_ = false;
   bool connected_ = false;
   bool resolved_ = false;

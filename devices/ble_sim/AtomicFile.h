@@ -9,4 +9,7 @@ class AtomicFile {
  public:
   // Writes text to path; false with the reason in error.
   static bool Write(const std::string& path, std::string_view text, std::string& error);
+  // Removes the temporary files a write cut short (the process killed) left beside path: run
+  // at start, while no write of this path is under way. Returns how many went.
+  static int RemoveLeftovers(const std::string& path);
 };

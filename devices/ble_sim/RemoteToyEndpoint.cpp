@@ -65,7 +65,8 @@ void RemoteToyEndpoint::Write(std::span<const uint8_t> data) {
 void RemoteToyEndpoint::Lost(std::string_view why, std::vector<ToyOutput>& out) {
   Log(fmt::format("toy process lost ({})", why));
   socket_.Close();
-  in_.clear();
+  // A partial message may be large: its memory goes with the toy process.
+  std::vector<uint8_t>().swap(in_);
   state_.reset();
   if (linkWanted_) {
     linkWanted_ = false;

@@ -37,12 +37,17 @@ ToyMemory::ToyMemory(std::string path, Log log, WallClock wall)
     : path_(std::move(path)), log_(std::move(log)), wall_(wall ? std::move(wall) : WallClock(SystemSeconds)) {}
 
 void ToyMemory::Attach(VirtualToy& toy) {
+  if (const int n = AtomicFile::RemoveLeftovers(path_); n > 0 && log_) {
+    log_(fmt::format("removed {} temporary file(s) an interrupted save of {} left", n, path_));
+  }
   Load(toy);
+  saved_ = Of(toy, wall_());
   toy.SetAcceptedChanged([this, &toy] { Save(toy); });
   toy.SetAlarmChanged([this, &toy] { Save(toy); });
 }
 
 bool ToyMemory::Erase() {
+  saved_ = Remembered{};
   if (::unlink(path_.c_str()) == 0 || errno == ENOENT) return true;
   if (log_) log_(fmt::format("cannot remove {}", path_));
   return false;
@@ -90,7 +95,28 @@ void ToyMemory::Load(VirtualToy& toy) {
   if (alarm) toy.RestoreAlarm(*alarm);
 }
 
+ToyMemory::Remembered ToyMemory::Of(const VirtualToy& toy, double now) {
+  Remembered r;
+  for (const auto& id : toy.accepted()) r.accepted.push_back(VirtualToy::HexId(id));
+  if (auto alarm = toy.alarmLeft()) r.alarm = std::make_pair(now + alarm->nominal, now + alarm->shifted);
+  return r;
+}
+
+bool ToyMemory::Remembered::Same(const Remembered& other) const {
+  if (accepted != other.accepted || alarm.has_value() != other.alarm.has_value()) return false;
+  if (!alarm) return true;
+  // The same alarm read at another moment differs by the clocks' rounding, not by seconds.
+  return std::abs(alarm->first - other.alarm->first) < 0.5 && std::abs(alarm->second - other.alarm->second) < 0.5;
+}
+
 void ToyMemory::Save(const VirtualToy& toy) {
+  const double now = wall_();
+  Remembered now_remembered = Of(toy, now);
+  if (saved_ && saved_->Same(now_remembered)) return;
   std::string error;
-  if (!AtomicFile::Write(path_, Text(toy, wall_()), error) && log_) log_(error);
+  if (!AtomicFile::Write(path_, Text(toy, now), error)) {
+    if (log_) log_(error);
+    return;
+  }
+  saved_ = std::move(now_remembered);
 }

@@ -88,7 +88,17 @@ UnixSocket UnixSocket::Listen(const std::string& path, std::string& error) {
   if (!Address(path, addr, error)) return {};
   if (!PrivateFolder(path, error)) return {};
   struct stat st;
-  if (::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) ::unlink(path.c_str());
+  if (::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) {
+    // A socket that answers belongs to a live process: only one left by a dead one is replaced.
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool answers = probe >= 0 && ::connect(probe, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+    if (probe >= 0) ::close(probe);
+    if (answers) {
+      error = fmt::format("{} is in use: another program listens on it (quit it first, or choose another path)", path);
+      return {};
+    }
+    ::unlink(path.c_str());
+  }
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) {
     error = std::strerror(errno);
@@ -179,5 +189,5 @@ void UnixSocket::Close() {
   fd_ = -1;
   broken_ = false;
   overflowed_ = false;
-  out_.clear();
+  std::vector<uint8_t>().swap(out_);
 }

@@ -23,6 +23,7 @@ extern "C" {
 }
 
 #include "devices/media_ffmpeg/SampleRing.h"
+#include "engine/platform/PrivateFiles.h"
 #include "engine/core/Debug.h"
 
 namespace devices {
@@ -499,7 +500,7 @@ std::filesystem::path FfmpegVideoRecorderFactory::ReserveFile(std::string& error
   // user's face and voice. O_EXCL takes a free name and never follows a symlink planted there.
   std::error_code ec;
   if (!std::filesystem::exists(folder_, ec)) {
-    std::filesystem::create_directories(folder_.parent_path(), ec);
+    engine::PrivateFiles::MakeFolders(folder_.parent_path(), ec);
     if (::mkdir(folder_.c_str(), 0700) != 0 && errno != EEXIST) {
       error = fmt::format("cannot make the folder {}: {}", folder_.string(), std::strerror(errno));
       return {};

@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/platform/PrivateFiles.h"
 #include "engine/core/Debug.h"
 
 extern char** environ;
@@ -49,7 +50,7 @@ WebViewHelperProcess::WebViewHelperProcess(const std::filesystem::path& program,
     return;
   }
   std::error_code ec;
-  std::filesystem::create_directories(cacheDir, ec);
+  engine::PrivateFiles::MakeFolders(cacheDir, ec);
   std::vector<std::string> env = HelperEnvironment(cacheDir);
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());

@@ -1,4 +1,5 @@
 #include "engine/devices/FolderGallery.h"
+#include "engine/platform/PrivateFiles.h"
 
 #include <system_error>
 
@@ -54,7 +55,7 @@ void FolderGallery::SaveVideoToGallery(const std::string& file, const std::strin
     error = fmt::format("no recording at {}", file);
   } else {
     const auto folder = root_ / album;
-    std::filesystem::create_directories(folder, ec);
+    PrivateFiles::MakeFolders(folder, ec);
     saved = FreeName(folder, fileName);
     // Copied under a hidden name and renamed when whole: a full disk leaves no cut-off video in
     // the album.
@@ -65,15 +66,19 @@ void FolderGallery::SaveVideoToGallery(const std::string& file, const std::strin
       error = fmt::format("cannot copy {} to {}: {}", file, saved.string(), ec.message());
       std::filesystem::remove(partial, gone);
       saved.clear();
-    } else if (saved.filename() != fileName) {
-      Debug::Log(fmt::format("Gallery: {} is taken, saved as {}", fileName, saved.filename().string()));
+    } else {
+      PrivateFiles::MakePrivate(saved, ec);
+      if (saved.filename() != fileName) {
+        Debug::Log(fmt::format("Gallery: {} is taken, saved as {}", fileName, saved.filename().string()));
+      }
     }
   }
   if (!saved.empty()) {
-    std::filesystem::create_directories(temporary_, ec);
+    PrivateFiles::MakeFolders(temporary_, ec);
     auto copy = temporary_ / saved.filename();
     std::filesystem::remove(copy, ec);
     if (std::filesystem::copy_file(saved, copy, ec)) {
+      PrivateFiles::MakePrivate(copy, ec);
       temporaryCopy_ = copy.string();
     } else {
       Debug::LogWarning(fmt::format("Gallery: no playback copy at {}: {}", copy.string(), ec.message()));

@@ -1,4 +1,5 @@
 #include "engine/devices/HeadlessVideoRecorder.h"
+#include "engine/platform/PrivateFiles.h"
 
 #include <atomic>
 #include <fstream>
@@ -32,11 +33,10 @@ class HeadlessVideoRecorder : public IVideoRecorder {
     if (finished_) return;
     finished_ = true;
     std::string path;
-    std::ofstream out(file_);
-    if (out) {
-      out << fmt::format("frames={} samples={} first={:.3f} last={:.3f} end={:.3f} size={}x{} fps={}\n", frames_,
+    std::error_code ec;
+    if (PrivateFiles::WriteFile(file_, fmt::format("frames={} samples={} first={:.3f} last={:.3f} end={:.3f} size={}x{} fps={}\n", frames_,
                          samples_.load(), first_ / 1e9, last_ / 1e9, timestamp / 1e9, settings_.width,
-                         settings_.height, settings_.frameRate);
+                         settings_.height, settings_.frameRate), ec)) {
       path = file_.string();
     } else {
       Debug::LogError(fmt::format("Recorder: cannot write {}", file_.string()));
@@ -70,7 +70,7 @@ std::unique_ptr<IVideoRecorder> HeadlessVideoRecorderFactory::Create(const Video
                                                                      IVideoRecorder::Finished onFinished) {
   std::error_code ec;
   std::filesystem::path folder = folder_.empty() ? std::filesystem::temp_directory_path(ec) / "doda-recordings" : folder_;
-  std::filesystem::create_directories(folder, ec);
+  PrivateFiles::MakeFolders(folder, ec);
   auto file = folder / fmt::format("recording-{}.mp4", ++made_);
   return std::make_unique<HeadlessVideoRecorder>(file, settings, std::move(onFinished));
 }

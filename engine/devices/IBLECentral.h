@@ -3,6 +3,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -52,6 +53,8 @@ class IBLECentral {
   virtual void DisconnectPeripheral(const std::string& address, TextCallback onDone) = 0;
   // The radio's own log channel.
   virtual void Log(const std::string& text) = 0;
+  // A line for the user on what keeps the radio from working now; empty when nothing does.
+  virtual std::string_view trouble() const { return {}; }
 };
 
 }  // namespace engine

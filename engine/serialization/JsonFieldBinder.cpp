@@ -41,10 +41,19 @@ void Mismatch(const json& value, const JsonPath& at, const FieldType& type, Bind
   context.Error(at, fmt::format("expected {}, found {}", Expected(type), JsonFieldBinder::Describe(value)));
 }
 
+// No asset number (a size, a position, a duration, a volume) comes near this: a value beyond it
+// is a slip (1e308 for 10) that would overflow a float or stall a timer.
+constexpr double kMaxReal = 1e6;
+
+bool RealInRange(const json& value) {
+  const double v = value.get<double>();
+  return std::isfinite(v) && std::abs(v) <= kMaxReal;
+}
+
 bool ReadFloats(const json& value, std::size_t minCount, std::size_t maxCount, float* out) {
   if (!value.is_array() || value.size() < minCount || value.size() > maxCount) return false;
   for (std::size_t i = 0; i < value.size(); ++i) {
-    if (!value[i].is_number()) return false;
+    if (!value[i].is_number() || !RealInRange(value[i])) return false;
     out[i] = value[i].get<float>();
   }
   return true;
@@ -250,6 +259,10 @@ void JsonFieldBinder::BindValue(const json& value, const JsonPath& at, FieldRef 
       return BindInteger(value, at, field, context);
     case FieldKind::Real:
       if (!value.is_number()) return Mismatch(value, at, type, context);
+      if (!RealInRange(value)) {
+        return context.Error(at, fmt::format("expected a number from -{0:g} to {0:g}, found {1}", kMaxReal,
+                                             JsonFieldBinder::Describe(value)));
+      }
       type.setReal(p, value.get<double>());
       return;
     case FieldKind::String:

@@ -219,6 +219,8 @@ void BLEManager::DiscoverCharacteristics() {
   _foundSubscribeID = false;
   _foundWriteID = false;
   _isSubscribed = false;
+  // A new link: the one given up on before it is not this one.
+  _linkDropped = false;
   // Each link is checked anew: a toy accepted on an earlier link has not answered on this one.
   _isAuthenticated = false;
   Debug::Log("BLEManager/DiscoverCharacteristics " + _deviceAddress);
@@ -347,6 +349,12 @@ void BLEManager::ConnectionDisconnected(double delay) {
 engine::Task BLEManager::RestartAfter(double delay) {
   co_await engine::Seconds(delay);
   StartBLE();
+}
+
+void BLEManager::AbandonLink() {
+  if (IsConnectedToToy() || _linkDropped || _deviceAddress.empty()) return;
+  Debug::Log("BLEManager: giving up the link to " + _deviceAddress);
+  DropLiveLink();
 }
 
 void BLEManager::StopBLEConnection() {

@@ -144,6 +144,9 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   void ShowToyDissconnect(const std::string& name);
   // Requested disconnect: unsubscribe, and a second later drop the link; no restart follows.
   void StopBLEConnection();
+  // Closes a link the pairing flow gave up on before it was connected (a device named like the
+  // toy that never offered the toy's service); nothing follows, the next search starts anew.
+  void AbandonLink();
   // Drops the link (if any) and shuts the plugin down.
   void DisconnectDevice();
   // Makes the next frame send a keep-alive if the other conditions hold.

@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 
 #include "devices/media_ffmpeg/client/FfmpegMoviePlayer.h"
+#include "engine/platform/PrivateFiles.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -467,7 +468,7 @@ std::filesystem::path DesktopHost::DataDir() const {
 std::optional<std::filesystem::path> DesktopHost::SaveLinkLog() {
   std::filesystem::path file = LinkLog::DefaultFile(DataDir());
   std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
+  engine::PrivateFiles::MakeFolders(file.parent_path(), ec);
   LinkLog::Result r = LinkLog::Save(file);
   if (!r.ok) {
     engine::Debug::LogWarning(fmt::format("Desktop: the toy link's log was not saved: {}", r.error));

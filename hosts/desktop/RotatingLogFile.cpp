@@ -1,12 +1,14 @@
 #include "hosts/desktop/RotatingLogFile.h"
 
+#include "engine/platform/PrivateFiles.h"
+
 RotatingLogFile::RotatingLogFile(std::filesystem::path file, std::uintmax_t limit, int keep)
     : file_(std::move(file)), limit_(limit), keep_(keep) {
   std::error_code ec;
-  if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+  if (file_.has_parent_path()) engine::PrivateFiles::MakeFolders(file_.parent_path(), ec);
   auto existing = std::filesystem::file_size(file_, ec);
   size_ = ec ? 0 : existing;
-  out_.open(file_, std::ios::app | std::ios::binary);
+  Open();
 }
 
 void RotatingLogFile::Write(std::string_view line) {
@@ -32,6 +34,13 @@ void RotatingLogFile::Rotate() {
   } else {
     std::filesystem::remove(file_, ec);
   }
-  out_.open(file_, std::ios::trunc | std::ios::binary);
+  Open();
   size_ = 0;
+}
+
+void RotatingLogFile::Open() {
+  // A new log file is the user's alone whatever the umask; one that exists keeps its mode.
+  std::error_code ec;
+  if (!std::filesystem::exists(file_, ec)) engine::PrivateFiles::WriteFile(file_, "", ec);
+  out_.open(file_, std::ios::app | std::ios::binary);
 }

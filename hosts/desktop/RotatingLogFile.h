@@ -22,6 +22,7 @@ class RotatingLogFile {
 
  private:
   void Rotate();
+  void Open();
 
   std::filesystem::path file_;
   std::uintmax_t limit_;

@@ -100,6 +100,10 @@ void HeadlessCommands::Register(CommandTable& t) {
   t.AddHelpLine("Toy", "toy bluez adapter on|off|gone|back",
                 "--toy bluez with doda-toy --bluez: the adapter switched or unplugged");
   t.AddHelpLine("Toy", "toy bluez hang METHOD|none", "--toy bluez with doda-toy --bluez: leave METHOD calls unanswered");
+  t.AddHelpLine("Toy", "toy bluez service stop|start|restart",
+                "--toy bluez with doda-toy --bluez: the stand-in's bluetoothd stopped, started, or both");
+  t.AddHelpLine("Toy", "toy bluez gatt foreign|toy",
+                "--toy bluez with doda-toy --bluez: the toy's characteristics under another service, or its own");
   t.AddHelpLine("Toy", "toy bluez state", "--toy bluez with doda-toy --bluez: the stand-in BlueZ's state");
 
   t.Add("Link", "link", "link METHOD ARG...", "call the toy link's operation METHOD ('link' alone lists them)",

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "game/comms/BLEManager.h"
+#include "engine/platform/PrivateFiles.h"
 
 LinkLog::Result LinkLog::Save(const std::filesystem::path& file) {
   Result r;
@@ -22,11 +23,9 @@ LinkLog::Result LinkLog::Save(const std::filesystem::path& file) {
     r.error = fmt::format("{} is a folder", file.string());
     return r;
   }
-  std::ofstream out(file, std::ios::trunc | std::ios::binary);
-  if (out) out << text;
-  out.close();
-  if (!out) {
-    r.error = fmt::format("cannot write {} ({})", file.string(), std::strerror(errno));
+  // The log names the phone's id and the toy: private to the user whatever the umask.
+  if (!engine::PrivateFiles::WriteFile(file, text, ec)) {
+    r.error = fmt::format("cannot write {} ({})", file.string(), ec.message());
     return r;
   }
   r.ok = true;

@@ -39,14 +39,24 @@ cat >"$work/bus.conf" <<CONF
 CONF
 dbus-daemon --config-file="$work/bus.conf" --nofork --nopidfile </dev/null >"$work/bus.out" 2>&1 &
 bus_pid=$!
-for _ in $(seq 100); do [ -S "$work/bus" ] && break; sleep 0.05; done
-[ -S "$work/bus" ] || { echo "FAILED: dbus-daemon did not start"; cat "$work/bus.out"; exit 1; }
+# The socket file appears before the daemon listens: wait until it answers (at most 60 s, for a
+# loaded machine), unless it died.
+answers() {
+  dbus-send --bus="$address" --dest=org.freedesktop.DBus --type=method_call --print-reply \
+    /org/freedesktop/DBus org.freedesktop.DBus.GetId >/dev/null 2>&1
+}
+for _ in $(seq 600); do answers && break; kill -0 "$bus_pid" 2>/dev/null || break; sleep 0.1; done
+answers || { echo "FAILED: dbus-daemon did not answer"; cat "$work/bus.out"; exit 1; }
 
 toy_args=$(sed -n 's/^# toy-args: *//p' "$script" | tr '\n' ' ')
 # shellcheck disable=SC2086
 "$doda_toy" --bluez --bus "$address" $toy_args </dev/null >"$work/toy.out" 2>&1 &
 toy_pid=$!
-for _ in $(seq 100); do grep -q "serving org.bluez" "$work/toy.out" 2>/dev/null && break; sleep 0.05; done
+for _ in $(seq 600); do
+  grep -q "serving org.bluez" "$work/toy.out" 2>/dev/null && break
+  kill -0 "$toy_pid" 2>/dev/null || break
+  sleep 0.1
+done
 grep -q "serving org.bluez" "$work/toy.out" || { echo "FAILED: doda-toy --bluez did not start"; cat "$work/toy.out"; exit 1; }
 
 DBUS_SYSTEM_BUS_ADDRESS=$address DODA_EXTRA_ARGS="--toy bluez" "$here/run-script.sh" "$doda" "$script"

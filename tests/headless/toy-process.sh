@@ -30,10 +30,17 @@ fail() {
 }
 
 start_toy() {
+  local before
+  before=$(grep -c "doda-toy: listening on" "$work/toy.out" 2>/dev/null)
   # Not holding doda's input open (fd 3), so that doda sees its end.
   "$doda_toy" --socket "$sock" </dev/null >>"$work/toy.out" 2>&1 3>&- &
   toy_pid=$!
-  for _ in $(seq 50); do [ -S "$sock" ] && return 0; sleep 0.1; done
+  # Its line comes once it listens (the socket file exists a moment before): at most 60 s.
+  for _ in $(seq 600); do
+    [ "$(grep -c "doda-toy: listening on" "$work/toy.out" 2>/dev/null)" -gt "${before:-0}" ] && return 0
+    kill -0 "$toy_pid" 2>/dev/null || break
+    sleep 0.1
+  done
   fail "doda-toy did not listen on $sock"
 }
 

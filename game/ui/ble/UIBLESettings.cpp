@@ -124,7 +124,12 @@ void UIBLESettings::LateUpdate() {
   // Once the toy is found the search instruction ("switch Doda on") no longer holds.
   const bool found = _pairingState == PairingState::CONNECTING_STATE || _pairingState == PairingState::EXITING_STATE ||
                      _pairingState == PairingState::AUTH_CHECK_STATE || _pairingState == PairingState::AUTH_PASSED;
-  if (textInstruction && LocalizationManager::instance()) {
+  // What keeps the radio from working (the bus being reconnected to) comes before any of it.
+  const engine::IBLECentral* radio = engine::Devices::ble();
+  const std::string_view trouble = radio ? radio->trouble() : std::string_view();
+  if (textInstruction && !trouble.empty()) {
+    if (textInstruction->text() != trouble) textInstruction->SetText(std::string(trouble));
+  } else if (textInstruction && LocalizationManager::instance()) {
     const std::string want = LocalizationManager::instance()->GetLocalized(found ? LocalizationKeys::ID_ConnectChecking
                                                                                  : LocalizationKeys::ID_ConnectInstruct);
     if (textInstruction->text() != want) textInstruction->SetText(want);
@@ -238,9 +243,17 @@ void UIBLESettings::Update() {
   if (_timeout > 0) return;
   _timeout = 0;
   switch (_pairingState) {
-    case PairingState::LOADING_STATE:
+    case PairingState::LOADING_STATE: {
+      // A radio waiting for its service or its bus is not switched off: asking the user to turn
+      // Bluetooth on would be wrong; it comes up by itself (and the search starts) once they are back.
+      const engine::IBLECentral* radio = engine::Devices::ble();
+      if (radio && !radio->trouble().empty()) {
+        _timeout = BLE_LOADING_TIMEOUT;
+        break;
+      }
       SwitchPairingState(PairingState::BLE_OFF_STATE);
       break;
+    }
     case PairingState::DETECTING_STATE:
       SwitchPairingState(PairingState::SCANNING_STATE);
       _timeout = TOY_SCANNING_TIMEOUT;
@@ -251,6 +264,8 @@ void UIBLESettings::Update() {
       break;
     case PairingState::CONNECTING_STATE:
       if (engine::IBLECentral* ble = engine::Devices::ble()) ble->Log("Connection: Connecting timeout");
+      // Whatever answered to the toy's name is not kept connected.
+      if (BLEManager::HasInstance()) BLEManager::instance()->AbandonLink();
       SwitchPairingState(PairingState::NO_TOY_STATE);
       break;
     case PairingState::AUTH_CHECK_STATE:

@@ -76,12 +76,15 @@ class BluezFixture : public ::testing::Test {
     initDone_ = false;
     initError_.reset();
     // Later errors of the radio keep coming here: only members are captured.
-    central_->Initialize(true, false, [this] { initDone_ = true; }, [this](const std::string& e) {
+    central_->Initialize(true, false, [this] {
+      initDone_ = true;
+      ++ups_;
+    }, [this](const std::string& e) {
       errors_.push_back(e);
       if (!initDone_) initError_ = e;
       initDone_ = true;
     });
-    Run(6, [&] { return initDone_; });
+    Run(20, [&] { return initDone_; });
     return initError_;
   }
 
@@ -90,7 +93,7 @@ class BluezFixture : public ::testing::Test {
     central_->ScanForPeripheralsWithServices({}, [this](const std::string& a, const std::string& n) {
       found_.push_back(a + " " + n);
     }, false, true, 255);
-    ASSERT_TRUE(Run(3, [&] { return !found_.empty(); }));
+    ASSERT_TRUE(Run(10, [&] { return !found_.empty(); }));
     central_->StopScan();
     Connect();
   }
@@ -101,7 +104,7 @@ class BluezFixture : public ::testing::Test {
         kToy, [this](const std::string&) { ++connects_; }, nullptr,
         [this](const std::string&, const std::string& s, const std::string& c) { chars_.push_back(s + "/" + c); },
         [this](const std::string& a) { lost_.push_back(a); });
-    ASSERT_TRUE(Run(3, [&] { return chars_.size() == 4 || !lost_.empty(); }));
+    ASSERT_TRUE(Run(10, [&] { return chars_.size() == 4 || !lost_.empty(); }));
   }
 
   void Subscribe() {
@@ -110,7 +113,7 @@ class BluezFixture : public ::testing::Test {
                                                               std::span<const uint8_t> d) {
                                                          data_.emplace_back(d.begin(), d.end());
                                                        });
-    ASSERT_TRUE(Run(2, [&] { return server_->notifySessions() == 1; })) << ::testing::PrintToString(errors_);
+    ASSERT_TRUE(Run(10, [&] { return server_->notifySessions() == 1; })) << ::testing::PrintToString(errors_);
   }
 
   void Write(std::vector<uint8_t> bytes) {
@@ -137,6 +140,7 @@ class BluezFixture : public ::testing::Test {
   std::vector<std::string> lost_;
   std::vector<std::vector<uint8_t>> data_;
   int connects_ = 0;
+  int ups_ = 0;
   bool initDone_ = false;
   std::optional<std::string> initError_;
 };
@@ -344,6 +348,94 @@ TEST_F(BluezFixture, ManyDropsAndReconnectsEndWithOneSubscription) {
   EXPECT_EQ(server_->notifySessions(), 1);
   EXPECT_EQ(data_.size(), 1u) << "one notification per answer";
   EXPECT_EQ(central_->signalMatches(), 2);
+}
+
+// BlueZ or the bus going away ends the link once; the radio stays wanted, so when they are back
+// it comes up by itself (its success callback again) and a new link works.
+TEST_F(BluezFixture, BluezOrTheBusRestartingEndsTheLinkAndTheRadioComesBack) {
+  struct Case {
+    const char* what;
+    std::function<void(BluezFixture&)> stop;
+    std::function<void(BluezFixture&)> start;
+    const char* note;
+    // What the radio says while they are away (empty: not looked at, the return is at once).
+    std::string trouble;
+    // The app's own road meanwhile: it shuts the radio down and starts it again.
+    bool appRestarts = false;
+  };
+  const auto stopService = [](BluezFixture& f) { f.server_->Control("bluez service stop"); };
+  const auto startService = [](BluezFixture& f) { f.server_->Control("bluez service start"); };
+  const auto killBus = [](BluezFixture& f) {
+    f.bus_.Kill();
+    f.server_.reset();
+    f.toy_.reset();
+    f.serverBus_.reset();
+  };
+  const auto restartBus = [](BluezFixture& f) {
+    ASSERT_TRUE(f.bus_.Restart());
+    f.StartServer();
+  };
+  const std::vector<Case> cases = {
+      {"bluetoothd stops and starts", stopService, startService, "BlueZ left the bus", "Waiting for the Bluetooth service..."},
+      {"bluetoothd replaced at once", [](BluezFixture& f) { f.server_->Control("bluez service restart"); },
+       [](BluezFixture&) {}, "BlueZ left the bus", ""},
+      {"bluetoothd away while the app restarts the radio", stopService, startService, "BlueZ left the bus",
+       "Waiting for the Bluetooth service...", true},
+      {"the bus restarts", killBus, restartBus, "the D-Bus connection is gone", "Reconnecting to the bus..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartServer();
+    MakeCentral();
+    ups_ = 0;
+    ScanAndConnect();
+    ASSERT_EQ(chars_.size(), 4u);
+    Subscribe();
+    const int upsBefore = ups_;
+    c.stop(*this);
+    ASSERT_TRUE(Run(10, [&] { return !lost_.empty(); }));
+    Run(0.3);
+    EXPECT_EQ(lost_, std::vector<std::string>{kToy});
+    EXPECT_TRUE(Noted(c.note)) << c.note;
+    EXPECT_FALSE(central_->connected());
+    EXPECT_EQ(central_->pendingCalls(), 0);
+    if (!c.trouble.empty()) {
+      EXPECT_FALSE(central_->initialized());
+      EXPECT_EQ(central_->trouble(), c.trouble);
+    }
+    if (c.appRestarts) {
+      central_->DisconnectPeripheral(kToy, nullptr);
+      central_->DeInitialize(nullptr);
+      auto error = Init();
+      ASSERT_TRUE(error.has_value());
+      EXPECT_NE(error->find("BlueZ is not running"), std::string::npos) << *error;
+    }
+    c.start(*this);
+    ASSERT_TRUE(Run(20, [&] { return ups_ > upsBefore && central_->initialized(); }));
+    EXPECT_EQ(ups_, upsBefore + 1);
+    EXPECT_EQ(central_->trouble(), "");
+    found_.clear();
+    lost_.clear();
+    central_->ScanForPeripheralsWithServices({}, [this](const std::string& a, const std::string&) { found_.push_back(a); },
+                                             false, true, 255);
+    ASSERT_TRUE(Run(10, [&] { return !found_.empty(); }));
+    central_->StopScan();
+    Connect();
+    ASSERT_EQ(chars_.size(), 4u);
+    Subscribe();
+    data_.clear();
+    Write({0x22});
+    ASSERT_TRUE(Run(5, [&] { return !data_.empty(); }));
+    EXPECT_EQ(data_[0], (std::vector<uint8_t>{0x22, 200}));
+    central_.reset();
+    server_.reset();
+    toy_.reset();
+    serverBus_.reset();
+    found_.clear();
+    lost_.clear();
+    notes_.clear();
+    errors_.clear();
+  }
 }
 
 }  // namespace bluez_central_test

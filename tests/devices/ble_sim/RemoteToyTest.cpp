@@ -239,6 +239,23 @@ TEST_F(RemoteToyTest, PromptTakesTheControlsAndQuitEndsTheProcess) {
   EXPECT_FALSE(fs::exists(socket));
 }
 
+// A second toy started on the socket of a live one is refused and leaves the first reachable.
+TEST_F(RemoteToyTest, SecondToyOnALiveSocketIsRefused) {
+  ASSERT_TRUE(toy.Start(binary, socket, dir + "/toy.log"));
+  ASSERT_TRUE(PumpUntil([&] { return sim->toyState().has_value(); }, 10));
+  DodaToyProcess second;
+  const std::string log = dir + "/second.log";
+  ASSERT_TRUE(second.Start(binary, socket, log));
+  EXPECT_EQ(second.Wait(30), 1);
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("is in use: another program listens on it"), std::string::npos) << text.str();
+  EXPECT_TRUE(fs::exists(socket));
+  EXPECT_TRUE(sim->ToyControl("battery 42").ok);
+  EXPECT_TRUE(PumpUntil([&] { return sim->toyState() && sim->toyState()->battery == 42; }, 5));
+}
+
 TEST_F(RemoteToyTest, SecondPhoneIsRefusedWhileTheFirstStays) {
   const std::string log = dir + "/toy.log";
   ASSERT_TRUE(toy.Start(binary, socket, log));

@@ -128,3 +128,45 @@ TEST_F(ToyMemoryTest, AtomicWriteFollowsNoSymlinkAndLeavesNoTemporaryFile) {
   EXPECT_FALSE(AtomicFile::Write((dir / "no-such-folder" / "f").string(), "x", error));
   EXPECT_NE(error.find("no-such-folder"), std::string::npos) << error;
 }
+
+// A prank clears the alarm twice: with nothing remembered changed, the file is not rewritten;
+// a real change (another phone, an alarm) is written at once.
+TEST_F(ToyMemoryTest, OnlyAChangeOfWhatIsRememberedIsWritten) {
+  VirtualToy toy;
+  ToyMemory memory = Memory();
+  memory.Attach(toy);
+  toy.Connect();
+  toy.Advance(1.0);
+  toy.AcceptPhone(*VirtualToy::ParseId("AABBCCDDEEFF"));
+  ASSERT_EQ(ReadAll(file), "AABBCCDDEEFF\n");
+  fs::remove(file);
+  for (int i = 0; i < 2; ++i) toy.Write(std::vector<uint8_t>{0x84, 0});
+  toy.AcceptPhone(*VirtualToy::ParseId("AABBCCDDEEFF"));
+  EXPECT_FALSE(fs::exists(file)) << "rewritten with nothing changed";
+  toy.Write(std::vector<uint8_t>{0x84, 5});
+  EXPECT_EQ(ReadAll(file), "AABBCCDDEEFF\nalarm 1000300.000 1000300.000\n");
+  fs::remove(file);
+  wall += 0.01;  // the same alarm set again a moment later
+  toy.Write(std::vector<uint8_t>{0x84, 5});
+  EXPECT_FALSE(fs::exists(file));
+  toy.Write(std::vector<uint8_t>{0x84, 0});
+  EXPECT_EQ(ReadAll(file), "AABBCCDDEEFF\n");
+}
+
+// A save cut short by a kill leaves its temporary file: the next start removes exactly those.
+TEST_F(ToyMemoryTest, LeftoversOfInterruptedSavesAreRemovedAtStart) {
+  const std::vector<std::string> leftovers = {"toy-state.a1B2c3", "toy-state.XXXXXX"};
+  const std::vector<std::string> kept = {"toy-state.bak", "toy-state.a1B2c", "toy-state.a1B2c3d", "other.a1B2c3"};
+  for (const auto& name : leftovers) std::ofstream(dir / name) << "half";
+  for (const auto& name : kept) std::ofstream(dir / name) << "keep";
+  fs::create_directory(dir / "toy-state.dirABC");
+  std::ofstream(file) << "AABBCCDDEEFF\n";
+  VirtualToy toy;
+  ToyMemory memory = Memory();
+  memory.Attach(toy);
+  for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(dir / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+  EXPECT_TRUE(fs::is_directory(dir / "toy-state.dirABC"));
+  EXPECT_EQ(toy.accepted().size(), 1u);
+  EXPECT_NE(logged.find("removed 2 temporary file(s)"), std::string::npos) << logged;
+}

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sys/resource.h>
 
@@ -64,6 +65,27 @@ TEST_F(FolderGalleryTest, ACopyCutShortByAFullDiskLeavesNothingInTheAlbum) {
   EXPECT_TRUE(result.starts_with("error: ")) << result;
   EXPECT_TRUE(std::filesystem::is_empty(root_ / "Videos" / "Album")) << "no cut-off video, no partial file";
   EXPECT_EQ(Save("Album", "Head.mp4"), "Album/Head.mp4") << "the name is still free";
+}
+
+// Under umask 000, with the data folder already there, what the gallery makes is the user's
+// alone: Videos/, the album and tmp/ 0700, the saved video and its playback copy 0600.
+TEST_F(FolderGalleryTest, WhatItMakesIsPrivateWhateverTheUmask) {
+  const mode_t old = ::umask(0);
+  engine::FolderGallery gallery(root_ / "Videos", root_ / "tmp");
+  std::string saved;
+  gallery.SaveVideoToGallery((root_ / "rec.mp4").string(), "Album", "Head.mp4", nullptr,
+                             [&saved](const std::string& p) { saved = p; });
+  ::umask(old);
+  const auto mode = [](const std::filesystem::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 07777u;
+  };
+  EXPECT_EQ(mode(root_ / "Videos"), 0700u);
+  EXPECT_EQ(mode(root_ / "Videos" / "Album"), 0700u);
+  EXPECT_EQ(mode(root_ / "tmp"), 0700u);
+  EXPECT_EQ(mode(root_ / "Videos" / "Album" / "Head.mp4"), 0600u);
+  EXPECT_EQ(mode(root_ / "tmp" / "Head.mp4"), 0600u);
+  EXPECT_EQ(mode(root_), 0777u & ~old) << "a folder that was there keeps its mode";
 }
 
 }  // namespace

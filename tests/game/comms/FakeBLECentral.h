@@ -113,6 +113,10 @@ class FakeBLECentral : public engine::IBLECentral {
     if (onDone) Post([cb = std::move(onDone), address] { cb(address); });
   }
   void Log(const std::string& text) override { pluginLog.push_back(text); }
+  std::string_view trouble() const override { return troubleText; }
+
+  // What trouble() says.
+  std::string troubleText;
 
  private:
   std::vector<std::function<void()>> pending_;

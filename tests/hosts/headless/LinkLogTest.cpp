@@ -1,6 +1,7 @@
 #include "hosts/headless/LinkLog.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -38,7 +39,12 @@ TEST(LinkLogSave, SavelogWritesTheLinksLinesOrSaysWhyNot) {
     ASSERT_TRUE(host.Execute(line, ++n)) << line << "\n" << out.str();
   }
   auto file = dir.path() / "with blank.log";
-  ASSERT_TRUE(host.Execute(fmt::format("savelog \"{}\"", file.string()), ++n)) << out.str();
+  // The log is the user's alone whatever the umask.
+  const mode_t umask = ::umask(0);
+  const bool savedOk = host.Execute(fmt::format("savelog \"{}\"", file.string()), ++n);
+  ::umask(umask);
+  ASSERT_TRUE(savedOk) << out.str();
+  EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   std::string saved = ReadAll(file);
   EXPECT_NE(saved.find("Rx: AUTHENTICATION_STATUS04 00 \n"), std::string::npos) << saved;
   auto lines = std::count(saved.begin(), saved.end(), '\n');

@@ -101,6 +101,38 @@ TEST_F(UIBLESettingsTest, SearchTimeoutsEndInNoToy) {
   RunFor(0.2);
   EXPECT_EQ(State(), State::NO_TOY_STATE);
   EXPECT_EQ(ble.pluginLog.back(), "Connection: Connecting timeout");
+  // The device given up on is disconnected, on this try and on the next one.
+  EXPECT_EQ(ble.Count("Disconnect " + std::string(ToyAddress)), 1);
+  pairing->uIBLENoToy->buttonConnect->Press();
+  RadioOn();
+  Deliver([this] { ble.onDevice(ToyAddress, std::string(BLEConstants::DEVICE_NAME)); });
+  RunFor(6.1);
+  EXPECT_EQ(State(), State::NO_TOY_STATE);
+  EXPECT_EQ(ble.Count("Disconnect " + std::string(ToyAddress)), 2);
+}
+
+// While the radio reports trouble (its bus being reconnected to), the instruction says so.
+TEST_F(UIBLESettingsTest, TheRadiosTroubleReplacesTheInstruction) {
+  RadioOn();
+  ShowPairing();
+  const std::string instruction = pairing->textInstruction->text();
+  ble.troubleText = "Reconnecting to the bus...";
+  RunFor(0.1);
+  EXPECT_EQ(pairing->textInstruction->text(), "Reconnecting to the bus...");
+  ble.troubleText.clear();
+  RunFor(0.1);
+  EXPECT_EQ(pairing->textInstruction->text(), instruction);
+
+  // A start (the restart after a loss) that waits for the bus is not Bluetooth switched off:
+  // no "Turn on Bluetooth".
+  ble.troubleText = "Reconnecting to the bus...";
+  BLEManager::instance()->StartBLE();
+  RunFor(5);
+  EXPECT_EQ(State(), State::LOADING_STATE);
+  EXPECT_TRUE(dialog->shown.empty());
+  ble.troubleText.clear();
+  RadioOn();
+  EXPECT_EQ(State(), State::DETECTING_STATE);
 }
 
 // The location permission and service are tested on every search a button starts; the
