@@ -22,7 +22,10 @@ class WebBluetoothCentral;
 class WebConsole;
 class WebMoviePlayer;
 class WebPreferenceStore;
+class WebKeepAwake;
 class WebUrlOpener;
+class WebWebViews;
+class ToyMemory;
 namespace engine {
 class EventSystem;
 }
@@ -30,8 +33,9 @@ class EventSystem;
 // The app in a browser page: an engine on the real clock, preferences in localStorage, the
 // browser's language and locale, the wall clock of the page's time zone, the virtual toy in
 // the page (`?toy=sim`, the default), the real toy over Web Bluetooth (`?toy=ble`) or no radio
-// (`?toy=none`), sound through Web
-// Audio, the splash movie in a <video> element, web addresses in a new tab, and the app as
+// (`?toy=none`), sound through Web Audio, the splash movie in a <video> element, web
+// addresses in a new tab, in-app web views as frames over the canvas, the screen kept on
+// with the browser's wake lock, and the app as
 // every host composes it. The page calls Frame() from requestAnimationFrame: queued pointer,
 // key and focus input goes to the event system, the engine runs its frame and the canvas is
 // redrawn when what it shows changed.
@@ -83,6 +87,8 @@ class WebHost {
   };
   void Apply(const Input& in);
   int PointerId(int browserId, bool create);
+  // A text field that took or lost the focus: the page's input element follows it.
+  void FollowTextFocus();
 
   std::string error_;
   std::unique_ptr<WebConsole> console_;
@@ -97,6 +103,9 @@ class WebHost {
   std::unique_ptr<CanvasFontMetrics> metrics_;
   std::unique_ptr<CanvasRenderer> renderer_;
   std::unique_ptr<WebUrlOpener> urlOpener_;
+  std::unique_ptr<WebWebViews> webViews_;
+  std::unique_ptr<WebKeepAwake> keepAwake_;
+  std::unique_ptr<ToyMemory> toyMemory_;
   std::unique_ptr<WebAudioOutput> audio_;
   std::unique_ptr<WebMoviePlayer> movie_;
   std::unique_ptr<AppComposition> composition_;
@@ -107,4 +116,5 @@ class WebHost {
   std::map<int, int> pointers_;
   uint64_t signature_ = 0;
   bool drawn_ = false;
+  bool textFocused_ = false;
 };

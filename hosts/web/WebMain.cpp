@@ -12,6 +12,7 @@
 #include "hosts/web/WebBluetoothCentral.h"
 #include "hosts/web/WebHost.h"
 #include "hosts/web/WebMoviePlayer.h"
+#include "hosts/web/WebWebView.h"
 #include "engine/devices/Devices.h"
 
 namespace {
@@ -74,6 +75,9 @@ EMSCRIPTEN_KEEPALIVE void doda_web_ble_event(int kind, const char* address, cons
     ble->Event(static_cast<WebBluetoothCentral::EventKind>(kind), address, text, extra,
                std::vector<uint8_t>(data, data + size));
   }
+}
+EMSCRIPTEN_KEEPALIVE void doda_web_view_event(int id, int kind, const char* text) {
+  if (WebWebView* view = WebWebView::find(id)) view->Event(kind, text);
 }
 EMSCRIPTEN_KEEPALIVE void doda_web_movie_ended(int serial, int ok) {
   if (auto* movie = dynamic_cast<WebMoviePlayer*>(engine::Devices::movie())) movie->Ended(serial, ok != 0);

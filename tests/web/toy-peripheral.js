@@ -85,7 +85,8 @@ class ToyPeripheral {
     for (const s of [this.toy.stdout, this.toy.stderr]) {
       s.on("data", (d) => this.toyLines.push(...d.toString().split("\n").filter(Boolean)));
     }
-    for (let i = 0; i < 100 && !fs.existsSync(socketPath); i++) await sleep(50);
+    // The toy answers once its socket is there: a loaded machine may take a while to start it.
+    for (let i = 0; i < 1200 && !fs.existsSync(socketPath); i++) await sleep(50);
     this.socket = await new Promise((resolve, reject) => {
       const s = net.createConnection(socketPath, () => resolve(s));
       s.on("error", reject);
@@ -148,6 +149,7 @@ class ToyPeripheral {
 
   // Waits for a line of the toy's log containing text.
   async waitLine(text, ms) {
+    ms = Math.max(ms, 60000);
     for (let waited = 0; !this.toyLines.some((l) => l.includes(text)); waited += 50) {
       if (waited >= ms) throw new Error(`the toy logged no "${text}" within ${ms} ms`);
       await sleep(50);

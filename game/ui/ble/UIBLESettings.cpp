@@ -55,6 +55,7 @@ UIBLESettings::UIBLESettings(const UIBLESettings& other)
       uIBLEToyDissconnect(other.uIBLEToyDissconnect),
       uIBLEINFTUE(other.uIBLEINFTUE),
       buttonScanAgain(other.buttonScanAgain),
+      buttonLookForToy(other.buttonLookForToy),
       imageDBG(other.imageDBG),
       textState(other.textState),
       textInstruction(other.textInstruction),
@@ -71,7 +72,7 @@ void UIBLESettings::Describe(engine::Fields& f) {
   f("panelScanning", panelScanning)("uIBLEBottomButtons", uIBLEBottomButtons)("uIBLENoToy", uIBLENoToy);
   f("uIBLEAuth", uIBLEAuth)("uIBLEToyDissconnect", uIBLEToyDissconnect)("uIBLEINFTUE", uIBLEINFTUE);
   f("buttonScanAgain", buttonScanAgain)("imageDBG", imageDBG)("textState", textState);
-  f("textInstruction", textInstruction);
+  f("textInstruction", textInstruction)("buttonLookForToy", buttonLookForToy);
   f("panelDeviceConnected", panelDeviceConnected)("buttonDeviceConectedOK", buttonDeviceConectedOK);
   f("panelPermWarning", panelPermWarning)("buttonPermWarningOK", buttonPermWarningOK);
   f("panelLocationOffWarning", panelLocationOffWarning)("buttonLocationOffOK", buttonLocationOffOK);
@@ -114,9 +115,12 @@ void UIBLESettings::LateUpdate() {
   // Once the toy is found the search instruction ("switch Doda on") no longer holds.
   const bool found = _pairingState == PairingState::CONNECTING_STATE || _pairingState == PairingState::EXITING_STATE ||
                      _pairingState == PairingState::AUTH_CHECK_STATE || _pairingState == PairingState::AUTH_PASSED;
+  // A radio that searches only at the user's tap says so instead.
   if (textInstruction && LocalizationManager::instance()) {
-    const std::string want = LocalizationManager::instance()->GetLocalized(found ? LocalizationKeys::ID_ConnectChecking
-                                                                                 : LocalizationKeys::ID_ConnectInstruct);
+    const LocalizationKeys key = found                                          ? LocalizationKeys::ID_ConnectChecking
+                                 : ScanNeed() == engine::IBLECentral::ScanNeed::Tap ? LocalizationKeys::ID_ConnectTapToLook
+                                                                                    : LocalizationKeys::ID_ConnectInstruct;
+    const std::string want = LocalizationManager::instance()->GetLocalized(key);
     if (textInstruction->text() != want) textInstruction->SetText(want);
   }
 }
@@ -169,6 +173,11 @@ void UIBLESettings::Start() {
       if (self) self->StartPairingProcessFromButtonClick();
     });
   }
+  if (buttonLookForToy) {
+    buttonLookForToy->onClick.AddListener([] {
+      if (engine::IBLECentral* ble = engine::Devices::ble()) ble->LookForToy();
+    });
+  }
   if (buttonDeviceConectedOK) {
     buttonDeviceConectedOK->onClick.AddListener([] {
       if (UIManager::HasInstance()) UIManager::instance()->GotoSubMenu(SubMenus::Home);
@@ -203,6 +212,10 @@ void UIBLESettings::Start() {
 void UIBLESettings::Update() {
   const float dt = engine::Time::deltaTime();
   if (blePermPopupTimer > 0 && bleOffCount >= 1) blePermPopupTimer -= dt;
+  // A search that waits for the user's tap (or their choice in the browser's chooser) is not
+  // timed: the toy cannot be found before it.
+  const bool searching = _pairingState == PairingState::DETECTING_STATE || _pairingState == PairingState::SCANNING_STATE;
+  if (searching && ScanNeed() == engine::IBLECentral::ScanNeed::Tap) return;
   if (_timeout > 0) _timeout -= dt;
   if (_timeout > 0) return;
   _timeout = 0;
@@ -240,7 +253,23 @@ void UIBLESettings::SwitchPairingState(PairingState newState) {
       ShowScanning(false);
       break;
     case PairingState::BLE_OFF_STATE:
-      if (bleOffCount <= 0) {
+      if (ScanNeed() == engine::IBLECentral::ScanNeed::Unreachable) {
+        // No switch to turn on: say so, and the user goes on without the toy (back here, the
+        // no-toy screen).
+        ShowScanning(false);
+        if (UIManager::HasInstance() && LocalizationManager::instance()) {
+          engine::Ref<UIBLESettings> self(this);
+          LocalizationManager& words = *LocalizationManager::instance();
+          UIManager::instance()->ShowDialogMessage(words.GetLocalized(LocalizationKeys::ID_ConnectUnreachable),
+                                                   words.GetLocalized(LocalizationKeys::ID_OK), [self] {
+                                                     if (!self) return;
+                                                     self->SwitchPairingState(PairingState::NO_TOY_STATE);
+                                                     if (UIManager::HasInstance()) {
+                                                       UIManager::instance()->GotoSubMenu(SubMenus::Home);
+                                                     }
+                                                   });
+        }
+      } else if (bleOffCount <= 0) {
         ShowScanning(false);
         if (UIManager::HasInstance()) {
           engine::Ref<UIBLESettings> self(this);
@@ -486,6 +515,11 @@ void UIBLESettings::StartOwnTask(engine::Task task) {
 
 bool UIBLESettings::HardwareOn() const {
   return BLEManager::HasInstance() && BLEManager::instance()->BLEIsOn() == BLEManager::BLE_HW_STATE::BLE_HW_ON;
+}
+
+engine::IBLECentral::ScanNeed UIBLESettings::ScanNeed() {
+  engine::IBLECentral* ble = engine::Devices::ble();
+  return ble ? ble->scanNeed() : engine::IBLECentral::ScanNeed::Nothing;
 }
 
 bool UIBLESettings::LocationPermissionGranted() const {

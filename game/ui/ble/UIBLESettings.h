@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "engine/devices/IBLECentral.h"
 #include "engine/serialization/EnumTraits.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -90,6 +91,8 @@ class UIBLESettings : public UIBase, public IUIBLESettings {
   engine::Ref<UIBLEToyDissconnect> uIBLEToyDissconnect;
   engine::Ref<UIBLEINFTUE> uIBLEINFTUE;
   engine::Ref<engine::Button> buttonScanAgain;
+  // The searching indicator's card: a tap there asks a radio that waits for one to look for the toy.
+  engine::Ref<engine::Button> buttonLookForToy;
   // A debug colour swatch: green while checking, red once the toy answered.
   engine::Ref<engine::Image> imageDBG;
   // Shows the current state's name.
@@ -162,6 +165,8 @@ class UIBLESettings : public UIBase, public IUIBLESettings {
   // Starts a task only while the screen is visible (a hidden screen starts none).
   void StartOwnTask(engine::Task task);
   bool HardwareOn() const;
+  // What the radio's scan needs besides a toy in reach (nothing without a radio).
+  static engine::IBLECentral::ScanNeed ScanNeed();
   bool LocationPermissionGranted() const;
   bool LocationServiceOn() const;
 

@@ -103,6 +103,11 @@ class FakeBLECentral : public engine::IBLECentral {
     if (onDone) Post([cb = std::move(onDone), address] { cb(address); });
   }
   void Log(const std::string& text) override { pluginLog.push_back(text); }
+  ScanNeed scanNeed() const override { return need; }
+  void LookForToy() override { calls.push_back("LookForToy"); }
+
+  // What scanNeed() answers.
+  ScanNeed need = ScanNeed::Nothing;
 
  private:
   std::vector<std::function<void()>> pending_;
