@@ -286,8 +286,12 @@ var DodaWeb = {
       var known = navigator.bluetooth && navigator.bluetooth.getDevices ? navigator.bluetooth.getDevices() : Promise.resolve([]);
       known.then(function (list) {
         var d = held.concat(list).find(function (x) { return (x.name || x.dodaName) === name; });
-        if (d && ble.pendingScan === scan) ble.probe(scan, d);
-      }, function () {});
+        if (ble.pendingScan !== scan) return;
+        if (d) ble.probe(scan, d);
+        else DodaWeb.log(0, "Web Bluetooth: the device chooser opens at a tap on the search");
+      }, function () {
+        if (ble.pendingScan === scan) DodaWeb.log(0, "Web Bluetooth: the device chooser opens at a tap on the search");
+      });
     },
     // A device the page holds is found only once it answers (a toy switched off or out of
     // reach does not): the scan connects to it, and tries again while it lasts.

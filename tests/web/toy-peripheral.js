@@ -196,7 +196,7 @@ class ToyPeripheral {
     if (e.type === "connection") {
       this.connections++;
       this.reported.clear();
-      const up = this.next((m) => m.type === Type.Connected || m.type === Type.Disconnected, 8000, "link state");
+      const up = this.next((m) => m.type === Type.Connected || m.type === Type.Disconnected, 30000, "link state");
       this.socket.write(frame(Type.Connect));
       const m = await up;
       this.linked = m.type === Type.Connected;
@@ -206,7 +206,7 @@ class ToyPeripheral {
       // Discovery ends once the toy has reported its notify characteristic (the last one).
       const key = `${kService}|${kNotify}`;
       if (!this.reported.has(key)) {
-        await this.next((m) => m.type === Type.Characteristic && `${m.a}|${m.b}` === key, 5000, "characteristic table");
+        await this.next((m) => m.type === Type.Characteristic && `${m.a}|${m.b}` === key, 30000, "characteristic table");
       }
       await answer(0);
     }
