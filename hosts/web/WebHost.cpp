@@ -1,5 +1,6 @@
 #include "hosts/web/WebHost.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <array>
@@ -67,6 +68,9 @@ EM_JS(void, doda_web_toy_memory_save, (const char* text), {
 namespace {
 
 WebHost* gHost = nullptr;
+
+// The tallest phone screen filled, height over width.
+constexpr float kTallestPhone = 22.0f / 9.0f;
 
 enum BrowserValue { kLocale = 0, kUserAgent = 1, kDeviceId = 2 };
 
@@ -215,7 +219,11 @@ engine::EventSystem& WebHost::eventSystem() { return composition_->eventSystem()
 void WebHost::Resize(float pixelsWide, float pixelsHigh, float cssWide, float cssHigh) {
   pixels_ = {std::max(1.0f, pixelsWide), std::max(1.0f, pixelsHigh)};
   css_ = {std::max(1.0f, cssWide), std::max(1.0f, cssHigh)};
-  layout_ = PhoneLayout(pixels_, css_, false);
+  // A phone's screen taller than 16:9 is filled (up to 22:9) as a phone app fills it; a wider
+  // one keeps the phone's shape.
+  const float height = std::clamp(PhoneLayout::kPhoneWidth * pixels_.y / pixels_.x, PhoneLayout::kPhoneHeight,
+                                  PhoneLayout::kPhoneWidth * kTallestPhone);
+  layout_ = PhoneLayout(pixels_, css_, false, height);
   engine::RectTransform::SetScreenSize(layout_.phone().size());
   WebWebView::ReplaceAll();
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Finishes the web build's site folder: the two DejaVu Sans faces the app draws with, cut
 down to the characters its texts use (every JSON text under assets/, which holds the 25
-languages, and the Latin and punctuation ranges a typed name may need) as WOFF2, and a
+languages, and the Latin-1 and punctuation ranges a typed name may need) as WOFF2, and a
 gzip copy (NAME.gz) of every file worth compressing, which the servers send to browsers
 that accept it.
 
@@ -14,8 +14,9 @@ import sys
 from fontTools import subset
 
 FACES = ["DejaVuSans.ttf", "DejaVuSans-Bold.ttf"]
-# Printable ASCII, Latin-1, Latin Extended-A, Cyrillic, general punctuation, the euro sign.
-RANGES = [(0x20, 0x7E), (0xA0, 0x17F), (0x400, 0x4FF), (0x2010, 0x2027), (0x2030, 0x203A), (0x20AC, 0x20AC)]
+# Printable ASCII, Latin-1, the dashes, quotes and ellipsis, the euro sign (the languages'
+# own letters come from their texts).
+RANGES = [(0x20, 0x7E), (0xA0, 0xFF), (0x2010, 0x2027), (0x2030, 0x203A), (0x20AC, 0x20AC)]
 COMPRESS = (".html", ".js", ".wasm", ".data", ".json", ".svg", ".webmanifest")
 
 

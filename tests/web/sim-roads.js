@@ -101,7 +101,20 @@ async function main() {
     // Portrait: the app fills the screen's width; a reload finds the toy remembering the phone.
     step = "the portrait layout";
     let box = await canvasBox();
-    if (Math.abs(box.width - 393) > 1) throw new Error(`the app is ${box.width} px wide on a 393-px screen`);
+    if (Math.abs(box.width - 393) > 1 || Math.abs(box.height - 851) > 1) {
+      throw new Error(`the app is ${box.width}×${box.height} px on a 393×851 screen`);
+    }
+    // No bars: the rows at the canvas' top and bottom are the app's, not the page's background.
+    const bars = await page.evaluate(() => {
+      const c = document.getElementById("phone"), ctx = c.getContext("2d");
+      const bar = (y) => {
+        const d = ctx.getImageData(0, y, c.width, 1).data;
+        for (let i = 0; i < d.length; i += 4) if (d[i] !== 16 || d[i + 1] !== 16 || d[i + 2] !== 20) return false;
+        return true;
+      };
+      return [bar(1), bar(c.height - 2)];
+    });
+    if (bars[0] || bars[1]) throw new Error(`the app is letterboxed (bars at the ${bars[0] ? "top" : "bottom"})`);
     step = "the reload";
     await page.reload();
     at = await until("PAIR STATE:DEVICE_CONNECTED", 30);
