@@ -189,6 +189,7 @@ WebHost::WebHost(const std::string& toy, std::optional<uint32_t> seed)
     signature_ = signature;
     doda_web_frame_drawn(drawn_ ? 0 : 1);
     drawn_ = true;
+    drawnThisFrame_ = true;
   };
 }
 
@@ -233,8 +234,16 @@ void WebHost::Frame() {
   std::vector<Input> queue;
   queue.swap(queue_);
   for (const Input& in : queue) Apply(in);
+  const bool wasDrawn = drawnThisFrame_;
+  drawnThisFrame_ = false;
   engine_->RunFrame();
   FollowTextFocus();
+  // Pointers still down (a drag, a held button) keep the frames coming.
+  if (!queue.empty() || drawnThisFrame_ || wasDrawn || !pointers_.empty() || movie_->isPlaying()) {
+    quietFrames_ = 0;
+  } else if (quietFrames_ < kQuietFramesToRest) {
+    ++quietFrames_;
+  }
 }
 
 void WebHost::FollowTextFocus() {

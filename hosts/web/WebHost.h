@@ -53,8 +53,13 @@ class WebHost {
   static WebHost* instance();
 
   const std::string& error() const { return error_; }
-  // One animation frame.
+  // One frame of the engine.
   void Frame();
+  // Whether the page is at rest: nothing drawn and no input for a while, so that the frames can
+  // come slowly (WebMain then runs them on a timer instead of every animation frame).
+  bool resting() const { return quietFrames_ >= kQuietFramesToRest; }
+  // Input or a change from the page: the next frames come at the animation frame rate again.
+  void Wake() { quietFrames_ = 0; }
   // The canvas' size in canvas pixels and in CSS pixels (they differ by the device pixel ratio).
   void Resize(float pixelsWide, float pixelsHigh, float cssWide, float cssHigh);
   // A pointer (mouse, pen or finger; id: the browser's pointerId) at a CSS point of the canvas.
@@ -117,4 +122,8 @@ class WebHost {
   uint64_t signature_ = 0;
   bool drawn_ = false;
   bool textFocused_ = false;
+  bool drawnThisFrame_ = false;
+  // Frames in a row that drew nothing and had no input.
+  static constexpr int kQuietFramesToRest = 30;
+  int quietFrames_ = 0;
 };
