@@ -16,9 +16,11 @@ const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "applic
 
 // Serves the site folder on a free port of 127.0.0.1 (a secure context, as Web Bluetooth
 // needs), as scripts/web serve does: a file's gzip copy to a browser that accepts it. `fail`:
-// a pattern of paths answered 503 instead (a download that fails). `sent` counts the bytes.
+// a pattern of paths answered 503 instead (a download that fails). `sent` counts the bytes;
+// `down` set: every request fails as with no network.
 function serve(site, { fail = null } = {}) {
   const server = http.createServer((req, res) => {
+    if (server.down) { req.socket.destroy(); return; }
     const rel = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
     const file = path.join(site, rel);
     if (fail && fail.test(rel)) { res.writeHead(503); res.end(); return; }
@@ -36,6 +38,7 @@ function serve(site, { fail = null } = {}) {
     fs.createReadStream(body).pipe(res);
   });
   server.sent = 0;
+  server.down = false;
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 

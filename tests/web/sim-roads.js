@@ -2,8 +2,8 @@
 // virtual toy in the page. Portrait: the pairing road (the toy accepts this phone from its
 // panel, a drawer over the app that a tap opens), one premade prank armed and started, the
 // canvas not blank at each step; a reload finds the toy remembering the phone. Landscape: the
-// app takes the screen's height and the panel still opens within the screen. A download that
-// fails says so and offers a retry. Usage: node sim-roads.js SITE_DIR OUT_DIR
+// app takes the screen's height and the panel still opens within the screen. With no network
+// the service worker's copy starts the app. A download that fails says so and offers a retry. Usage: node sim-roads.js SITE_DIR OUT_DIR
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
@@ -136,6 +136,16 @@ async function main() {
     await tapPage("#toy-tab");
     await sleep(500);
     await shot("landscape");
+
+    // Offline after this visit: the service worker's copy starts the app with no server.
+    step = "offline";
+    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller,
+                               { timeout: 60000, polling: 200 }).catch(() => { throw new Error("no service worker controls the page"); });
+    server.down = true;
+    await page.reload();
+    await until("Web: first frame drawn", 60);
+    await until("PAIR STATE:", 60);
+    server.down = false;
     if (errors.length) throw new Error("page errors: " + errors.join("; "));
 
     // A download that fails: the page says so and offers to try again.
@@ -147,7 +157,7 @@ async function main() {
     const said = await failed.$eval("#status-text", (e) => e.textContent);
     if (!/could not be downloaded/.test(said)) throw new Error(`a failed download says "${said}"`);
     await failed.close();
-    console.log(`web sim roads: pairing from the drawer, premade prank, toy memory, landscape and a failed download passed (screenshots in ${out})`);
+    console.log(`web sim roads: pairing from the drawer, premade prank, toy memory, landscape, offline and a failed download passed (screenshots in ${out})`);
   } catch (e) {
     const lines = page ? await page.evaluate(() => (window.doda ? window.doda.lines.slice(-40) : [])).catch(() => []) : [];
     console.error(`web sim roads: failed at ${step}: ${e.message}\nlast log lines:\n${lines.join("\n")}`);
