@@ -82,6 +82,8 @@ async function main() {
     await shot("connected");
     await tap("BLESettings.ButtonDeviceConectedOK");
     at = await until("A:CheckMode:True", 5, at);
+    // The app keeps the screen on: the browser's wake lock is taken, not only logged.
+    await until("Web: screen wake lock held", 10);
 
     // A premade prank: Make Me Do, the first premade, armed, confirmed, started 10 s later.
     await sleep(800);
