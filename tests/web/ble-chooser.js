@@ -9,7 +9,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
-const { serve, chromiumArgs, phoneViewport, waitLine, tapTarget } = require("./harness");
+const { serve, chromiumArgs, phoneViewport, waitLine, tapTarget, tapUntilLine } = require("./harness");
 
 // The words the pairing screen shows while the search waits for a tap (English).
 const kTapToLook = "Tap here to look for Doda";
@@ -50,7 +50,7 @@ async function main() {
     for (const round of [1, 2]) {
       step = `the chooser at tap ${round} on the search`;
       const prompt = page.waitForDevicePrompt({ timeout: 60000 });
-      await tapTarget(page, "BLESettings.PanelScanning.Card");
+      at = await tapUntilLine(page, "BLESettings.PanelScanning.Card", "Web Bluetooth: the device chooser is open", at);
       const chooser = await prompt;
       prompts++;
       await chooser.cancel();

@@ -15,7 +15,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
-const { serve, chromiumArgs, phoneViewport, waitLine, tapTarget } = require("./harness");
+const { serve, chromiumArgs, phoneViewport, waitLine, tapTarget, tapUntilLine } = require("./harness");
 const { ToyPeripheral, kAddress, kWrite } = require("./toy-peripheral");
 
 // The headless road's phone id, so that the authentication bytes are the same.
@@ -81,8 +81,8 @@ async function main() {
     for (let tries = 1; !chooser; tries++) {
       step = `the device chooser (tap ${tries})`;
       const prompt = page.waitForDevicePrompt({ timeout: 60000 });
-      const refused = waitLine(page, "Web Bluetooth: no device chosen", 10, at).then((i) => { at = i; return null; });
-      await tap("BLESettings.PanelScanning.Card");
+      const refused = waitLine(page, "Web Bluetooth: no device chosen", 10, at).then((i) => { at = i; return null; }, () => null);
+      at = await tapUntilLine(page, "BLESettings.PanelScanning.Card", "Web Bluetooth: the device chooser is open", at);
       chooser = await Promise.race([prompt, refused]);
       if (!chooser && tries === 3) throw new Error("the browser refused the device chooser at three taps");
     }

@@ -81,6 +81,22 @@ async function tapTarget(page, what, seconds = 5) {
   await page.touchscreen.tap(p.x, p.y);
 }
 
+// Taps a target until the page logs `line` (a screen still sliding in may let a tap pass):
+// up to `tries` taps, each given `seconds` for the line; the index after the line.
+async function tapUntilLine(page, what, line, from = 0, { tries = 4, seconds = 15 } = {}) {
+  for (let i = 1; ; i++) {
+    await tapTarget(page, what);
+    try {
+      return await page.waitForFunction((t, f) => {
+        const k = window.doda.lines.findIndex((l, n) => n >= f && l.includes(t));
+        return k >= 0 ? k + 1 : 0;
+      }, { timeout: seconds * 1000, polling: 50 }, line, from).then((h) => h.jsonValue());
+    } catch (e) {
+      if (i >= tries) throw new Error(`no log line "${line}" after ${tries} taps on ${what}`);
+    }
+  }
+}
+
 // Taps an element of the page (selector) where it shows, after checking that it shows inside
 // the viewport: a control below the fold cannot be reached on a phone whose page does not scroll.
 async function tapElement(page, selector, seconds = 10) {
@@ -94,4 +110,4 @@ async function tapElement(page, selector, seconds = 10) {
   await page.touchscreen.tap(x, y);
 }
 
-module.exports = { serve, chromiumArgs, phoneViewport, waitLine, tapTarget, tapElement };
+module.exports = { serve, chromiumArgs, phoneViewport, waitLine, tapTarget, tapUntilLine, tapElement };
