@@ -664,7 +664,9 @@ var DodaWeb = {
     });
     DodaWeb.showState();
     // The state is refreshed while the panel shows, and written only when it changed.
-    setInterval(function () { if (panel.offsetParent !== null) DodaWeb.showState(); }, 500);
+    setInterval(function () {
+      if (!document.hidden && getComputedStyle(panel).visibility !== "hidden") DodaWeb.showState();
+    }, 500);
   },
   showState: function () {
     var state = document.getElementById("toy-state");
