@@ -35,3 +35,8 @@ add_link_options(-fexceptions)
 # emcc's JavaScript optimiser needs Debian's node-acorn, which a Node.js from outside Debian
 # does not look for.
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+# What a phone downloads: the program at its smallest, optimised for size (-Oz, which the
+# MinSizeRel build scripts/web makes asks for instead of -Os) across the whole link (LTO).
+string(REPLACE "-Os" "-Oz" CMAKE_CXX_FLAGS_MINSIZEREL "${CMAKE_CXX_FLAGS_MINSIZEREL}")
+add_compile_options(-flto)
+add_link_options(-flto $<$<CONFIG:MinSizeRel>:-Oz>)

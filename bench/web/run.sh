@@ -2,7 +2,8 @@
 # The web build's figures in one run: the download (each file and the whole, gzip -9 as a
 # static host compresses it), the first drawn frame and the idle frame cost in headless
 # Chromium (the page's main-thread time and the app's own frame), beside the desktop build's idle
-# frame (DesktopIdleBench, when it is built).
+# frame (DesktopIdleBench, when it is built), and the page on a phone over a slow network
+# (slow-phone.js: gzip served, 1.6 Mbit/s, 150 ms, the CPU slowed 4x).
 # Usage: bench/web/run.sh [RUNS]   (builds the web version first)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -15,7 +16,7 @@ while IFS= read -r -d '' f; do
   packed=$(gzip -9 -c "$f" | wc -c)
   raw=$((raw + size)); total=$((total + packed))
   printf '  %-36s %9d -> %9d\n' "${f#"$site"/}" "$size" "$packed"
-done < <(find "$site" -type f -print0 | sort -z)
+done < <(find "$site" -type f ! -name '*.gz' -print0 | sort -z)
 printf '  %-36s %9d -> %9d\n' "total" "$raw" "$total"
 echo "headless Chromium (median of ${1:-3} loads):"
 node "$root/bench/web/web-bench.js" "$site" "${1:-3}"
@@ -24,3 +25,5 @@ if [ -x "$desktop" ]; then
   echo "desktop build:"
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$desktop" --benchmark_min_time=0.5 2>/dev/null | grep -E "^(Benchmark|BM_)" || true
 fi
+echo "a phone on a slow network (1.6 Mbit/s, 150 ms, CPU / 4, gzip served):"
+node "$root/bench/web/slow-phone.js" "$site"

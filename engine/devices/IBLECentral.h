@@ -21,6 +21,11 @@ class IBLECentral {
   using DataCallback = std::function<void(const std::string& address, const std::string& characteristic,
                                           std::span<const uint8_t> data)>;
 
+  // What a scan needs besides a toy in reach: nothing; the user's tap on the control that
+  // asks for it (a browser opens its device chooser only in answer to one); or nothing helps
+  // (the radio cannot reach a toy at all, as a browser without Web Bluetooth).
+  enum class ScanNeed { Nothing, Tap, Unreachable };
+
   virtual ~IBLECentral() = default;
 
   // Brings the radio up. onSuccess once it is usable; onError receives this and every later
@@ -55,6 +60,10 @@ class IBLECentral {
   virtual void Log(const std::string& text) = 0;
   // A line for the user on what keeps the radio from working now; empty when nothing does.
   virtual std::string_view trouble() const { return {}; }
+  // What the scan under way (or the next one) needs before it can find a toy.
+  virtual ScanNeed scanNeed() const { return ScanNeed::Nothing; }
+  // The user tapped the control that asks to look for the toy: a scan waiting for a tap goes on.
+  virtual void LookForToy() {}
 };
 
 }  // namespace engine

@@ -156,7 +156,9 @@
   X(ID_NoCamera) \
   X(ID_ToyStillBusy) \
   X(ID_ToyJobEnded) \
-  X(ID_LowBattery)
+  X(ID_LowBattery) \
+  X(ID_ConnectTapToLook) \
+  X(ID_ConnectUnreachable)
 
 // The keys of the display texts; each language record holds one text per key.
 enum class LocalizationKeys : int32_t {

@@ -8,9 +8,11 @@ using engine::Vector2;
 
 Vector2 PhoneLayout::LogicalSize(bool panel) { return {kPhoneWidth + (panel ? kPanelWidth : 0), kPhoneHeight}; }
 
-PhoneLayout::PhoneLayout(Vector2 drawable, Vector2 window, bool panel)
+PhoneLayout::PhoneLayout(Vector2 drawable, Vector2 window, bool panel) : PhoneLayout(drawable, window, panel, kPhoneHeight) {}
+
+PhoneLayout::PhoneLayout(Vector2 drawable, Vector2 window, bool panel, float phoneHeight)
     : drawable_(drawable), window_(window), hasPanel_(panel) {
-  Vector2 logical = LogicalSize(panel);
+  Vector2 logical{LogicalSize(panel).x, std::max(1.0f, phoneHeight)};
   scale_ = std::max(0.01f, std::min(drawable.x / logical.x, drawable.y / logical.y));
   // Whole pixels, so that the phone's screen (the engine's screen) has an integral size.
   float w = std::floor(logical.x * scale_), h = std::floor(logical.y * scale_);

@@ -16,6 +16,8 @@ class PhoneLayout {
   // drawable: the renderer's output size; window: the window's size in screen coordinates
   // (they differ on high-density screens); panel: whether the toy panel is shown.
   PhoneLayout(engine::Vector2 drawable, engine::Vector2 window, bool panel);
+  // The same for a phone of another logical height (540 wide: a taller phone's screen).
+  PhoneLayout(engine::Vector2 drawable, engine::Vector2 window, bool panel, float phoneHeight);
 
   // The logical size of the whole layout.
   static engine::Vector2 LogicalSize(bool panel);

@@ -14,6 +14,8 @@ EM_JS(void, doda_web_ble_scan, (const char* name, const char* services), {
   DodaWeb.ble.scan(UTF8ToString(name), UTF8ToString(services).split(",").filter(function (s) { return s; }));
 });
 EM_JS(void, doda_web_ble_stop_scan, (), { DodaWeb.ble.stopScan(); });
+EM_JS(int, doda_web_ble_scan_need, (), { return DodaWeb.ble.need(); });
+EM_JS(void, doda_web_ble_look, (), { DodaWeb.ble.tryChooser(); });
 EM_JS(void, doda_web_ble_connect, (const char* address), { DodaWeb.ble.connect(UTF8ToString(address)); });
 EM_JS(void, doda_web_ble_subscribe, (const char* address, const char* service, const char* characteristic, int on), {
   DodaWeb.ble.subscribe(UTF8ToString(address), UTF8ToString(service), UTF8ToString(characteristic), on);
@@ -61,6 +63,16 @@ void WebBluetoothCentral::Initialize(bool, bool, std::function<void()> onSuccess
   onError_ = std::move(onError);
   doda_web_ble_init();
 }
+
+engine::IBLECentral::ScanNeed WebBluetoothCentral::scanNeed() const {
+  switch (doda_web_ble_scan_need()) {
+    case 1: return ScanNeed::Tap;
+    case 2: return ScanNeed::Unreachable;
+    default: return ScanNeed::Nothing;
+  }
+}
+
+void WebBluetoothCentral::LookForToy() { doda_web_ble_look(); }
 
 void WebBluetoothCentral::DeInitialize(std::function<void()> onDone) {
   StopScan();

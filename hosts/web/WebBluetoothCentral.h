@@ -9,9 +9,12 @@
 
 // The BLE radio of a browser: Web Bluetooth. A scan asks the browser for the toy (by its name
 // or its service) with the browser's device chooser; browsers show it only in answer to a
-// tap, so a scan started without one waits for the next tap on the page (on the pairing
-// screen, its connect button). A device chosen since the page opened is found again without
-// the chooser, and so is one of an earlier visit where the browser has navigator.bluetooth.getDevices. Connecting opens its
+// tap, so a scan waits (ScanNeed::Tap) until the user taps the control that asks to look for
+// the toy (LookForToy; on the pairing screen, its searching card); a page without Web
+// Bluetooth cannot reach a toy at all (ScanNeed::Unreachable). A device chosen since the page
+// opened is found again without the chooser, and so is one of an earlier visit where the
+// browser has navigator.bluetooth.getDevices, but only once it answers: the scan connects to
+// it first, and a toy switched off or out of reach is not found. Connecting opens its
 // GATT server and discovers its services and characteristics; notifications come from
 // startNotifications; writes go one at a time, without response where the characteristic
 // allows it and the caller asks for it; a lost link is the device's gattserverdisconnected.
@@ -55,6 +58,8 @@ class WebBluetoothCentral : public engine::IBLECentral {
                            std::span<const uint8_t> data, bool withResponse, TextCallback onWritten) override;
   void DisconnectPeripheral(const std::string& address, TextCallback onDone) override;
   void Log(const std::string& text) override;
+  ScanNeed scanNeed() const override;
+  void LookForToy() override;
 
   // An answer from the page (see EventKind).
   void Event(EventKind kind, const std::string& address, const std::string& text, const std::string& extra,

@@ -1,7 +1,10 @@
 #include "hosts/web/WebHost.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <array>
+#include <chrono>
 #include <functional>
 
 #include <emscripten.h>
@@ -19,6 +22,7 @@
 #include "engine/platform/SystemInfo.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/AppComposition.h"
 #include "game/comms/BLEManager.h"
@@ -29,7 +33,11 @@
 #include "hosts/web/WebConsole.h"
 #include "hosts/web/WebMoviePlayer.h"
 #include "hosts/web/WebPreferenceStore.h"
+#include "hosts/web/WebKeepAwake.h"
 #include "hosts/web/WebUrlOpener.h"
+#include "hosts/web/WebWebView.h"
+#include "hosts/web/WebWebViews.h"
+#include "devices/ble_sim/ToyMemory.h"
 #include "korvane/analytics/AppCenterAnalytics.h"
 #include "toy/VirtualToy.h"
 
@@ -43,11 +51,26 @@ EM_JS(char*, doda_web_browser_value, (int which), {
   stringToUTF8(text, at, size);
   return at;
 });
+EM_JS(void, doda_web_text_focus, (int on, float x, float y, float w, float h), { DodaWeb.textFocus(on, x, y, w, h); });
 EM_JS(void, doda_web_frame_drawn, (int first), { DodaWeb.frameDrawn(first); });
+// What the virtual toy remembered in this browser (localStorage), into the file ToyMemory reads.
+EM_JS(void, doda_web_toy_memory_load, (const char* path), {
+  var text = null;
+  try { text = localStorage.getItem("doda.toy-state"); } catch (e) {}
+  if (text) FS.writeFile(UTF8ToString(path), text);
+});
+EM_JS(void, doda_web_toy_memory_save, (const char* text), {
+  try { localStorage.setItem("doda.toy-state", UTF8ToString(text)); } catch (e) {
+    DodaWeb.log(1, "Toy memory: cannot keep it in this browser (" + e.message + ")");
+  }
+});
 
 namespace {
 
 WebHost* gHost = nullptr;
+
+// The tallest phone screen filled, height over width.
+constexpr float kTallestPhone = 22.0f / 9.0f;
 
 enum BrowserValue { kLocale = 0, kUserAgent = 1, kDeviceId = 2 };
 
@@ -105,6 +128,16 @@ WebHost::WebHost(const std::string& toy, std::optional<uint32_t> seed)
   renderer_ = std::make_unique<CanvasRenderer>(*metrics_);
   urlOpener_ = std::make_unique<WebUrlOpener>();
   engine::Devices::SetUrlOpener(urlOpener_.get());
+  webViews_ = std::make_unique<WebWebViews>([this](const std::array<int, 4>& m) {
+    // Screen pixels (the phone's drawable pixels, y down here) to the page's CSS pixels.
+    const engine::Rect& phone = layout_.phone();
+    const float sx = css_.x / pixels_.x, sy = css_.y / pixels_.y;
+    return engine::Rect((phone.x + m[0]) * sx, (phone.y + m[1]) * sy, std::max(0.0f, phone.width - m[0] - m[2]) * sx,
+                        std::max(0.0f, phone.height - m[1] - m[3]) * sy);
+  });
+  engine::Devices::SetWebViews(webViews_.get());
+  keepAwake_ = std::make_unique<WebKeepAwake>();
+  engine::Devices::SetKeepAwake(keepAwake_.get());
   audio_ = std::make_unique<WebAudioOutput>();
   engine::Devices::SetAudio(audio_.get());
   movie_ = std::make_unique<WebMoviePlayer>();
@@ -116,6 +149,22 @@ WebHost::WebHost(const std::string& toy, std::optional<uint32_t> seed)
     radio_->SetLogSink([this](std::string_view line) { console_->Line(line); });
     radio_->SetToyLogSink([this](std::string_view line) { console_->Line(fmt::format("Toy: {}", line)); });
     radio_->InstallPump(*engine_);
+    // The toy remembers the phones it accepts (and its alarm) between visits, as the desktop's
+    // does between runs: in localStorage, through ToyMemory's file format.
+    if (VirtualToy* virtualToy = radio_->virtualToy()) {
+      static constexpr const char* kMemoryFile = "/toy-state";
+      doda_web_toy_memory_load(kMemoryFile);
+      toyMemory_ = std::make_unique<ToyMemory>(kMemoryFile, [](std::string_view line) {
+        engine::Debug::LogWarning(fmt::format("Toy memory: {}", line));
+      });
+      toyMemory_->Attach(*virtualToy);
+      auto save = [virtualToy] {
+        const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        doda_web_toy_memory_save(ToyMemory::Text(*virtualToy, now).c_str());
+      };
+      virtualToy->SetAcceptedChanged(save);
+      virtualToy->SetAlarmChanged(save);
+    }
     engine::Devices::SetBLE(radio_.get());
   } else if (toy == "ble") {
     bluetooth_ = std::make_unique<WebBluetoothCentral>();
@@ -140,6 +189,7 @@ WebHost::WebHost(const std::string& toy, std::optional<uint32_t> seed)
     signature_ = signature;
     doda_web_frame_drawn(drawn_ ? 0 : 1);
     drawn_ = true;
+    drawnThisFrame_ = true;
   };
 }
 
@@ -153,6 +203,8 @@ WebHost::~WebHost() {
   engine::Devices::SetMovie(nullptr);
   engine::Devices::SetAudio(nullptr);
   engine::Devices::SetUrlOpener(nullptr);
+  engine::Devices::SetWebViews(nullptr);
+  engine::Devices::SetKeepAwake(nullptr);
   engine::Devices::SetWallClock(nullptr);
   engine::Devices::SetPermissions(nullptr);
   engine::Text::SetFontMetrics(nullptr);
@@ -168,8 +220,13 @@ engine::EventSystem& WebHost::eventSystem() { return composition_->eventSystem()
 void WebHost::Resize(float pixelsWide, float pixelsHigh, float cssWide, float cssHigh) {
   pixels_ = {std::max(1.0f, pixelsWide), std::max(1.0f, pixelsHigh)};
   css_ = {std::max(1.0f, cssWide), std::max(1.0f, cssHigh)};
-  layout_ = PhoneLayout(pixels_, css_, false);
+  // A phone's screen taller than 16:9 is filled (up to 22:9) as a phone app fills it; a wider
+  // one keeps the phone's shape.
+  const float height = std::clamp(PhoneLayout::kPhoneWidth * pixels_.y / pixels_.x, PhoneLayout::kPhoneHeight,
+                                  PhoneLayout::kPhoneWidth * kTallestPhone);
+  layout_ = PhoneLayout(pixels_, css_, false, height);
   engine::RectTransform::SetScreenSize(layout_.phone().size());
+  WebWebView::ReplaceAll();
 }
 
 void WebHost::Frame() {
@@ -177,7 +234,35 @@ void WebHost::Frame() {
   std::vector<Input> queue;
   queue.swap(queue_);
   for (const Input& in : queue) Apply(in);
+  const bool wasDrawn = drawnThisFrame_;
+  drawnThisFrame_ = false;
   engine_->RunFrame();
+  FollowTextFocus();
+  // Pointers still down (a drag, a held button) keep the frames coming.
+  if (!queue.empty() || drawnThisFrame_ || wasDrawn || !pointers_.empty() || movie_->isPlaying()) {
+    quietFrames_ = 0;
+  } else if (quietFrames_ < kQuietFramesToRest) {
+    ++quietFrames_;
+  }
+}
+
+void WebHost::FollowTextFocus() {
+  engine::Node* selected = eventSystem().selected();
+  auto* field = selected ? selected->GetComponent<engine::InputField>() : nullptr;
+  const bool focused = field && field->isFocused() && selected->activeInHierarchy();
+  if (focused == textFocused_) return;
+  textFocused_ = focused;
+  if (!focused) {
+    doda_web_text_focus(0, 0, 0, 0, 0);
+    return;
+  }
+  engine::Vector3 corners[4];
+  engine::RectTransform::GetWorldCorners(*selected, corners);
+  Vector2 a = layout_.ScreenToDrawable({corners[0].x, corners[0].y});
+  Vector2 b = layout_.ScreenToDrawable({corners[2].x, corners[2].y});
+  const float sx = css_.x / pixels_.x, sy = css_.y / pixels_.y;
+  doda_web_text_focus(1, std::min(a.x, b.x) * sx, std::min(a.y, b.y) * sy, std::abs(b.x - a.x) * sx,
+                      std::abs(b.y - a.y) * sy);
 }
 
 void WebHost::Pointer(PointerPhase phase, int id, float x, float y) {

@@ -22,7 +22,10 @@ class WebBluetoothCentral;
 class WebConsole;
 class WebMoviePlayer;
 class WebPreferenceStore;
+class WebKeepAwake;
 class WebUrlOpener;
+class WebWebViews;
+class ToyMemory;
 namespace engine {
 class EventSystem;
 }
@@ -30,8 +33,9 @@ class EventSystem;
 // The app in a browser page: an engine on the real clock, preferences in localStorage, the
 // browser's language and locale, the wall clock of the page's time zone, the virtual toy in
 // the page (`?toy=sim`, the default), the real toy over Web Bluetooth (`?toy=ble`) or no radio
-// (`?toy=none`), sound through Web
-// Audio, the splash movie in a <video> element, web addresses in a new tab, and the app as
+// (`?toy=none`), sound through Web Audio, the splash movie in a <video> element, web
+// addresses in a new tab, in-app web views as frames over the canvas, the screen kept on
+// with the browser's wake lock, and the app as
 // every host composes it. The page calls Frame() from requestAnimationFrame: queued pointer,
 // key and focus input goes to the event system, the engine runs its frame and the canvas is
 // redrawn when what it shows changed.
@@ -49,8 +53,13 @@ class WebHost {
   static WebHost* instance();
 
   const std::string& error() const { return error_; }
-  // One animation frame.
+  // One frame of the engine.
   void Frame();
+  // Whether the page is at rest: nothing drawn and no input for a while, so that the frames can
+  // come slowly (WebMain then runs them on a timer instead of every animation frame).
+  bool resting() const { return quietFrames_ >= kQuietFramesToRest; }
+  // Input or a change from the page: the next frames come at the animation frame rate again.
+  void Wake() { quietFrames_ = 0; }
   // The canvas' size in canvas pixels and in CSS pixels (they differ by the device pixel ratio).
   void Resize(float pixelsWide, float pixelsHigh, float cssWide, float cssHigh);
   // A pointer (mouse, pen or finger; id: the browser's pointerId) at a CSS point of the canvas.
@@ -83,6 +92,8 @@ class WebHost {
   };
   void Apply(const Input& in);
   int PointerId(int browserId, bool create);
+  // A text field that took or lost the focus: the page's input element follows it.
+  void FollowTextFocus();
 
   std::string error_;
   std::unique_ptr<WebConsole> console_;
@@ -97,6 +108,9 @@ class WebHost {
   std::unique_ptr<CanvasFontMetrics> metrics_;
   std::unique_ptr<CanvasRenderer> renderer_;
   std::unique_ptr<WebUrlOpener> urlOpener_;
+  std::unique_ptr<WebWebViews> webViews_;
+  std::unique_ptr<WebKeepAwake> keepAwake_;
+  std::unique_ptr<ToyMemory> toyMemory_;
   std::unique_ptr<WebAudioOutput> audio_;
   std::unique_ptr<WebMoviePlayer> movie_;
   std::unique_ptr<AppComposition> composition_;
@@ -107,4 +121,9 @@ class WebHost {
   std::map<int, int> pointers_;
   uint64_t signature_ = 0;
   bool drawn_ = false;
+  bool textFocused_ = false;
+  bool drawnThisFrame_ = false;
+  // Frames in a row that drew nothing and had no input.
+  static constexpr int kQuietFramesToRest = 30;
+  int quietFrames_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "hosts/web/WebBluetoothCentral.h"
 #include "hosts/web/WebHost.h"
 #include "hosts/web/WebMoviePlayer.h"
+#include "hosts/web/WebWebView.h"
 #include "engine/devices/Devices.h"
 
 namespace {
@@ -19,8 +20,28 @@ namespace {
 std::unique_ptr<WebHost> gHost;
 std::string gAnswer;
 
+// At rest the engine runs on a timer, a few times a second (its timers, the toy's link and a
+// notification still move on); input brings the animation frames back at once.
+constexpr int kRestingFrameMs = 100;
+bool gResting = false;
+
+void Pace(bool resting) {
+  if (resting == gResting) return;
+  gResting = resting;
+  if (resting) emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kRestingFrameMs);
+  else emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+}
+
 void Frame() {
-  if (gHost) gHost->Frame();
+  if (!gHost) return;
+  gHost->Frame();
+  Pace(gHost->resting());
+}
+
+void Wake() {
+  if (!gHost) return;
+  gHost->Wake();
+  Pace(false);
 }
 
 // The toy the page asks for (?toy=...; sim when absent).
@@ -48,21 +69,27 @@ const char* Answer(std::string text) {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void doda_web_resize(float pixelsWide, float pixelsHigh, float cssWide, float cssHigh) {
+  Wake();
   if (gHost) gHost->Resize(pixelsWide, pixelsHigh, cssWide, cssHigh);
 }
 EMSCRIPTEN_KEEPALIVE void doda_web_pointer(int phase, int id, float x, float y) {
+  Wake();
   if (gHost) gHost->Pointer(static_cast<WebHost::PointerPhase>(phase), id, x, y);
 }
 EMSCRIPTEN_KEEPALIVE void doda_web_key(int down, const char* name) {
+  Wake();
   if (gHost) gHost->Key(down != 0, name);
 }
 EMSCRIPTEN_KEEPALIVE void doda_web_text(const char* text) {
+  Wake();
   if (gHost) gHost->Text(text);
 }
 EMSCRIPTEN_KEEPALIVE void doda_web_visible(int visible) {
+  Wake();
   if (gHost) gHost->Visible(visible != 0);
 }
 EMSCRIPTEN_KEEPALIVE const char* doda_web_toy_control(const char* line) {
+  Wake();
   return Answer(gHost ? gHost->ToyControl(line) : "");
 }
 EMSCRIPTEN_KEEPALIVE const char* doda_web_toy_state() { return Answer(gHost ? gHost->ToyState() : ""); }
@@ -70,12 +97,18 @@ EMSCRIPTEN_KEEPALIVE const char* doda_web_auth_id() { return Answer(gHost ? gHos
 EMSCRIPTEN_KEEPALIVE const char* doda_web_locate(const char* text) { return Answer(gHost ? gHost->Locate(text) : ""); }
 EMSCRIPTEN_KEEPALIVE void doda_web_ble_event(int kind, const char* address, const char* text, const char* extra,
                                              const uint8_t* data, int size) {
+  Wake();
   if (auto* ble = WebBluetoothCentral::instance()) {
     ble->Event(static_cast<WebBluetoothCentral::EventKind>(kind), address, text, extra,
                std::vector<uint8_t>(data, data + size));
   }
 }
+EMSCRIPTEN_KEEPALIVE void doda_web_view_event(int id, int kind, const char* text) {
+  Wake();
+  if (WebWebView* view = WebWebView::find(id)) view->Event(kind, text);
+}
 EMSCRIPTEN_KEEPALIVE void doda_web_movie_ended(int serial, int ok) {
+  Wake();
   if (auto* movie = dynamic_cast<WebMoviePlayer*>(engine::Devices::movie())) movie->Ended(serial, ok != 0);
 }
 

@@ -5,11 +5,15 @@
 
 #include "engine/core/Debug.h"
 
-// 1 when the tab opened; popup blockers answer null.
+// 1 when the tab opened, 0 when the browser blocked it (window.open answers null). Opened
+// without the "noopener" feature, which makes window.open answer null even when the tab
+// opened; the new tab loses its way back to this page by its opener being cleared instead.
 EM_JS(int, doda_web_open_url, (const char* url), {
-  var w = window.open(UTF8ToString(url), "_blank", "noopener");
+  var w = window.open(UTF8ToString(url), "_blank");
   DodaWeb.opened.push(UTF8ToString(url));
-  return w ? 1 : 0;
+  if (!w) return 0;
+  try { w.opener = null; } catch (e) {}
+  return 1;
 });
 
 void WebUrlOpener::OpenURL(const std::string& url) {

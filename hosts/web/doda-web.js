@@ -268,6 +268,8 @@ var DodaWeb = {
     init: function () {
       var ble = DodaWeb.ble;
       if (!navigator.bluetooth) {
+        DodaWeb.log(1, "Web Bluetooth: this browser has none");
+        DodaWeb.offerVirtualToy();
         setTimeout(function () { ble.send(0, "", "Bluetooth LE Not Enabled"); }, 0);
         return;
       }
@@ -277,40 +279,66 @@ var DodaWeb = {
     },
     scan: function (name, services) {
       var ble = DodaWeb.ble;
-      ble.pendingScan = { name: name, services: services };
+      var scan = ble.pendingScan = { name: name, services: services, probing: false };
       // A device this page was allowed before comes back without the chooser: one chosen since
       // the page opened, or one of an earlier visit where the browser has getDevices.
       var held = Object.keys(ble.devices).map(function (id) { return ble.devices[id]; });
       var known = navigator.bluetooth && navigator.bluetooth.getDevices ? navigator.bluetooth.getDevices() : Promise.resolve([]);
       known.then(function (list) {
         var d = held.concat(list).find(function (x) { return (x.name || x.dodaName) === name; });
-        if (d && ble.pendingScan) {
-          ble.pendingScan = null;
-          ble.found(d, name);
-          return;
-        }
-        ble.tryChooser();
-      }, function () { ble.tryChooser(); });
+        if (ble.pendingScan !== scan) return;
+        if (d) ble.probe(scan, d);
+        else DodaWeb.log(0, "Web Bluetooth: the device chooser opens at a tap on the search");
+      }, function () {
+        if (ble.pendingScan === scan) DodaWeb.log(0, "Web Bluetooth: the device chooser opens at a tap on the search");
+      });
     },
-    // The chooser only in answer to a tap: otherwise the scan waits for the next one.
+    // A device the page holds is found only once it answers (a toy switched off or out of
+    // reach does not): the scan connects to it, and tries again while it lasts.
+    probe: function (scan, d) {
+      var ble = DodaWeb.ble;
+      scan.probing = true;
+      var again = function () {
+        if (ble.pendingScan !== scan) return;
+        setTimeout(function () { if (ble.pendingScan === scan) ble.probe(scan, d); }, 2000);
+      };
+      d.gatt.connect().then(function () {
+        if (ble.pendingScan !== scan) return;
+        ble.pendingScan = null;
+        ble.found(d, scan.name);
+      }, function (e) {
+        DodaWeb.log(0, "Web Bluetooth: " + (d.name || d.dodaName || d.id) + " does not answer (" + e.message + ")");
+        again();
+      });
+    },
+    // What the scan needs: 0 nothing (none under way, or a held device being reached), 1 the
+    // user's tap on the control that opens the chooser (or their choice in it), 2 nothing
+    // helps: this browser has no Web Bluetooth.
+    need: function () {
+      if (!navigator.bluetooth) return 2;
+      var s = DodaWeb.ble.pendingScan;
+      return s && !s.probing ? 1 : 0;
+    },
+    // The chooser, in answer to the user's tap on the control that asks for it.
     tryChooser: function () {
       var ble = DodaWeb.ble;
-      if (!ble.pendingScan || ble.choosing) return;
+      if (!ble.pendingScan || ble.choosing || !navigator.bluetooth) return;
       if (navigator.userActivation && !navigator.userActivation.isActive) {
         DodaWeb.log(0, "Web Bluetooth: the device chooser opens at the next tap");
         return;
       }
       var s = ble.pendingScan;
       ble.choosing = true;
+      DodaWeb.log(0, "Web Bluetooth: the device chooser is open");
       navigator.bluetooth.requestDevice({ filters: [{ name: s.name }, { services: s.services }], optionalServices: s.services })
         .then(function (d) {
           ble.choosing = false;
-          if (!ble.pendingScan) return;
+          if (ble.pendingScan !== s) return;
           ble.pendingScan = null;
           ble.found(d, s.name);
         }, function (e) {
           ble.choosing = false;
-          DodaWeb.log(1, "Web Bluetooth: no device chosen (" + e.message + "); the next tap asks again");
+          DodaWeb.log(1, "Web Bluetooth: no device chosen (" + e.message + "); a tap on the search asks again");
         });
     },
     found: function (d, name) {
@@ -433,21 +461,165 @@ var DodaWeb = {
       e.preventDefault();
     });
     canvas.addEventListener("pointermove", function (e) { DodaWeb.sendPointer(1, e); });
-    canvas.addEventListener("pointerup", function (e) {
-      DodaWeb.sendPointer(2, e);
-      // A scan waiting for a tap opens the browser's device chooser now, inside the gesture.
-      DodaWeb.ble.tryChooser();
-    });
+    canvas.addEventListener("pointerup", function (e) { DodaWeb.sendPointer(2, e); });
     canvas.addEventListener("pointercancel", function (e) { DodaWeb.sendPointer(3, e); });
     window.addEventListener("keydown", function (e) {
       if (e.ctrlKey || e.metaKey || e.altKey) return;
+      // Keys meant for the page's own controls (the toy panel, a web view) stay theirs: Tab
+      // moves between them.
+      var field = DodaWeb.field;
+      if (e.target !== document.body && e.target !== DodaWeb.canvas && e.target !== field) return;
+      DodaWeb.lastKey = e.key;
       ccall("doda_web_key", null, ["number", "string"], [1, e.key]);
-      if (e.key.length === 1) ccall("doda_web_text", null, ["string"], [e.key]);
-      if (e.key === "Backspace" || e.key === "Tab" || e.key === " ") e.preventDefault();
+      // In the text field, typed characters arrive as its input (so do a soft keyboard's).
+      if (e.key.length === 1 && e.target !== field) ccall("doda_web_text", null, ["string"], [e.key]);
+      if (e.key === "Backspace" || e.key === " ") e.preventDefault();
     });
-    window.addEventListener("keyup", function (e) { ccall("doda_web_key", null, ["number", "string"], [0, e.key]); });
-    document.addEventListener("visibilitychange", function () { _doda_web_visible(document.hidden ? 0 : 1); });
+    window.addEventListener("keyup", function (e) {
+      if (e.target !== document.body && e.target !== DodaWeb.canvas && e.target !== DodaWeb.field) return;
+      ccall("doda_web_key", null, ["number", "string"], [0, e.key]);
+    });
+    DodaWeb.wireField();
+    document.addEventListener("visibilitychange", function () {
+      _doda_web_visible(document.hidden ? 0 : 1);
+      if (!document.hidden && DodaWeb.wakeWanted) DodaWeb.keepAwake(1);
+    });
     window.addEventListener("resize", DodaWeb.resize);
+  },
+
+  // The app's focused text field gets a real input element over it, so that a phone shows its
+  // keyboard; what is typed there goes to the field, and the element stays empty.
+  field: null,
+  lastKey: "",
+  wireField: function () {
+    var f = DodaWeb.field = document.createElement("input");
+    f.id = "text-field";
+    f.type = "text";
+    f.autocomplete = "off";
+    f.setAttribute("autocapitalize", "off");
+    f.setAttribute("autocorrect", "off");
+    f.spellcheck = false;
+    f.addEventListener("input", function () {
+      if (f.value) ccall("doda_web_text", null, ["string"], [f.value]);
+      f.value = "";
+    });
+    f.addEventListener("beforeinput", function (e) {
+      // A soft keyboard's delete comes as an input with no key of its own.
+      if (e.inputType === "deleteContentBackward" && DodaWeb.lastKey !== "Backspace") {
+        ccall("doda_web_key", null, ["number", "string"], [1, "Backspace"]);
+        ccall("doda_web_key", null, ["number", "string"], [0, "Backspace"]);
+      }
+      DodaWeb.lastKey = "";
+    });
+    f.addEventListener("keydown", function (e) {
+      if (e.key === "Enter") f.blur();
+    });
+    document.getElementById("stage").appendChild(f);
+  },
+  // The app's text field gained (x, y, w, h: its CSS rectangle) or lost the focus.
+  textFocus: function (on, x, y, w, h) {
+    var f = DodaWeb.field;
+    if (!f) return;
+    if (!on) {
+      f.style.display = "none";
+      if (document.activeElement === f) f.blur();
+      return;
+    }
+    f.style.display = "block";
+    f.style.left = x + "px";
+    f.style.top = y + "px";
+    f.style.width = w + "px";
+    f.style.height = h + "px";
+    f.focus({ preventScroll: true });
+  },
+
+  // In-app web views: one frame over the canvas each (WebWebView's page side).
+  view: {
+    frames: {},
+    frame: function (id) {
+      var v = DodaWeb.view, f = v.frames[id];
+      if (f) return f;
+      f = v.frames[id] = document.createElement("iframe");
+      f.className = "webview";
+      f.style.display = "none";
+      f.addEventListener("load", function () {
+        if (!f.dodaLoading) return;
+        f.dodaLoading = false;
+        var doc = null;
+        try { doc = f.contentDocument; } catch (e) {}
+        if (doc) {
+          // Links open a new tab, never in the view; the page's scripts reach the app.
+          var base = doc.querySelector("base") || doc.head.appendChild(doc.createElement("base"));
+          base.target = "_blank";
+          f.contentWindow.Doda = { call: function (t) { ccall("doda_web_view_event", null, ["number", "number", "string"], [id, 2, String(t)]); } };
+        }
+        ccall("doda_web_view_event", null, ["number", "number", "string"], [id, 0, f.dodaAddress]);
+      });
+      document.getElementById("stage").appendChild(f);
+      return f;
+    },
+    load: function (id, what, html) {
+      var f = DodaWeb.view.frame(id);
+      f.dodaLoading = true;
+      if (html) {
+        f.dodaAddress = "about:blank";
+        f.removeAttribute("src");
+        f.srcdoc = what;
+      } else {
+        f.dodaAddress = what;
+        f.removeAttribute("srcdoc");
+        f.src = what;
+      }
+    },
+    evaluate: function (id, script) {
+      var f = DodaWeb.view.frames[id];
+      try { f.contentWindow.eval(script); } catch (e) { DodaWeb.log(1, "WebView: the script failed (" + e.message + ")"); }
+    },
+    place: function (id, visible, x, y, w, h) {
+      var f = DodaWeb.view.frame(id);
+      f.style.display = visible ? "block" : "none";
+      f.style.left = x + "px";
+      f.style.top = y + "px";
+      f.style.width = w + "px";
+      f.style.height = h + "px";
+    },
+    remove: function (id) {
+      var f = DodaWeb.view.frames[id];
+      if (f) f.remove();
+      delete DodaWeb.view.frames[id];
+    },
+  },
+
+  // The screen stays on while the app asks for it (Screen Wake Lock), taken again when the page
+  // comes back into view: browsers let it go whenever the page is hidden.
+  wakeWanted: false,
+  wakeLock: null,
+  keepAwake: function (on) {
+    DodaWeb.wakeWanted = !!on;
+    if (!on) {
+      if (DodaWeb.wakeLock) DodaWeb.wakeLock.release().catch(function () {});
+      DodaWeb.wakeLock = null;
+      return;
+    }
+    if (!navigator.wakeLock) {
+      DodaWeb.log(1, "Web: this browser has no screen wake lock; the screen may sleep");
+      return;
+    }
+    if (DodaWeb.wakeLock || document.hidden) return;
+    navigator.wakeLock.request("screen").then(function (lock) {
+      DodaWeb.wakeLock = lock;
+      DodaWeb.log(0, "Web: screen wake lock held");
+      lock.addEventListener("release", function () { if (DodaWeb.wakeLock === lock) DodaWeb.wakeLock = null; });
+      if (!DodaWeb.wakeWanted) lock.release().catch(function () {});
+    }, function (e) {
+      DodaWeb.log(1, "Web: the screen wake lock was refused (" + e.message + ")");
+    });
+  },
+
+  // A page without Web Bluetooth offers the virtual toy instead.
+  offerVirtualToy: function () {
+    var offer = document.getElementById("offer");
+    if (offer) offer.hidden = false;
   },
 
   // The virtual toy's compact panel: its state, and the desktop panel's controls.
@@ -470,6 +642,8 @@ var DodaWeb = {
       row.forEach(function (item) {
         var b = document.createElement("button");
         b.textContent = item[0];
+        b.type = "button";
+        b.dataset.line = item[1];
         b.addEventListener("click", function () {
           var line = item[1] === "@this" ? (window.doda.authId() ? "accepts " + window.doda.authId() : "accepts this") : item[1];
           window.doda.toy(line);
@@ -479,21 +653,67 @@ var DodaWeb = {
       });
       panel.appendChild(div);
     });
+    // On a phone the panel is a drawer over the app, opened and closed by its tab.
+    var tab = document.getElementById("toy-tab");
+    tab.hidden = false;
+    tab.addEventListener("click", function () {
+      var open = !document.body.classList.contains("drawer-open");
+      document.body.classList.toggle("drawer-open", open);
+      tab.setAttribute("aria-expanded", open ? "true" : "false");
+      DodaWeb.showState();
+    });
     DodaWeb.showState();
-    setInterval(DodaWeb.showState, 500);
+    // The state is refreshed while the panel shows, and written only when it changed.
+    setInterval(function () {
+      if (!document.hidden && getComputedStyle(panel).visibility !== "hidden") DodaWeb.showState();
+    }, 500);
   },
   showState: function () {
     var state = document.getElementById("toy-state");
-    if (state) state.textContent = window.doda.state();
+    if (!state) return;
+    var text = window.doda.state();
+    if (state.textContent !== text) state.textContent = text;
   },
 
+  // Loading: how much of the download has come, and a failed one says so with a retry.
+  status: function (text) {
+    var s = document.getElementById("status-text");
+    if (s) s.textContent = text;
+  },
+  progress: function (text) {
+    var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || "");
+    var bar = document.getElementById("status-bar");
+    if (!m || !bar) return;
+    var part = Math.min(1, Number(m[1]) / Math.max(1, Number(m[2])));
+    bar.value = part;
+    DodaWeb.status("Loading… " + Math.round(part * 100) + "%");
+  },
+  failed: function (why) {
+    if (DodaWeb.isStarted) return;
+    DodaWeb.log(2, "Web: the app could not be downloaded (" + why + ")");
+    var s = document.getElementById("status");
+    if (!s) return;
+    s.classList.add("failed");
+    DodaWeb.status("The app could not be downloaded. Check the connection and try again.");
+    var retry = document.getElementById("status-retry");
+    retry.hidden = false;
+    retry.onclick = function () { window.location.reload(); };
+  },
+  isStarted: false,
   started: function (error) {
     if (error) {
-      document.getElementById("status").textContent = "The app could not start: " + error;
+      DodaWeb.status("The app could not start: " + error);
       return;
     }
+    DodaWeb.isStarted = true;
     document.getElementById("status").remove();
     DodaWeb.buildPanel();
+    // Installable, and working offline after this visit.
+    if ("serviceWorker" in navigator && window.isSecureContext && !/[?&]nosw\b/.test(location.search)) {
+      navigator.serviceWorker.register("service-worker.js").catch(function (e) {
+        DodaWeb.log(1, "Web: no offline copy (" + e.message + ")");
+      });
+    }
   },
 };
 
@@ -518,13 +738,24 @@ window.doda = {
   firstFrameAt: function () { return DodaWeb.firstFrameAt; },
 };
 
+Module.setStatus = function (text) { DodaWeb.progress(text); };
+Module.onAbort = function (what) { DodaWeb.failed(String(what)); };
+// Before the app starts, an uncaught error is a download that failed (the packaged files'
+// request answers with its status, the program's fetch with a network error).
+window.addEventListener("error", function (e) {
+  if (!DodaWeb.isStarted) DodaWeb.failed(e.message);
+});
+window.addEventListener("unhandledrejection", function (e) {
+  if (!DodaWeb.isStarted) DodaWeb.failed(String(e.reason));
+});
+
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   DodaWeb.canvas = document.getElementById("phone");
   DodaWeb.ctx = DodaWeb.canvas.getContext("2d");
   // The font must be there before the first text is measured.
   addRunDependency("doda-font");
-  var faces = ["16px DodaSans", "bold 16px DodaSans", "italic 16px DodaSans", "italic bold 16px DodaSans"];
+  var faces = ["16px DodaSans", "bold 16px DodaSans"];
   Promise.all(faces.map(function (f) { return document.fonts.load(f); })).then(function () {
     removeRunDependency("doda-font");
   }, function () {

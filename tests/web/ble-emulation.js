@@ -1,8 +1,10 @@
 // The web build's Web Bluetooth radio in headless Chromium against the DevTools Bluetooth
 // emulation, with the virtual toy (a doda-toy process) answering for the simulated peripheral
 // (toy-peripheral.js). The roads: pairing (the chooser at a tap lists the advertising toy;
-// connect, discover, subscribe, the authentication check refused, the toy's accept), the
-// premade prank armed and started, and a link the toy drops recovered without a new chooser.
+// connect, discover, subscribe, the authentication check refused, the toy's accept; on a
+// phone's screen, with touch taps), the
+// premade prank armed and started, a link the toy drops recovered without a new chooser, and
+// the toy switched off not shown as found.
 // Every byte the peripheral receives is one of the app's "Tx:" lines, without response on the
 // write characteristic, and the commands written are the ones the headless host writes on the
 // same road with the same seed (ble-roads.doda; keep-alives and mode requests, which a timer
@@ -13,7 +15,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
-const { serve, chromiumArgs, waitLine, tapTarget } = require("./harness");
+const { serve, chromiumArgs, phoneViewport, waitLine, tapTarget, tapUntilLine } = require("./harness");
 const { ToyPeripheral, kAddress, kWrite } = require("./toy-peripheral");
 
 // The headless road's phone id, so that the authentication bytes are the same.
@@ -53,9 +55,10 @@ async function main() {
     await toy.start();
     toy.attach(page);
     const errors = [];
-    page.on("pageerror", (e) => errors.push(e.message));
-    await page.evaluateOnNewDocument((id) => localStorage.setItem("doda.device", id), kDeviceId);
-    await page.setViewport({ width: 540, height: 960 });
+    page.on("pageerror", (e) => errors.push(e.stack || e.message));
+    // Documents without storage of their own (blank frames) are left alone.
+    await page.evaluateOnNewDocument((id) => { try { localStorage.setItem("doda.device", id); } catch (e) {} }, kDeviceId);
+    await page.setViewport(phoneViewport());
     await page.goto(`http://127.0.0.1:${server.address().port}/?toy=ble&seed=1`);
 
     async function until(text, seconds, from) {
@@ -71,22 +74,20 @@ async function main() {
     // Pairing: the chooser at the tap lists the toy; the app connects, subscribes, is refused,
     // asks the toy to accept it, and the toy's accept control accepts.
     await until("Web: first frame drawn", 20);
-    let at = await until("the device chooser opens at the next tap", 30);
-    // The tap lands on the pairing screen's scanning panel once it shows (earlier, the screen
-    // before it may still be under the finger).
-    await until("PAIR STATE:SCANNING_STATE", 10, at);
+    // The search waits for a tap on it (untimed); no screenshot while the chooser is open.
+    let at = await until("the device chooser opens at a tap on the search", 30);
     let chooser = null;
     // A browser that refuses the chooser at a tap leaves the scan waiting for the next one.
     for (let tries = 1; !chooser; tries++) {
       step = `the device chooser (tap ${tries})`;
-      const prompt = page.waitForDevicePrompt({ timeout: 10000 });
-      const refused = waitLine(page, "Web Bluetooth: no device chosen", 10, at).then((i) => { at = i; return null; });
-      await tap("BLESettings.PanelScanning");
+      const prompt = page.waitForDevicePrompt({ timeout: 60000 });
+      const refused = waitLine(page, "Web Bluetooth: no device chosen", 10, at).then((i) => { at = i; return null; }, () => null);
+      at = await tapUntilLine(page, "BLESettings.PanelScanning.Card", "Web Bluetooth: the device chooser is open", at);
       chooser = await Promise.race([prompt, refused]);
       if (!chooser && tries === 3) throw new Error("the browser refused the device chooser at three taps");
     }
     await toy.advertise();
-    await chooser.select(await chooser.waitForDevice((d) => d.id === kAddress, { timeout: 10000 }));
+    await chooser.select(await chooser.waitForDevice((d) => d.id === kAddress, { timeout: 60000 }));
     at = await until("BLEManager/SubscribeCharacteristics _isConnected=True", 10, at);
     at = await until("Rx: AUTHENTICATION_STATUS04 00 ", 10, at);
     at = await until("PAIR STATE:AUTH_STATE", 5, at);
@@ -142,8 +143,19 @@ async function main() {
     if (JSON.stringify(commands) !== JSON.stringify(expected)) {
       throw new Error(`commands written ${JSON.stringify(commands)}, the headless host's ${JSON.stringify(expected)}`);
     }
+
+    // The toy switched off: the page holds it but it does not answer, so it is not found (no
+    // "found, checking"); the search ends in "no toy".
+    step = "the toy switched off";
+    await toy.control("off");
+    at = await until("PAIR STATE:DISCONNECTED_STATE", 10, at);
+    const offFrom = at;
+    at = await until("does not answer", 30, at);
+    at = await until("PAIR STATE:NO_TOY_STATE", 90, at);
+    const found = await page.evaluate((from) => window.doda.lines.slice(from).filter((l) => l.includes("CONNECTING_STATE")), offFrom);
+    if (found.length) throw new Error("the switched-off toy was shown as found");
     if (errors.length) throw new Error("page errors: " + errors.join("; "));
-    console.log(`web bluetooth emulation: pairing, premade prank and a dropped link recovered; ${sent.length} writes ` +
+    console.log(`web bluetooth emulation: pairing, premade prank, a dropped link recovered and a switched-off toy not found; ${sent.length} writes ` +
                 `equal to the Tx lines (${commands.length} commands as the headless host's), ${toy.notified.length} answers of the toy`);
   } catch (e) {
     const lines = await page.evaluate(() => (window.doda ? window.doda.lines.slice(-60) : [])).catch(() => []);

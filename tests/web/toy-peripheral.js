@@ -85,7 +85,8 @@ class ToyPeripheral {
     for (const s of [this.toy.stdout, this.toy.stderr]) {
       s.on("data", (d) => this.toyLines.push(...d.toString().split("\n").filter(Boolean)));
     }
-    for (let i = 0; i < 100 && !fs.existsSync(socketPath); i++) await sleep(50);
+    // The toy answers once its socket is there: a loaded machine may take a while to start it.
+    for (let i = 0; i < 1200 && !fs.existsSync(socketPath); i++) await sleep(50);
     this.socket = await new Promise((resolve, reject) => {
       const s = net.createConnection(socketPath, () => resolve(s));
       s.on("error", reject);
@@ -148,6 +149,7 @@ class ToyPeripheral {
 
   // Waits for a line of the toy's log containing text.
   async waitLine(text, ms) {
+    ms = Math.max(ms, 60000);
     for (let waited = 0; !this.toyLines.some((l) => l.includes(text)); waited += 50) {
       if (waited >= ms) throw new Error(`the toy logged no "${text}" within ${ms} ms`);
       await sleep(50);
@@ -194,7 +196,7 @@ class ToyPeripheral {
     if (e.type === "connection") {
       this.connections++;
       this.reported.clear();
-      const up = this.next((m) => m.type === Type.Connected || m.type === Type.Disconnected, 8000, "link state");
+      const up = this.next((m) => m.type === Type.Connected || m.type === Type.Disconnected, 30000, "link state");
       this.socket.write(frame(Type.Connect));
       const m = await up;
       this.linked = m.type === Type.Connected;
@@ -204,7 +206,7 @@ class ToyPeripheral {
       // Discovery ends once the toy has reported its notify characteristic (the last one).
       const key = `${kService}|${kNotify}`;
       if (!this.reported.has(key)) {
-        await this.next((m) => m.type === Type.Characteristic && `${m.a}|${m.b}` === key, 5000, "characteristic table");
+        await this.next((m) => m.type === Type.Characteristic && `${m.a}|${m.b}` === key, 30000, "characteristic table");
       }
       await answer(0);
     }

@@ -56,6 +56,7 @@ UIBLESettings::UIBLESettings(const UIBLESettings& other)
       uIBLEToyDissconnect(other.uIBLEToyDissconnect),
       uIBLEINFTUE(other.uIBLEINFTUE),
       buttonScanAgain(other.buttonScanAgain),
+      buttonLookForToy(other.buttonLookForToy),
       imageDBG(other.imageDBG),
       textState(other.textState),
       textInstruction(other.textInstruction),
@@ -73,7 +74,7 @@ void UIBLESettings::Describe(engine::Fields& f) {
   f("panelScanning", panelScanning)("uIBLEBottomButtons", uIBLEBottomButtons)("uIBLENoToy", uIBLENoToy);
   f("uIBLEAuth", uIBLEAuth)("uIBLEToyDissconnect", uIBLEToyDissconnect)("uIBLEINFTUE", uIBLEINFTUE);
   f("buttonScanAgain", buttonScanAgain)("imageDBG", imageDBG)("textState", textState);
-  f("textInstruction", textInstruction);
+  f("textInstruction", textInstruction)("buttonLookForToy", buttonLookForToy);
   f("panelDeviceConnected", panelDeviceConnected)("buttonDeviceConectedOK", buttonDeviceConectedOK);
   f("textDeviceConnectedNote", textDeviceConnectedNote);
   f("panelPermWarning", panelPermWarning)("buttonPermWarningOK", buttonPermWarningOK);
@@ -124,14 +125,17 @@ void UIBLESettings::LateUpdate() {
   // Once the toy is found the search instruction ("switch Doda on") no longer holds.
   const bool found = _pairingState == PairingState::CONNECTING_STATE || _pairingState == PairingState::EXITING_STATE ||
                      _pairingState == PairingState::AUTH_CHECK_STATE || _pairingState == PairingState::AUTH_PASSED;
-  // What keeps the radio from working (the bus being reconnected to) comes before any of it.
+  // What keeps the radio from working (the bus being reconnected to) comes before any of it;
+  // a radio that searches only at the user's tap says so instead of the instruction.
   const engine::IBLECentral* radio = engine::Devices::ble();
   const std::string_view trouble = radio ? radio->trouble() : std::string_view();
   if (textInstruction && !trouble.empty()) {
     if (textInstruction->text() != trouble) textInstruction->SetText(std::string(trouble));
   } else if (textInstruction && LocalizationManager::instance()) {
-    const std::string want = LocalizationManager::instance()->GetLocalized(found ? LocalizationKeys::ID_ConnectChecking
-                                                                                 : LocalizationKeys::ID_ConnectInstruct);
+    const LocalizationKeys key = found                                          ? LocalizationKeys::ID_ConnectChecking
+                                 : ScanNeed() == engine::IBLECentral::ScanNeed::Tap ? LocalizationKeys::ID_ConnectTapToLook
+                                                                                    : LocalizationKeys::ID_ConnectInstruct;
+    const std::string want = LocalizationManager::instance()->GetLocalized(key);
     if (textInstruction->text() != want) textInstruction->SetText(want);
   }
 }
@@ -187,6 +191,11 @@ void UIBLESettings::Start() {
       if (self) self->StartPairingProcessFromButtonClick();
     });
   }
+  if (buttonLookForToy) {
+    buttonLookForToy->onClick.AddListener([] {
+      if (engine::IBLECentral* ble = engine::Devices::ble()) ble->LookForToy();
+    });
+  }
   if (buttonDeviceConectedOK) {
     buttonDeviceConectedOK->onClick.AddListener([self] {
       if (self) self->OnDeviceConnectedOK();
@@ -239,6 +248,10 @@ void UIBLESettings::Update() {
   } else {
     _radioRetryTimer = 0;
   }
+  // A search that waits for the user's tap (or their choice in the browser's chooser) is not
+  // timed: the toy cannot be found before it.
+  const bool searching = _pairingState == PairingState::DETECTING_STATE || _pairingState == PairingState::SCANNING_STATE;
+  if (searching && ScanNeed() == engine::IBLECentral::ScanNeed::Tap) return;
   if (_timeout > 0) _timeout -= dt;
   if (_timeout > 0) return;
   _timeout = 0;
@@ -288,7 +301,23 @@ void UIBLESettings::SwitchPairingState(PairingState newState) {
       ShowScanning(false);
       break;
     case PairingState::BLE_OFF_STATE:
-      if (bleOffCount <= 0) {
+      if (ScanNeed() == engine::IBLECentral::ScanNeed::Unreachable) {
+        // No switch to turn on: say so, and the user goes on without the toy (back here, the
+        // no-toy screen).
+        ShowScanning(false);
+        if (UIManager::HasInstance() && LocalizationManager::instance()) {
+          engine::Ref<UIBLESettings> self(this);
+          LocalizationManager& words = *LocalizationManager::instance();
+          UIManager::instance()->ShowDialogMessage(words.GetLocalized(LocalizationKeys::ID_ConnectUnreachable),
+                                                   words.GetLocalized(LocalizationKeys::ID_OK), [self] {
+                                                     if (!self) return;
+                                                     self->SwitchPairingState(PairingState::NO_TOY_STATE);
+                                                     if (UIManager::HasInstance()) {
+                                                       UIManager::instance()->GotoSubMenu(SubMenus::Home);
+                                                     }
+                                                   });
+        }
+      } else if (bleOffCount <= 0) {
         ShowScanning(false);
         if (UIManager::HasInstance()) {
           engine::Ref<UIBLESettings> self(this);
@@ -592,6 +621,11 @@ void UIBLESettings::StartOwnTask(engine::Task task) {
 
 bool UIBLESettings::HardwareOn() const {
   return BLEManager::HasInstance() && BLEManager::instance()->BLEIsOn() == BLEManager::BLE_HW_STATE::BLE_HW_ON;
+}
+
+engine::IBLECentral::ScanNeed UIBLESettings::ScanNeed() {
+  engine::IBLECentral* ble = engine::Devices::ble();
+  return ble ? ble->scanNeed() : engine::IBLECentral::ScanNeed::Nothing;
 }
 
 bool UIBLESettings::LocationPermissionGranted() const {

@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
+#include "engine/devices/IBLECentral.h"
 #include "engine/serialization/EnumTraits.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -95,6 +96,8 @@ class UIBLESettings : public UIBase, public IUIBLESettings {
   engine::Ref<UIBLEToyDissconnect> uIBLEToyDissconnect;
   engine::Ref<UIBLEINFTUE> uIBLEINFTUE;
   engine::Ref<engine::Button> buttonScanAgain;
+  // The searching indicator's card: a tap there asks a radio that waits for one to look for the toy.
+  engine::Ref<engine::Button> buttonLookForToy;
   // A debug colour swatch: green while checking, red once the toy answered.
   engine::Ref<engine::Image> imageDBG;
   // Shows the current state's name.
@@ -177,6 +180,8 @@ class UIBLESettings : public UIBase, public IUIBLESettings {
   // Takes the Bluetooth message away once the radio is back.
   void CloseBluetoothMessage();
   void SetConnectedNote(const std::string& text);
+  // What the radio's scan needs besides a toy in reach (nothing without a radio).
+  static engine::IBLECentral::ScanNeed ScanNeed();
   bool LocationPermissionGranted() const;
   bool LocationServiceOn() const;
 

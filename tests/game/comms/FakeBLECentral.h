@@ -117,6 +117,11 @@ class FakeBLECentral : public engine::IBLECentral {
 
   // What trouble() says.
   std::string troubleText;
+  ScanNeed scanNeed() const override { return need; }
+  void LookForToy() override { calls.push_back("LookForToy"); }
+
+  // What scanNeed() answers.
+  ScanNeed need = ScanNeed::Nothing;
 
  private:
   std::vector<std::function<void()>> pending_;

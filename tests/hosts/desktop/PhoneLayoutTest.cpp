@@ -14,6 +14,7 @@ TEST(PhoneLayoutTest, ThePhoneIsScaledUniformlyAndCentredInAnyWindow) {
     bool panel;
     float scale;
     Rect phone;
+    float phoneHeight = PhoneLayout::kPhoneHeight;
   };
   for (const Case& c : std::vector<Case>{
            {{540, 960}, {540, 960}, false, 1, {0, 0, 540, 960}},
@@ -22,8 +23,11 @@ TEST(PhoneLayoutTest, ThePhoneIsScaledUniformlyAndCentredInAnyWindow) {
            {{540, 1200}, {540, 1200}, false, 1, {0, 120, 540, 960}},  // tall: bars above and below
            {{860, 960}, {860, 960}, true, 1, {0, 0, 540, 960}},
            {{430, 480}, {430, 480}, true, 0.5f, {0, 0, 270, 480}},
+           // A taller phone (the web page on a 19.5:9 phone): its whole screen, no bars.
+           {{1080, 2340}, {393, 851}, false, 2, {0, 0, 1080, 2340}, 1170},
+           {{1080, 2400}, {393, 873}, false, 2, {0, 30, 1080, 2340}, 1170},
        }) {
-    PhoneLayout l(c.drawable, c.window, c.panel);
+    PhoneLayout l(c.drawable, c.window, c.panel, c.phoneHeight);
     EXPECT_FLOAT_EQ(l.scale(), c.scale);
     EXPECT_EQ(l.phone(), c.phone) << c.drawable.x << "x" << c.drawable.y;
     if (c.panel) {
