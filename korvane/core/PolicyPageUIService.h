@@ -14,6 +14,10 @@
 
 namespace Korvane::Core {
 
+// The legal page whose request the age gate answers now: one gate serves every page, and only
+// the latest request, if not cancelled, opens its page.
+inline const void* g_ageGateRequester = nullptr;
+
 // A legal page's screen service (the privacy policy, the licence agreement): shows the page on
 // a screen made from the service's prefab, and keeps the address of the external policy page
 // with whether opening it asks for the user's age first. `IService` is the page's interface as
@@ -64,9 +68,9 @@ class PolicyPageUIService : public BaseUIService, public IService {
   // DEFAULT_USA_URL.
   std::string GetDefualtPolicyURl() const { return std::string(DEFAULT_USA_URL); }
   // Opens the external policy page in the system browser; with age confirmation on, only once
-  // the age gate has accepted an age of at least 18 (a cancel opens nothing; with no age gate
-  // service registered, nothing is opened and a warning is logged). The page opens once per
-  // request however often the gate is used.
+  // the age gate has accepted an age of at least 18 (with no age gate service registered,
+  // nothing is opened and a warning is logged). Each request opens the page at most once; a
+  // cancel ends the request, and a later request (of this page or another) replaces it.
   void OpenPolicyUrl() {
     if (!_confirmAgeOnUrlClick) {
       engine::Devices::urlOpener()->OpenURL(_urlPolicy);
@@ -78,17 +82,18 @@ class PolicyPageUIService : public BaseUIService, public IService {
       return;
     }
     ageGate->SetMinimumAge(18);
-    // The gate keeps every done callback it is given: this page adds one once and arms it for
-    // each request, so a second request opens the page once, not twice.
-    _awaitingAge = true;
+    g_ageGateRequester = this;
+    // The gate keeps every done callback it is given: this page adds one once, and it acts only
+    // while this page's request is the one open.
     if (_ageGateCalling != ageGate) {
       _ageGateCalling = ageGate;
       ageGate->SetOnDoneCallback([this] {
-        if (!_awaitingAge) return;
-        _awaitingAge = false;
+        if (g_ageGateRequester != this) return;
+        g_ageGateRequester = nullptr;
         engine::Devices::urlOpener()->OpenURL(_urlPolicy);
       });
     }
+    ageGate->SetOnCancelCallback([] { g_ageGateRequester = nullptr; });
     ageGate->ShowUI(false);
   }
   // The external page's address.
@@ -113,10 +118,9 @@ class PolicyPageUIService : public BaseUIService, public IService {
 
  private:
   engine::Ref<Screen> _screen;
-  // The age gate this page has given its done callback to, and whether a request waits on it.
-  // (Services live as long as the process, so the callback may hold this page.)
+  // The age gate this page has given its done callback to. (Services live as long as the
+  // process, so the callback may hold this page.)
   AgeVerification::IAgeVerificationUIService* _ageGateCalling = nullptr;
-  bool _awaitingAge = false;
   bool _confirmAgeOnUrlClick = true;
   std::string _urlPolicy{DEFAULT_USA_URL};
 };

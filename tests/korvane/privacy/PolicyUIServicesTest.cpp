@@ -161,6 +161,10 @@ TYPED_TEST(PolicyUIServicesTest, PolicyPageOpensOnlyOnceTheAgeGateAcceptsAnAdult
   gate->OnCancelClick();
   EXPECT_TRUE(this->browser.opened().empty()) << "a cancel opens nothing";
   gate->OnDoneClick();
+  EXPECT_TRUE(this->browser.opened().empty()) << "the cancel ended the request";
+  this->service.OpenPolicyUrl();
+  gate->OnDoneClick();
+  gate->OnDoneClick();
   EXPECT_EQ(this->browser.opened(), std::vector<std::string>{std::string(TypeParam::DEFAULT_USA_URL)});
 }
 
