@@ -146,7 +146,9 @@
   X(ID_ConnectChecking) \
   X(ID_NoBrowser) \
   X(ID_AgeGateTitle) \
-  X(ID_AgeGateWarning)
+  X(ID_AgeGateWarning) \
+  X(ID_ContactUs) \
+  X(ID_PageUnavailable)
 
 // The keys of the display texts; each language record holds one text per key.
 enum class LocalizationKeys : int32_t {

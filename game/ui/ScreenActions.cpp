@@ -7,6 +7,7 @@
 #include "game/localization/LocalizationManager.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/UIManager.h"
+#include "korvane/core/AppAddresses.h"
 
 void ScreenActions::PlaySfx(SoundEffects sound) {
   if (sound != SoundEffects::None && SoundManager::HasInstance()) SoundManager::instance()->PlayAudioSFX(sound);
@@ -35,7 +36,7 @@ void ScreenActions::AskToVisitStore() {
   screens->ShowDialogConfirmLeaveApp(
       Localized(LocalizationKeys::ID_LeaveAppMsg),
       [] {
-        engine::Devices::urlOpener()->OpenURL(std::string(UIManager::LEARN_MORE_URL));
+        engine::Devices::urlOpener()->OpenURL(Korvane::Core::AppAddresses::Current().productPage);
         AnalyticsManager::SendProductPurchase();
       },
       nullptr);

@@ -9,6 +9,7 @@
 #include "engine/devices/Devices.h"
 #include "engine/devices/IUrlOpener.h"
 #include "korvane/age_verification/IAgeVerificationUIService.h"
+#include "korvane/core/AppAddresses.h"
 #include "korvane/core/BaseUIService.h"
 #include "korvane/core/ServiceRegistry.h"
 
@@ -26,8 +27,9 @@ inline const void* g_ageGateRequester = nullptr;
 template <class IService, class Screen>
 class PolicyPageUIService : public BaseUIService, public IService {
  public:
-  // The maker's app privacy notice for the United States: the external page by default.
-  static constexpr std::string_view DEFAULT_USA_URL = "https://www.korvane.example/privacy/app-notice-us";
+  // The maker's app privacy notice for the United States, as built in (the deployment's own
+  // address, AppAddresses::Current().privacyPolicy, is the external page by default).
+  static constexpr std::string_view DEFAULT_USA_URL = AppAddresses::DEFAULT_PRIVACY_POLICY;
 
   void ShowUI() override {
     if (!_canvas) Init(_uiResourcesName);
@@ -73,7 +75,7 @@ class PolicyPageUIService : public BaseUIService, public IService {
   // cancel ends the request, and a later request (of this page or another) replaces it.
   void OpenPolicyUrl() {
     if (!_confirmAgeOnUrlClick) {
-      engine::Devices::urlOpener()->OpenURL(_urlPolicy);
+      engine::Devices::urlOpener()->OpenURL(policyUrl());
       return;
     }
     auto* ageGate = ServiceRegistry::instance().GetService<AgeVerification::IAgeVerificationUIService>();
@@ -90,14 +92,14 @@ class PolicyPageUIService : public BaseUIService, public IService {
       ageGate->SetOnDoneCallback([this] {
         if (g_ageGateRequester != this) return;
         g_ageGateRequester = nullptr;
-        engine::Devices::urlOpener()->OpenURL(_urlPolicy);
+        engine::Devices::urlOpener()->OpenURL(policyUrl());
       });
     }
     ageGate->SetOnCancelCallback([] { g_ageGateRequester = nullptr; });
     ageGate->ShowUI(false);
   }
-  // The external page's address.
-  const std::string& policyUrl() const { return _urlPolicy; }
+  // The external page's address: the one SetPolicy gave, else the deployment's.
+  const std::string& policyUrl() const { return _urlPolicy.empty() ? AppAddresses::Current().privacyPolicy : _urlPolicy; }
   // Whether opening the external page asks for the user's age first (true by default).
   void SetConfirmAgeOnUrlClick(bool confirm) { _confirmAgeOnUrlClick = confirm; }
   bool GetConfirmAgeOnUrlClick() const { return _confirmAgeOnUrlClick; }
@@ -122,7 +124,8 @@ class PolicyPageUIService : public BaseUIService, public IService {
   // process, so the callback may hold this page.)
   AgeVerification::IAgeVerificationUIService* _ageGateCalling = nullptr;
   bool _confirmAgeOnUrlClick = true;
-  std::string _urlPolicy{DEFAULT_USA_URL};
+  // Empty until SetPolicy: the deployment's address.
+  std::string _urlPolicy;
 };
 
 }  // namespace Korvane::Core

@@ -10,7 +10,7 @@
 namespace {
 
 TEST(LocalizationKeysTest, NamesAndValuesFollowTheListOrder) {
-  EXPECT_EQ(kLocalizationKeyCount, 137);
+  EXPECT_EQ(kLocalizationKeyCount, 139);
   struct Case {
     LocalizationKeys key;
     int value;
@@ -25,14 +25,15 @@ TEST(LocalizationKeysTest, NamesAndValuesFollowTheListOrder) {
                  Case{LocalizationKeys::ID_WorstAlarm, 122, "ID_WorstAlarm"},
                  Case{LocalizationKeys::ID_PrankCopy_Captive, 132, "ID_PrankCopy_Captive"},
                  Case{LocalizationKeys::ID_NoBrowser, 134, "ID_NoBrowser"},
-                 Case{LocalizationKeys::ID_AgeGateWarning, 136, "ID_AgeGateWarning"}}) {
+                 Case{LocalizationKeys::ID_AgeGateWarning, 136, "ID_AgeGateWarning"},
+                 Case{LocalizationKeys::ID_PageUnavailable, 138, "ID_PageUnavailable"}}) {
     EXPECT_EQ(static_cast<int>(c.key), c.value) << c.name;
     EXPECT_EQ(ToString(c.key), c.name);
     EXPECT_EQ(LocalizationKeyFromName(c.name), c.key);
   }
-  EXPECT_EQ(ToString(static_cast<LocalizationKeys>(137)), "137");
+  EXPECT_EQ(ToString(static_cast<LocalizationKeys>(139)), "139");
   EXPECT_FALSE(LocalizationKeyFromName("ID_yes"));
-  EXPECT_FALSE(LocalizationKeyFromName("137"));
+  EXPECT_FALSE(LocalizationKeyFromName("139"));
 
   std::set<std::string> names;
   for (int i = 0; i < kLocalizationKeyCount; ++i) {
@@ -41,8 +42,8 @@ TEST(LocalizationKeysTest, NamesAndValuesFollowTheListOrder) {
     EXPECT_EQ(LocalizationKeyFromName(name), static_cast<LocalizationKeys>(i));
     names.insert(name);
   }
-  EXPECT_EQ(names.size(), 137u);
-  EXPECT_EQ(engine::FieldTraits<LocalizationKeys>::Type().enumInfo->values.size(), 137u);
+  EXPECT_EQ(names.size(), 139u);
+  EXPECT_EQ(engine::FieldTraits<LocalizationKeys>::Type().enumInfo->values.size(), 139u);
 }
 
 }  // namespace
