@@ -68,6 +68,8 @@ void HeadlessWebView::SetMargins(int left, int top, int right, int bottom) { mar
 
 void HeadlessWebView::SendFromPage(const std::string& message) { Deliver(&Callbacks::onMessage, message); }
 
+void HeadlessWebView::FailLoad(const std::string& reason) { Deliver(&Callbacks::onError, reason); }
+
 void HeadlessWebView::FollowLink(const std::string& url) { Devices::urlOpener()->OpenURL(url); }
 
 void HeadlessWebView::Deliver(TextCallback Callbacks::*which, std::string text) {

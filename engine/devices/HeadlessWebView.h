@@ -32,6 +32,8 @@ class HeadlessWebView : public IWebView {
 
   // The page's script sends a message (as Doda.call would), delivered at the next frame.
   void SendFromPage(const std::string& message);
+  // The page on show cannot be loaded (no network, an unknown host): reported at the next frame.
+  void FailLoad(const std::string& reason);
   // The user follows a link in the page: it opens in the system browser.
   void FollowLink(const std::string& url);
 

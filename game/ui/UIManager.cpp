@@ -102,6 +102,7 @@ void UIManager::GotoSubMenu(SubMenus newSubMenu) {
       screen->Hide();
     }
   }
+  if (changed) _previousMenu = current;
   _currentMenu = newSubMenu;
 }
 

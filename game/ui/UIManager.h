@@ -103,6 +103,8 @@ class UIManager : public Korvane::Utils::SingletonComponent<UIManager> {
 
   // The full screen last switched to.
   SubMenus currentMenu() const { return _currentMenu; }
+  // The screen shown before the current one (the current one when there was none).
+  SubMenus previousMenu() const { return _previousMenu; }
   // The dialog last opened through a Show... operation; null when none.
   UIBase* modalMenu() const { return _modalMenu.get(); }
   // The screen in a slot; null when the slot is empty.
@@ -126,6 +128,7 @@ class UIManager : public Korvane::Utils::SingletonComponent<UIManager> {
   void SetModal(SubMenus subMenu);
 
   SubMenus _currentMenu = SubMenus::Home;
+  SubMenus _previousMenu = SubMenus::Home;
   engine::Ref<UIBase> _modalMenu;
   bool _gotFirstToyUpdate = false;
   // The mode watch, prepared but not necessarily running (running while _coBLECheckRunning is).

@@ -96,4 +96,24 @@ TEST_F(ShopTest, CheckoutLoadsTheLinkGivenBeforeItsFirstFrame) {
   EXPECT_FALSE(view.visibility());
 }
 
+// A shop address that cannot load is replaced by a page that says so, in the user's language,
+// with the address (its markup shown as text).
+TEST_F(ShopTest, AnAddressThatCannotLoadShowsAPageSayingSo) {
+  auto* checkout = shop->GetComponentInChildren<ShopCheckoutWebView>(true);
+  ASSERT_NE(checkout, nullptr);
+  checkout->ShowLink("https://shop.invalid/cart?a=1&b=<2>");
+  engine->RunFrame();
+  ASSERT_EQ(views.views().size(), 1u);
+  engine::HeadlessWebView& view = *views.views().front();
+  view.FailLoad("Could not resolve host: shop.invalid");
+  engine->RunFrame();
+  ASSERT_EQ(view.loads().size(), 2u);
+  const std::string& page = view.loads().back();
+  EXPECT_TRUE(page.starts_with("html:")) << page;
+  EXPECT_NE(page.find(LocalizationManager::instance()->GetLocalized(LocalizationKeys::ID_PageUnavailable)), std::string::npos)
+      << page;
+  EXPECT_NE(page.find("https://shop.invalid/cart?a=1&amp;b=&lt;2&gt;"), std::string::npos) << page;
+  EXPECT_NE(std::find(log.begin(), log.end(), "CallOnError[Could not resolve host: shop.invalid]"), log.end());
+}
+
 }  // namespace
