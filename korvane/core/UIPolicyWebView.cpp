@@ -37,8 +37,10 @@ void UIPolicyWebView::Awake() {
   if (!g_localizationEvent) return;
   engine::Event<>* event = g_localizationEvent;
   engine::Ref<UIPolicyWebView> self(this);
+  // Only a page on show reloads: a hidden one loads the new language when it is next shown,
+  // and must not pop up by itself when the user changes the language.
   int id = event->AddListener([self] {
-    if (self) self->UpdateLocalization();
+    if (self && self->node().activeInHierarchy()) self->UpdateLocalization();
   });
   _localize = engine::Subscription([event, id] { event->RemoveListener(id); });
 }
