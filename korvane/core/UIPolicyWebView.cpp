@@ -85,8 +85,9 @@ void UIPolicyWebView::Start() {
 
 void UIPolicyWebView::OnOpenPolicyMessage() {
   OpenPolicyPage();
+  // The page steps aside rather than hiding, so that the reader comes back to the same place.
   if (_webView && _webView->visibility() && AgeGateShown()) {
-    _webView->SetVisibility(false);
+    _webView->StepAside(true);
     _hiddenForAgeGate = true;
   }
 }
@@ -100,7 +101,7 @@ bool UIPolicyWebView::AgeGateShown() const {
 void UIPolicyWebView::Update() {
   if (!_hiddenForAgeGate || AgeGateShown()) return;
   _hiddenForAgeGate = false;
-  if (_webView) _webView->SetVisibility(true);
+  if (_webView) _webView->StepAside(false);
 }
 
 void UIPolicyWebView::OnExit() {
