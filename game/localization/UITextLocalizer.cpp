@@ -10,11 +10,10 @@ void UITextLocalizer::Describe(engine::Fields& f) { f("key", key)("allCaps", all
 
 void UITextLocalizer::Start() {
   Refresh();
-  engine::Event<>& event = LocalizationManager::onLocalize;
-  const int id = event.AddListener([self = engine::Ref<UITextLocalizer>(this)] {
+  const int id = LocalizationManager::onLocalize.AddListener([self = engine::Ref<UITextLocalizer>(this)] {
     if (self) self->Refresh();
   });
-  _localize = engine::Subscription([&event, id] { event.RemoveListener(id); });
+  _localize = engine::Subscription([id] { LocalizationManager::onLocalize.RemoveListener(id); });
 }
 
 void UITextLocalizer::Refresh() {
