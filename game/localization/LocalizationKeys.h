@@ -148,7 +148,8 @@
   X(ID_AgeGateTitle) \
   X(ID_AgeGateWarning) \
   X(ID_ContactUs) \
-  X(ID_PageUnavailable)
+  X(ID_PageUnavailable) \
+  X(ID_AddressNotSetUp)
 
 // The keys of the display texts; each language record holds one text per key.
 enum class LocalizationKeys : int32_t {

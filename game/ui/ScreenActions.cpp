@@ -1,7 +1,5 @@
 #include "game/ui/ScreenActions.h"
 
-#include "engine/devices/Devices.h"
-#include "engine/devices/IUrlOpener.h"
 #include "game/comms/BLEManager.h"
 #include "game/korvane/AnalyticsManager.h"
 #include "game/localization/LocalizationManager.h"
@@ -36,7 +34,7 @@ void ScreenActions::AskToVisitStore() {
   screens->ShowDialogConfirmLeaveApp(
       Localized(LocalizationKeys::ID_LeaveAppMsg),
       [] {
-        engine::Devices::urlOpener()->OpenURL(Korvane::Core::AppAddresses::Current().productPage);
+        Korvane::Core::AppAddresses::Open(Korvane::Core::AppAddresses::Current().productPage);
         AnalyticsManager::SendProductPurchase();
       },
       nullptr);

@@ -1,8 +1,8 @@
 #include "korvane/consumer_care/UIConsumerCare.h"
 
+#include <string>
+
 #include "engine/core/Node.h"
-#include "engine/devices/Devices.h"
-#include "engine/devices/IUrlOpener.h"
 #include "engine/serialization/Fields.h"
 #include "engine/serialization/FieldTraits.h"
 #include "korvane/core/AppAddresses.h"
@@ -17,9 +17,12 @@ void UIConsumerCare::Start() {
   if (buttonBack) buttonBack->onClick.AddListener([self = engine::Ref<UIConsumerCare>(this)] {
     if (self) self->Hide();
   });
-  if (buttonEmail) buttonEmail->onClick.AddListener([] {
+  if (buttonEmail) buttonEmail->onClick.AddListener([self = engine::Ref<UIConsumerCare>(this)] {
     // The desktop's opener hands a mailto address to the user's mail program.
-    engine::Devices::urlOpener()->OpenURL("mailto:" + AppAddresses::Current().supportEmail);
+    const std::string address = "mailto:" + AppAddresses::Current().supportEmail;
+    // The app's message about an address that is not set up shows below this page's canvas.
+    if (self && AppAddresses::IsPlaceholder(address)) self->Hide();
+    AppAddresses::Open(address);
   });
 }
 

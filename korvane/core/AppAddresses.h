@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,18 @@ struct AppAddresses {
 
   // The addresses in use (the defaults until Load replaces some).
   static AppAddresses& Current();
+  // True for an address on the reserved ".example" domain, which never resolves (a built-in
+  // default the deployment has not replaced): "https://www.korvane.example/doda",
+  // "mailto:support@korvane.example".
+  static bool IsPlaceholder(std::string_view address);
+  // Opens an address in the system browser (a mailto: address in the mail program). A
+  // placeholder is not opened onto a page that does not exist: it is logged and handed to the
+  // unavailable handler, which tells the user.
+  static void Open(const std::string& address);
+  using Unavailable = std::function<void(const std::string& address)>;
+  // Who tells the user of an address that is not set up (the app shows a message); empty: nobody.
+  static void SetOnUnavailable(Unavailable onUnavailable);
+
   // Reads the file into Current(); a missing file changes nothing. False (and `error` set, with
   // Current() unchanged) when the file is unreadable or a field is not a non-empty text.
   static bool Load(const std::filesystem::path& file, std::string& error);

@@ -75,7 +75,7 @@ class PolicyPageUIService : public BaseUIService, public IService {
   // cancel ends the request, and a later request (of this page or another) replaces it.
   void OpenPolicyUrl() {
     if (!_confirmAgeOnUrlClick) {
-      engine::Devices::urlOpener()->OpenURL(policyUrl());
+      AppAddresses::Open(policyUrl());
       return;
     }
     auto* ageGate = ServiceRegistry::instance().GetService<AgeVerification::IAgeVerificationUIService>();
@@ -92,7 +92,7 @@ class PolicyPageUIService : public BaseUIService, public IService {
       ageGate->SetOnDoneCallback([this] {
         if (g_ageGateRequester != this) return;
         g_ageGateRequester = nullptr;
-        engine::Devices::urlOpener()->OpenURL(policyUrl());
+        AppAddresses::Open(policyUrl());
       });
     }
     ageGate->SetOnCancelCallback([] { g_ageGateRequester = nullptr; });

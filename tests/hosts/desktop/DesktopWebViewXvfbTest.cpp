@@ -202,6 +202,7 @@ TEST_F(DesktopWebViewXvfb, PrivacyNoticeShowsInWebKitInsideThePhone) {
     if (line.rfind("CallFromJS[y=", 0) == 0) scrolled = line;
   }
   EXPECT_NE(scrolled, "CallFromJS[y=0]") << "the page scrolls";
+  privacy->SetPolicy("", "", "https://example.org/privacy-notice", true);
   privacy->screen()->webView()->EvaluateJS("document.querySelector('a[onclick]').click();");
   ASSERT_TRUE(host->RunUntil("CallFromJS[openPolicyUrl]", 10));
   auto* gate = dynamic_cast<Korvane::Core::AgeVerification::AgeVerifcationUIService*>(
@@ -215,7 +216,7 @@ TEST_F(DesktopWebViewXvfb, PrivacyNoticeShowsInWebKitInsideThePhone) {
   gate->OnDoneClick();
   Run(0.2);
   ASSERT_FALSE(browser.opened().empty());
-  EXPECT_EQ(browser.opened(), (std::vector<std::string>{"https://example.org/elsewhere", privacy->policyUrl()}))
+  EXPECT_EQ(browser.opened(), (std::vector<std::string>{"https://example.org/elsewhere", "https://example.org/privacy-notice"}))
       << "an adult: the policy page opens, and the page's own link went nowhere else";
   EXPECT_TRUE(Within(10, [&] { return Placed(at); })) << "the page is back in place";
   EXPECT_EQ(loads(), before) << "the same page: it was not loaded again";

@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
+#include "engine/devices/Devices.h"
+#include "engine/devices/HeadlessUrlOpener.h"
 #include "korvane/core/AppAddresses.h"
 #include "korvane/privacy/PrivacyUIService.h"
 
@@ -70,6 +73,29 @@ TEST_F(AppAddressesTest, ThePolicyPageFollowsTheDeploymentsAddress) {
   EXPECT_EQ(privacy.policyUrl(), "https://toys.test/privacy");
   privacy.SetPolicy("", "", "https://elsewhere.test/notice", false);
   EXPECT_EQ(privacy.policyUrl(), "https://elsewhere.test/notice");
+}
+
+// Addresses on the reserved .example domain never resolve: they are not opened but reported.
+TEST_F(AppAddressesTest, APlaceholderIsReportedNotOpened) {
+  for (const char* placeholder : {"https://www.korvane.example/doda", "mailto:support@korvane.example",
+                                  "http://KORVANE.EXAMPLE.:8080/x", "https://example/"}) {
+    EXPECT_TRUE(AppAddresses::IsPlaceholder(placeholder)) << placeholder;
+  }
+  for (const char* real : {"https://toys.test/doda", "mailto:help@toys.test", "https://example.org/privacy",
+                           "https://shop.test/example", "https://www.example.com"}) {
+    EXPECT_FALSE(AppAddresses::IsPlaceholder(real)) << real;
+  }
+
+  engine::HeadlessUrlOpener browser;
+  engine::Devices::SetUrlOpener(&browser);
+  std::vector<std::string> told;
+  AppAddresses::SetOnUnavailable([&](const std::string& address) { told.push_back(address); });
+  AppAddresses::Open("https://www.korvane.example/doda");
+  AppAddresses::Open("https://toys.test/doda");
+  AppAddresses::SetOnUnavailable(nullptr);
+  engine::Devices::SetUrlOpener(nullptr);
+  EXPECT_EQ(told, std::vector<std::string>{"https://www.korvane.example/doda"});
+  EXPECT_EQ(browser.opened(), std::vector<std::string>{"https://toys.test/doda"});
 }
 
 }  // namespace
