@@ -27,6 +27,9 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATA
 install(FILES ${PROJECT_SOURCE_DIR}/apps/doda/${DODA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/assets/sprites/Branding/AppIcon.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${DODA_APP_ID}.svg)
+# The release names the commit the package was configured from ("unknown" from a tarball).
+include(${PROJECT_SOURCE_DIR}/cmake/DodaRevision.cmake)
+doda_source_revision(${PROJECT_SOURCE_DIR} DODA_CONFIGURED_REVISION)
 configure_file(${PROJECT_SOURCE_DIR}/apps/doda/${DODA_APP_ID}.metainfo.xml.in
                ${PROJECT_BINARY_DIR}/${DODA_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/${DODA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

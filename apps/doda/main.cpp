@@ -39,8 +39,9 @@ int main(int argc, char** argv) {
     if (a == "--headless") headless = true;
     if (a == "--help" || a == "-h") help = true;
     if (a == "--version") {
-      // The package's version and the build stamp the home screen and the debug menu show.
-      std::cout << "doda " << DODA_VERSION << " (build " << BuildValues::BUILD_VERSION << ")\n";
+      // The program's own version and the commit it was built from (the build stamp the home
+      // screen and the debug menu show is a fixed constant, not this program's).
+      std::cout << "doda " << BuildValues::VersionLine() << "\n";
       return 0;
     }
   }

@@ -192,8 +192,29 @@ void CurlMailSender::Poll() {
     if (it == running_.end()) continue;
     std::unique_ptr<Transfer> t = std::move(*it);
     running_.erase(it);
-    std::string detail = code == CURLE_OK ? std::string() : (t->error[0] ? t->error : curl_easy_strerror(code));
+    std::string detail;
+    if (code != CURLE_OK) {
+      detail = t->error[0] ? t->error : curl_easy_strerror(code);
+      if (const char* hint = FailureHint(code)) detail = std::string(hint) + " (" + detail + ")";
+    }
     if (t->done) t->done(code == CURLE_OK ? engine::MailResult::Delivered : engine::MailResult::Failed, detail);
+  }
+}
+
+const char* CurlMailSender::FailureHint(int code) {
+  switch (static_cast<CURLcode>(code)) {
+    case CURLE_LOGIN_DENIED: return "the server refused the login: check the sender and the password";
+    case CURLE_USE_SSL_FAILED: return "the server offers no STARTTLS: nothing is sent over a plain connection";
+    case CURLE_PEER_FAILED_VERIFICATION:
+#if LIBCURL_VERSION_NUM < 0x073e00
+    case CURLE_SSL_CACERT:
+#endif
+    case CURLE_SSL_CACERT_BADFILE:
+      return "the server's certificate is not trusted or names another host: check the host and caFile";
+    case CURLE_COULDNT_RESOLVE_HOST: return "the mail host's name is not known: check the host";
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT: return "the mail host cannot be reached: check the host and the port";
+    default: return nullptr;
   }
 }
 

@@ -36,6 +36,9 @@ class CurlMailSender : public engine::IMailSender {
 
   // The message as it goes on the wire: headers and body with CRLF line ends.
   static std::string Format(const engine::MailMessage& message, const std::string& date);
+  // What a developer setting up the mail should check for a failed transfer's libcurl code, or
+  // nullptr when libcurl's own text says it best.
+  static const char* FailureHint(int code);
 
  private:
   struct Transfer;

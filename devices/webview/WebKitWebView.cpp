@@ -38,13 +38,25 @@ void WebKitWebView::EvaluateJS(const std::string& script) {
 }
 
 void WebKitWebView::SetVisibility(bool visible) {
-  if (visible == visible_) return;
+  const bool wasAside = std::exchange(aside_, false);
+  if (visible == visible_) {
+    if (visible && wasAside && helper_) helper_->Send({{"op", "show"}});
+    return;
+  }
   visible_ = visible;
   if (visible) {
     Start();
   } else {
     helper_.reset();
   }
+}
+
+void WebKitWebView::StepAside(bool aside) {
+  if (aside == aside_ || !visible_) return;
+  aside_ = aside;
+  if (!helper_) return;
+  helper_->Send({{"op", aside ? "hide" : "show"}});
+  if (!aside) Place();
 }
 
 void WebKitWebView::SetMargins(int left, int top, int right, int bottom) {

@@ -25,6 +25,8 @@ class WebKitWebView : public engine::IWebView {
   void EvaluateJS(const std::string& script) override;
   void SetVisibility(bool visible) override;
   bool visibility() const override { return visible_; }
+  // The helper keeps running with its window unmapped, so the page and its scroll stay.
+  void StepAside(bool aside) override;
   void SetMargins(int left, int top, int right, int bottom) override;
 
   // Places the helper's window again when the phone or the margins moved.
@@ -46,6 +48,7 @@ class WebKitWebView : public engine::IWebView {
   bool transparent_ = false;
   std::string userAgent_;
   bool visible_ = false;
+  bool aside_ = false;
   int margins_[4] = {0, 0, 0, 0};
   // The phone's width (window coordinates) when the margins were set: a resized window scales
   // the phone's screen, and the margins with it.

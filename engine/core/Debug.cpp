@@ -29,6 +29,7 @@ struct Console {
   std::vector<Listener> listeners;
   int nextId = 1;
   int depth = 0;
+  Debug::BacktraceSource backtrace;
 };
 
 Console& console() {
@@ -42,6 +43,12 @@ void Debug::Log(std::string_view message) { Write(LogType::Log, message); }
 void Debug::LogWarning(std::string_view message) { Write(LogType::Warning, message); }
 void Debug::LogError(std::string_view message) { Write(LogType::Error, message); }
 void Debug::LogException(std::string_view message, std::string_view stackTrace) {
+  // A caller with no stack of its own gets the one it was called on.
+  if (stackTrace.empty()) {
+    const std::string here = Backtrace();
+    Write(LogType::Exception, message, here);
+    return;
+  }
   Write(LogType::Exception, message, stackTrace);
 }
 
@@ -66,6 +73,13 @@ void Debug::Write(LogType type, std::string_view message, std::string_view stack
     for (auto& h : snapshot) (*h)(message, stackTrace, type);
   }
   --c.depth;
+}
+
+void Debug::SetBacktraceSource(BacktraceSource source) { console().backtrace = std::move(source); }
+
+std::string Debug::Backtrace() {
+  const BacktraceSource& source = console().backtrace;
+  return source ? source() : std::string();
 }
 
 Subscription Debug::OnLogMessage(LogHandler handler) {

@@ -25,10 +25,18 @@ class Debug {
   static void Log(std::string_view message);
   static void LogWarning(std::string_view message);
   static void LogError(std::string_view message);
-  // An exception's text with whatever stack trace the thrower could give.
+  // An exception's text with whatever stack trace the thrower could give (none: the stack of
+  // this call, as far as the host can tell).
   static void LogException(std::string_view message, std::string_view stackTrace = {});
   // Writes one line of the given type.
   static void Write(LogType type, std::string_view message, std::string_view stackTrace = {});
+
+  // The host's way of describing the calling thread's stack, one frame a line (none: stacks are
+  // not described; the web host has none).
+  using BacktraceSource = std::function<std::string()>;
+  static void SetBacktraceSource(BacktraceSource source);
+  // The calling thread's stack as the host's source describes it; empty without a source.
+  static std::string Backtrace();
 
   // Subscribes to every line from now on; the registration ends with the returned token.
   static Subscription OnLogMessage(LogHandler handler);

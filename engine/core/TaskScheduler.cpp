@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Node.h"
 
 namespace engine {
 
@@ -16,12 +17,17 @@ constexpr double kTimeEpsilon = 1e-9;
 }  // namespace
 
 void Task::promise_type::unhandled_exception() {
+  // Where it came from: the task's owner, and the stack as far as the host can tell.
+  const TaskScheduler* scheduler = TaskScheduler::current();
+  const Component* owner = scheduler ? scheduler->runningOwner() : nullptr;
+  const std::string where = owner ? fmt::format("in a task of {} on node {}\n", owner->TypeName(), owner->node().path())
+                                  : std::string("in a task without an owner\n");
   try {
     throw;
   } catch (const std::exception& e) {
-    Debug::LogException(fmt::format("Exception in task: {}", e.what()));
+    Debug::LogException(fmt::format("Exception in task: {}", e.what()), where + Debug::Backtrace());
   } catch (...) {
-    Debug::LogException("Exception in task: unknown exception");
+    Debug::LogException("Exception in task: unknown exception", where + Debug::Backtrace());
   }
 }
 

@@ -55,6 +55,10 @@ class TaskScheduler {
                              Predicate predicate = nullptr, void* context = nullptr);
   // The scheduler of the live frame loop.
   static TaskScheduler* current();
+  // The owner of the task running now (nullptr between tasks, or for a task without one).
+  const Component* runningOwner() const {
+    return running_ < slots_.size() ? slots_[running_].owner : nullptr;
+  }
 
  private:
   struct Slot {

@@ -59,14 +59,23 @@ void HeadlessWebView::EvaluateJS(const std::string& script) {
 }
 
 void HeadlessWebView::SetVisibility(bool visible) {
+  if (!visible) aside_ = false;
   if (visible == visible_) return;
   visible_ = visible;
   Debug::Log(visible ? "WebView: shown" : "WebView: hidden");
 }
 
+void HeadlessWebView::StepAside(bool aside) {
+  if (aside == aside_ || !visible_) return;
+  aside_ = aside;
+  Debug::Log(aside ? "WebView: stepped aside (page kept)" : "WebView: back in place");
+}
+
 void HeadlessWebView::SetMargins(int left, int top, int right, int bottom) { margins_ = {left, top, right, bottom}; }
 
 void HeadlessWebView::SendFromPage(const std::string& message) { Deliver(&Callbacks::onMessage, message); }
+
+void HeadlessWebView::FailLoad(const std::string& reason) { Deliver(&Callbacks::onError, reason); }
 
 void HeadlessWebView::FollowLink(const std::string& url) { Devices::urlOpener()->OpenURL(url); }
 

@@ -28,10 +28,15 @@ class HeadlessWebView : public IWebView {
   void EvaluateJS(const std::string& script) override;
   void SetVisibility(bool visible) override;
   bool visibility() const override { return visible_; }
+  void StepAside(bool aside) override;
+  // True while the view has stepped aside.
+  bool aside() const { return aside_; }
   void SetMargins(int left, int top, int right, int bottom) override;
 
   // The page's script sends a message (as Doda.call would), delivered at the next frame.
   void SendFromPage(const std::string& message);
+  // The page on show cannot be loaded (no network, an unknown host): reported at the next frame.
+  void FailLoad(const std::string& reason);
   // The user follows a link in the page: it opens in the system browser.
   void FollowLink(const std::string& url);
 
@@ -60,6 +65,7 @@ class HeadlessWebView : public IWebView {
   bool initialized_ = false;
   bool transparent_ = false;
   bool visible_ = false;
+  bool aside_ = false;
   std::string userAgent_ = kUserAgent;
   std::vector<std::string> loads_;
   std::vector<std::string> scripts_;

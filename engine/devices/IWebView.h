@@ -31,9 +31,14 @@ class IWebView {
   virtual void LoadHTML(const std::string& html, const std::string& baseUrl) = 0;
   // Runs a script in the page on show.
   virtual void EvaluateJS(const std::string& script) = 0;
-  // Shows or hides the view; it starts hidden.
+  // Shows or hides the view; it starts hidden. Hiding lets go of the page (a view may free its
+  // web engine); the next showing loads the page again from its top.
   virtual void SetVisibility(bool visible) = 0;
   virtual bool visibility() const = 0;
+  // Steps aside while the app shows something of its own over it for a while (the age gate):
+  // the view is out of sight but keeps its page and the reader's place in it, and stepping
+  // back shows it as it was. visibility() is unchanged; hiding ends stepping aside.
+  virtual void StepAside(bool aside) = 0;
   // The view's distance from each edge of the phone's screen, in screen pixels.
   virtual void SetMargins(int left, int top, int right, int bottom) = 0;
 };

@@ -13,4 +13,5 @@ void RegisterKorvaneGameComponents() {
   Korvane::Core::UIPolicyWebView::SetLocalizationEvent(&LocalizationManager::onLocalize);
   // The platform layer's debug menu shows this build's stamp.
   Korvane::Core::DebugMenu::UIDebugMenu::SetBuildVersion(BuildValues::BUILD_VERSION);
+  Korvane::Core::DebugMenu::UIDebugMenu::SetAppVersion(BuildValues::VersionLine());
 }

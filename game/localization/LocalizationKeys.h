@@ -158,7 +158,10 @@
   X(ID_ToyJobEnded) \
   X(ID_LowBattery) \
   X(ID_ConnectTapToLook) \
-  X(ID_ConnectUnreachable)
+  X(ID_ConnectUnreachable) \
+  X(ID_ContactUs) \
+  X(ID_PageUnavailable) \
+  X(ID_AddressNotSetUp)
 
 // The keys of the display texts; each language record holds one text per key.
 enum class LocalizationKeys : int32_t {

@@ -94,6 +94,45 @@ void LocalizationManager::SetLanguage(std::string_view language) {
   onLocalize.Invoke();
 }
 
+void LocalizationManager::ChooseLanguage(std::string_view language) {
+  engine::PlayerPrefs::SetString("Language", std::string(language));
+  SetLanguage(language);
+}
+
+std::string LocalizationManager::DisplayName(std::string_view language) {
+  static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
+      {"English", "English"},
+      {"CZH", "Čeština"},
+      {"Chinese (Hong Kong)", "繁體中文（香港）"},
+      {"Chinese (Mainland)", "简体中文"},
+      {"DAN", "Dansk"},
+      {"DUT", "Nederlands"},
+      {"FIN", "Suomi"},
+      {"FRE", "Français"},
+      {"GER", "Deutsch"},
+      {"HUN", "Magyar"},
+      {"ITA", "Italiano"},
+      {"Indonesian", "Bahasa Indonesia"},
+      {"Japanese", "日本語"},
+      {"Kazakh", "Қазақша"},
+      {"Korean", "한국어"},
+      {"NOR", "Norsk"},
+      {"POL", "Polski"},
+      {"Portuguese (Brazil)", "Português (Brasil)"},
+      {"RUS", "Русский"},
+      {"SPE", "Español"},
+      {"SVE", "Svenska"},
+      {"Slovak", "Slovenčina"},
+      {"TUR", "Türkçe"},
+      {"Thai", "ไทย"},
+      {"Vietnamese", "Tiếng Việt"},
+  };
+  for (auto& [record, name] : kNames) {
+    if (record == language) return std::string(name);
+  }
+  return std::string(language);
+}
+
 std::string LocalizationManager::currentLanguage() const {
   if (_currentLanguage < 0 || static_cast<std::size_t>(_currentLanguage) >= languages.size()) return {};
   const LocalizationLanguage* language = languages[static_cast<std::size_t>(_currentLanguage)];

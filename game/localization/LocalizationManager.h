@@ -8,8 +8,9 @@
 #include "game/localization/LocalizationLanguage.h"
 #include "korvane/utils/SingletonComponent.h"
 
-// Chooses the display language once, when it is created, from the phone's locale and system
-// language, and gives the text of a key in that language.
+// Chooses the display language when it is created (the user's stored choice, else the phone's
+// locale and system language), and gives the text of a key in that language. The user may
+// choose another on the settings screen; the choice is stored and kept across restarts.
 class LocalizationManager : public Korvane::Utils::SingletonComponent<LocalizationManager> {
   DODA_COMPONENT(LocalizationManager)
  public:
@@ -26,6 +27,11 @@ class LocalizationManager : public Korvane::Utils::SingletonComponent<Localizati
   void SetLanguage(std::string_view language);
   // The language name kept in the preference store under "Language"; empty when there is none.
   static std::string GetLanguage();
+  // The user's choice: selects the language and keeps it under "Language" for the next starts.
+  void ChooseLanguage(std::string_view language);
+  // The name a language record is shown under, in its own language ("FRE": "Français"); the
+  // record name itself for a record this table does not know.
+  static std::string DisplayName(std::string_view language);
 
   // The name of the selected language record; empty when none is selected.
   std::string currentLanguage() const;

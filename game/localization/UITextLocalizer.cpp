@@ -1,6 +1,7 @@
 #include "game/localization/UITextLocalizer.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/Ref.h"
 #include "engine/serialization/Fields.h"
 #include "engine/ui/Text.h"
 #include "game/localization/LocalizationManager.h"
@@ -8,6 +9,14 @@
 void UITextLocalizer::Describe(engine::Fields& f) { f("key", key)("allCaps", allCaps); }
 
 void UITextLocalizer::Start() {
+  Refresh();
+  const int id = LocalizationManager::onLocalize.AddListener([self = engine::Ref<UITextLocalizer>(this)] {
+    if (self) self->Refresh();
+  });
+  _localize = engine::Subscription([id] { LocalizationManager::onLocalize.RemoveListener(id); });
+}
+
+void UITextLocalizer::Refresh() {
   auto* text = node().GetComponent<engine::Text>();
   if (!text) return;
   LocalizationManager* localization = LocalizationManager::instance();

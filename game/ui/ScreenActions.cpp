@@ -1,12 +1,11 @@
 #include "game/ui/ScreenActions.h"
 
-#include "engine/devices/Devices.h"
-#include "engine/devices/IUrlOpener.h"
 #include "game/comms/BLEManager.h"
 #include "game/korvane/AnalyticsManager.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/UIManager.h"
+#include "korvane/core/AppAddresses.h"
 
 void ScreenActions::PlaySfx(SoundEffects sound) {
   if (sound != SoundEffects::None && SoundManager::HasInstance()) SoundManager::instance()->PlayAudioSFX(sound);
@@ -35,7 +34,7 @@ void ScreenActions::AskToVisitStore() {
   screens->ShowDialogConfirmLeaveApp(
       Localized(LocalizationKeys::ID_LeaveAppMsg),
       [] {
-        engine::Devices::urlOpener()->OpenURL(std::string(UIManager::LEARN_MORE_URL));
+        Korvane::Core::AppAddresses::Open(Korvane::Core::AppAddresses::Current().productPage);
         AnalyticsManager::SendProductPurchase();
       },
       nullptr);

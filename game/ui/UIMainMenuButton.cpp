@@ -10,7 +10,7 @@
 #include "game/ui/UIManager.h"
 
 void UIMainMenuButton::Describe(engine::Fields& f) {
-  f("menuToActivate", menuToActivate)("tapSound", tapSound)("isPaused", isPaused);
+  f("menuToActivate", menuToActivate)("tapSound", tapSound)("isPaused", isPaused)("backToPrevious", backToPrevious);
 }
 
 void UIMainMenuButton::Start() {
@@ -25,6 +25,10 @@ void UIMainMenuButton::Start() {
 }
 
 void UIMainMenuButton::OnClick() {
-  if (UIManager* manager = UIManager::instance()) manager->GotoSubMenu(menuToActivate);
+  if (UIManager* manager = UIManager::instance()) {
+    const SubMenus previous = manager->previousMenu();
+    const bool back = backToPrevious && previous != manager->currentMenu();
+    manager->GotoSubMenu(back ? previous : menuToActivate);
+  }
   if (tapSound != SoundEffects::None && SoundManager::HasInstance()) SoundManager::instance()->PlayAudioSFX(tapSound);
 }

@@ -19,6 +19,9 @@ class UIMainMenuButton : public engine::Component {
   SoundEffects tapSound = SoundEffects::None;
   // Nothing depends on it.
   bool isPaused = false;
+  // Leads back to the screen shown before this one instead (a screen reached from several
+  // places, such as the shop); menuToActivate when there is none.
+  bool backToPrevious = false;
 
   void Describe(engine::Fields& f) override;
   // First frame: gives the button on this node its action.

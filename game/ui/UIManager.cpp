@@ -73,6 +73,14 @@ void UIManager::Start() {
     });
   });
 
+  // So is an address the deployment has not set up (a built-in placeholder).
+  Korvane::Core::AppAddresses::SetOnUnavailable([self = engine::Ref<UIManager>(this)](const std::string& address) {
+    if (!self || !LocalizationManager::HasInstance()) return;
+    std::string text = LocalizationManager::instance()->GetLocalized(LocalizationKeys::ID_AddressNotSetUp);
+    if (auto at = text.find("$VALUE"); at != std::string::npos) text.replace(at, 6, address);
+    self->ShowDialogMessage(text, LocalizationManager::instance()->GetLocalized(LocalizationKeys::ID_OK), nullptr);
+  });
+
   EventManager::instance().AddListener(GameEventIDs::UpdateToyMode,
                                        GameEventCallback(this, &UIManager::OnUpdateToyMode));
 
@@ -102,6 +110,7 @@ void UIManager::GotoSubMenu(SubMenus newSubMenu) {
       screen->Hide();
     }
   }
+  if (changed) _previousMenu = current;
   _currentMenu = newSubMenu;
 }
 

@@ -11,6 +11,7 @@
 #include "game/ui/SubMenus.h"
 #include "game/ui/UIBase.h"
 #include "game/utils/EnumeratedArrayUIBase.h"
+#include "korvane/core/AppAddresses.h"
 #include "korvane/utils/SingletonComponent.h"
 
 namespace engine {
@@ -35,8 +36,9 @@ class UIManager : public Korvane::Utils::SingletonComponent<UIManager> {
  public:
   using SubMenus = ::SubMenus;
 
-  // The maker's product information page, opened by the learn-more and shop buttons.
-  static constexpr std::string_view LEARN_MORE_URL = "https://www.korvane.example/doda";
+  // The maker's product information page as built in; the learn-more and shop buttons open the
+  // deployment's (Korvane::Core::AppAddresses::Current().productPage).
+  static constexpr std::string_view LEARN_MORE_URL = Korvane::Core::AppAddresses::DEFAULT_PRODUCT_PAGE;
   // Seconds the mode watch waits for the toy's mode report.
   static constexpr double MODE_WATCH_TIME = 5.0;
 
@@ -103,6 +105,8 @@ class UIManager : public Korvane::Utils::SingletonComponent<UIManager> {
 
   // The full screen last switched to.
   SubMenus currentMenu() const { return _currentMenu; }
+  // The screen shown before the current one (the current one when there was none).
+  SubMenus previousMenu() const { return _previousMenu; }
   // The dialog last opened through a Show... operation; null when none.
   UIBase* modalMenu() const { return _modalMenu.get(); }
   // The screen in a slot; null when the slot is empty.
@@ -126,6 +130,7 @@ class UIManager : public Korvane::Utils::SingletonComponent<UIManager> {
   void SetModal(SubMenus subMenu);
 
   SubMenus _currentMenu = SubMenus::Home;
+  SubMenus _previousMenu = SubMenus::Home;
   engine::Ref<UIBase> _modalMenu;
   bool _gotFirstToyUpdate = false;
   // The mode watch, prepared but not necessarily running (running while _coBLECheckRunning is).

@@ -7,6 +7,7 @@
 #include "devices/ble_sim/ToyMemory.h"
 #include "engine/core/Debug.h"
 #include "devices/mail_curl/client/PluginMailSender.h"
+#include "devices/system/ExecinfoBacktrace.h"
 #include "engine/core/FixedStepClock.h"
 #include "engine/core/Random.h"
 #include "engine/core/RealClock.h"
@@ -44,6 +45,8 @@ DesktopApp::DesktopApp(const DesktopOptions& options, const std::filesystem::pat
   DeveloperMode::SetForced(options.developer);
   engine::PlayerPrefs::SetBackend(&prefs_);
   engine::SystemInfo::SetBackend(&deviceInfo_);
+  // Exception lines carry the stack they were caught on (the error mail sends it).
+  devices::ExecinfoBacktrace::Install();
   engine::Devices::SetWallClock(&wallClock_);
   engine::Devices::SetPermissions(&permissions_);
   engine::Devices::SetLocation(&location_);

@@ -9,7 +9,9 @@ namespace devices {
 class PluginMailSender;
 }
 
-// The error mailer as both hosts set it up: its settings come from the file
+// The deployment's settings in the data folder, as both hosts read them at start: the app's
+// addresses ("addresses.json", Korvane::Core::AppAddresses; a bad file is logged and the defaults
+// stay), and the error mailer: its settings come from the file
 // "exception-mail.json" in the data folder. When they turn it on, the platform layer is told
 // to register the mailer and the SMTP sender is plugged in (libcurl's plugin, loaded by the first mail), polled every frame; otherwise the
 // app has no mailer. A bad settings file is logged (never its password) and leaves it off.

@@ -12,6 +12,7 @@
 #include "devices/ble_sim/ToyMemory.h"
 #include "devices/mail_curl/client/PluginMailSender.h"
 #include "devices/media_ffmpeg/client/PluginVideoRecorderFactory.h"
+#include "devices/system/ExecinfoBacktrace.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/devices/Devices.h"
@@ -34,6 +35,8 @@ HeadlessApp::HeadlessApp(const HeadlessOptions& options, SideLog sideLog, std::s
   engine::PlayerPrefs::SetBackend(&prefs_);
   DeveloperMode::SetForced(options.developer);
   engine::SystemInfo::SetBackend(&deviceInfo_);
+  // Exception lines carry the stack they were caught on (the error mail sends it).
+  devices::ExecinfoBacktrace::Install();
   engine::Devices::SetPermissions(&permissions_);
   engine::Devices::SetLocation(&location_);
   engine::Devices::SetWallClock(&wallClock_);

@@ -14,6 +14,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Ref.h"
+#include "engine/devices/Devices.h"
+#include "engine/devices/HeadlessWebView.h"
 #include "engine/platform/LocalDateTime.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
@@ -163,6 +165,9 @@ void HeadlessUiCommands::RegisterInput(CommandTable& t) {
   t.Add("Input", "slide", "slide T VALUE", "move a slider", bind(&HeadlessUiCommands::Slide));
   t.Add("Input", "type", "type T TEXT", "replace the text of an input field (the rest of the line)",
         bind(&HeadlessUiCommands::Type));
+  t.Add("Input", "page", "page send TEXT",
+        "the page on show in the web view sends TEXT, as its script's Doda.call(TEXT) does (a link's action)",
+        bind(&HeadlessUiCommands::Page));
 }
 
 void HeadlessUiCommands::RegisterEnvironment(CommandTable& t) {
@@ -405,6 +410,20 @@ CommandTable::Error HeadlessUiCommands::Slide(const CommandLine& line) {
   app_.input().Add([widget = engine::Ref<engine::Slider>(slider), v = *value] {
     if (widget) widget->SetValue(v);
   });
+  return std::nullopt;
+}
+
+CommandTable::Error HeadlessUiCommands::Page(const CommandLine& line) {
+  if (line.size() < 3 || line.word(1) != "send") return Usage("page send TEXT");
+  auto* views = dynamic_cast<engine::HeadlessWebViews*>(engine::Devices::webViews());
+  engine::HeadlessWebView* shown = nullptr;
+  if (views) {
+    for (engine::HeadlessWebView* view : views->views()) {
+      if (view->visibility() && !view->aside()) shown = view;
+    }
+  }
+  if (!shown) return "page: no web view is on show";
+  shown->SendFromPage(std::string(line.rest(2)));
   return std::nullopt;
 }
 

@@ -51,6 +51,7 @@ class HeadlessUiCommands {
   Error Select(const CommandLine& line);
   Error Slide(const CommandLine& line);
   Error Type(const CommandLine& line);
+  Error Page(const CommandLine& line);
 
   Error Perm(const CommandLine& line);
   Error Location(const CommandLine& line);

@@ -125,6 +125,8 @@ void UIAgeVerification::SetDate(const Utils::DateTime& date) {
 
 void UIAgeVerification::Show(bool useApplicationAgeAsStart) {
   Fill();
+  // A new request starts without the warning an earlier one ended with.
+  if (textAgeWarning) textAgeWarning->node().SetActive(false);
   node().SetActive(true);
   Utils::DateTime start = Utils::WallClock::Now();
   if (useApplicationAgeAsStart) {

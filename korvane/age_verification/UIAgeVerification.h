@@ -49,7 +49,7 @@ class UIAgeVerification : public engine::Component {
   // birthday (useApplicationAgeAsStart; today when none is stored) or on today.
   virtual void Show(bool useApplicationAgeAsStart);
   virtual void Hide();
-  // Shows the too-young warning (it stays shown for the life of the screen).
+  // Shows the too-young warning (until the screen is shown again for a new request).
   virtual void ShowInvalidAgeWarning();
   // The date on the wheels, at midnight.
   Utils::DateTime GetBirthDay() const;

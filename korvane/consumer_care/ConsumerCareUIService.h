@@ -14,7 +14,7 @@ class ConsumerCareUIService : public BaseUIService, public IConsumerCareUIServic
  public:
   // The contact text shown until SetContentsText gives another (rich text).
   static constexpr std::string_view DEFAULT_MESSAGE =
-      "<b>Contact us</b>\nDo you have a support request or suggestion? We want to hear from you. Posint issues in a "
+      "<b>Contact us</b>\nDo you have a support request or suggestion? We want to hear from you. Posting issues in a "
       "review doesn't allow us to get back to you promptly. Please email our support team.";
 
   // The id this service is registered under.

@@ -9,10 +9,15 @@
 #include "engine/devices/Devices.h"
 #include "engine/devices/IUrlOpener.h"
 #include "korvane/age_verification/IAgeVerificationUIService.h"
+#include "korvane/core/AppAddresses.h"
 #include "korvane/core/BaseUIService.h"
 #include "korvane/core/ServiceRegistry.h"
 
 namespace Korvane::Core {
+
+// The legal page whose request the age gate answers now: one gate serves every page, and only
+// the latest request, if not cancelled, opens its page.
+inline const void* g_ageGateRequester = nullptr;
 
 // A legal page's screen service (the privacy policy, the licence agreement): shows the page on
 // a screen made from the service's prefab, and keeps the address of the external policy page
@@ -22,8 +27,9 @@ namespace Korvane::Core {
 template <class IService, class Screen>
 class PolicyPageUIService : public BaseUIService, public IService {
  public:
-  // The maker's app privacy notice for the United States: the external page by default.
-  static constexpr std::string_view DEFAULT_USA_URL = "https://www.korvane.example/privacy/app-notice-us";
+  // The maker's app privacy notice for the United States, as built in (the deployment's own
+  // address, AppAddresses::Current().privacyPolicy, is the external page by default).
+  static constexpr std::string_view DEFAULT_USA_URL = AppAddresses::DEFAULT_PRIVACY_POLICY;
 
   void ShowUI() override {
     if (!_canvas) Init(_uiResourcesName);
@@ -64,12 +70,12 @@ class PolicyPageUIService : public BaseUIService, public IService {
   // DEFAULT_USA_URL.
   std::string GetDefualtPolicyURl() const { return std::string(DEFAULT_USA_URL); }
   // Opens the external policy page in the system browser; with age confirmation on, only once
-  // the age gate has accepted an age of at least 18 (a cancel opens nothing; with no age gate
-  // service registered, nothing is opened and a warning is logged). The page opens once per
-  // request however often the gate is used.
+  // the age gate has accepted an age of at least 18 (with no age gate service registered,
+  // nothing is opened and a warning is logged). Each request opens the page at most once; a
+  // cancel ends the request, and a later request (of this page or another) replaces it.
   void OpenPolicyUrl() {
     if (!_confirmAgeOnUrlClick) {
-      engine::Devices::urlOpener()->OpenURL(_urlPolicy);
+      AppAddresses::Open(policyUrl());
       return;
     }
     auto* ageGate = ServiceRegistry::instance().GetService<AgeVerification::IAgeVerificationUIService>();
@@ -78,21 +84,22 @@ class PolicyPageUIService : public BaseUIService, public IService {
       return;
     }
     ageGate->SetMinimumAge(18);
-    // The gate keeps every done callback it is given: this page adds one once and arms it for
-    // each request, so a second request opens the page once, not twice.
-    _awaitingAge = true;
+    g_ageGateRequester = this;
+    // The gate keeps every done callback it is given: this page adds one once, and it acts only
+    // while this page's request is the one open.
     if (_ageGateCalling != ageGate) {
       _ageGateCalling = ageGate;
       ageGate->SetOnDoneCallback([this] {
-        if (!_awaitingAge) return;
-        _awaitingAge = false;
-        engine::Devices::urlOpener()->OpenURL(_urlPolicy);
+        if (g_ageGateRequester != this) return;
+        g_ageGateRequester = nullptr;
+        AppAddresses::Open(policyUrl());
       });
     }
+    ageGate->SetOnCancelCallback([] { g_ageGateRequester = nullptr; });
     ageGate->ShowUI(false);
   }
-  // The external page's address.
-  const std::string& policyUrl() const { return _urlPolicy; }
+  // The external page's address: the one SetPolicy gave, else the deployment's.
+  const std::string& policyUrl() const { return _urlPolicy.empty() ? AppAddresses::Current().privacyPolicy : _urlPolicy; }
   // Whether opening the external page asks for the user's age first (true by default).
   void SetConfirmAgeOnUrlClick(bool confirm) { _confirmAgeOnUrlClick = confirm; }
   bool GetConfirmAgeOnUrlClick() const { return _confirmAgeOnUrlClick; }
@@ -113,12 +120,12 @@ class PolicyPageUIService : public BaseUIService, public IService {
 
  private:
   engine::Ref<Screen> _screen;
-  // The age gate this page has given its done callback to, and whether a request waits on it.
-  // (Services live as long as the process, so the callback may hold this page.)
+  // The age gate this page has given its done callback to. (Services live as long as the
+  // process, so the callback may hold this page.)
   AgeVerification::IAgeVerificationUIService* _ageGateCalling = nullptr;
-  bool _awaitingAge = false;
   bool _confirmAgeOnUrlClick = true;
-  std::string _urlPolicy{DEFAULT_USA_URL};
+  // Empty until SetPolicy: the deployment's address.
+  std::string _urlPolicy;
 };
 
 }  // namespace Korvane::Core

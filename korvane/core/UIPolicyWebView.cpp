@@ -37,8 +37,10 @@ void UIPolicyWebView::Awake() {
   if (!g_localizationEvent) return;
   engine::Event<>* event = g_localizationEvent;
   engine::Ref<UIPolicyWebView> self(this);
+  // Only a page on show reloads: a hidden one loads the new language when it is next shown,
+  // and must not pop up by itself when the user changes the language.
   int id = event->AddListener([self] {
-    if (self) self->UpdateLocalization();
+    if (self && self->node().activeInHierarchy()) self->UpdateLocalization();
   });
   _localize = engine::Subscription([event, id] { event->RemoveListener(id); });
 }
@@ -83,8 +85,9 @@ void UIPolicyWebView::Start() {
 
 void UIPolicyWebView::OnOpenPolicyMessage() {
   OpenPolicyPage();
+  // The page steps aside rather than hiding, so that the reader comes back to the same place.
   if (_webView && _webView->visibility() && AgeGateShown()) {
-    _webView->SetVisibility(false);
+    _webView->StepAside(true);
     _hiddenForAgeGate = true;
   }
 }
@@ -98,7 +101,7 @@ bool UIPolicyWebView::AgeGateShown() const {
 void UIPolicyWebView::Update() {
   if (!_hiddenForAgeGate || AgeGateShown()) return;
   _hiddenForAgeGate = false;
-  if (_webView) _webView->SetVisibility(true);
+  if (_webView) _webView->StepAside(false);
 }
 
 void UIPolicyWebView::OnExit() {

@@ -21,7 +21,7 @@ namespace Korvane::Core {
 // A legal page's screen (the licence agreement, the privacy policy): the page is an HTML text
 // resource shown in an in-app web view whose top edge follows a marker of the layout. A load
 // runs over three frame ends (load, wait, wait, show, wait) and no second load starts meanwhile.
-// A page reloads when the language changes. A page script may send "openPolicyUrl" (its
+// A page on show reloads when the language changes. A page script may send "openPolicyUrl" (its
 // "read it online" link) to open the external policy page through the page's service.
 class UIPolicyWebView : public engine::Component {
  public:

@@ -22,10 +22,16 @@ std::string& BuildVersion() {
   static std::string version;
   return version;
 }
+std::string& AppVersion() {
+  static std::string version;
+  return version;
+}
 }  // namespace
 
 void UIDebugMenu::SetBuildVersion(std::string_view version) { BuildVersion() = std::string(version); }
 const std::string& UIDebugMenu::buildVersion() { return BuildVersion(); }
+void UIDebugMenu::SetAppVersion(std::string_view version) { AppVersion() = std::string(version); }
+const std::string& UIDebugMenu::appVersion() { return AppVersion(); }
 
 // A copy is a new screen: it counts and builds its own lines.
 UIDebugMenu::UIDebugMenu(const UIDebugMenu& other)
@@ -84,6 +90,7 @@ void UIDebugMenu::Hide() {
 void UIDebugMenu::Build() {
   AddTextElement("Build #: " + buildVersion());
   _textCPU = AddTextElement("CPU");
+  if (!appVersion().empty()) AddTextElement("Version: " + appVersion());
 }
 
 engine::Text* UIDebugMenu::AddTextElement(std::string_view value) {

@@ -37,6 +37,9 @@ class UIDebugMenu : public engine::Component {
   // The build stamp the build line shows (the game sets its own at start-up).
   static void SetBuildVersion(std::string_view version);
   static const std::string& buildVersion();
+  // The program's own version and commit, on a line after the processor line (none when empty).
+  static void SetAppVersion(std::string_view version);
+  static const std::string& appVersion();
 
   UIDebugMenu() = default;
   UIDebugMenu(const UIDebugMenu& other);

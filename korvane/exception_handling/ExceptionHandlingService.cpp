@@ -1,5 +1,7 @@
 #include "korvane/exception_handling/ExceptionHandlingService.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Debug.h"
 #include "engine/devices/Devices.h"
 #include "engine/devices/IMailSender.h"
@@ -39,8 +41,14 @@ void ExceptionHandlingService::OnLogMessage(std::string_view message, std::strin
   server.user = _sender;
   server.password = _smtpPassword;
   server.caFile = _caFile;
-  // The completion outlives nothing it needs: it only logs.
-  engine::Devices::mail()->Send(server, mail, [](engine::MailResult, const std::string&) {
+  // The completion outlives nothing it needs: it only logs. A mail that did not go says why
+  // first, for whoever sets up the mail settings (the detail never holds the password).
+  engine::Devices::mail()->Send(server, mail, [where = fmt::format("{}:{}", _smtpHost, _smtpPort)](
+                                                  engine::MailResult result, const std::string& detail) {
+    if (result != engine::MailResult::Delivered) {
+      engine::Debug::LogWarning(fmt::format("Exception mail to {} not sent: {}", where,
+                                            detail.empty() ? std::string("no reason given") : detail));
+    }
     engine::Debug::Log("Email Send Completed");
   });
 }

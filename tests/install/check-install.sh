@@ -35,7 +35,7 @@ appstreamcli validate --no-net "$prefix/share/metainfo/com.korvane.Doda.metainfo
 
 mkdir "$work/elsewhere" && cd "$work/elsewhere" || exit 1
 env -u DODA_ASSETS "$prefix/bin/doda" --version >"$work/out" 2>&1 || fail "doda --version"
-grep -Eq '^doda [0-9.]+ \(build [^)]+\)$' "$work/out" || fail "doda --version prints no build stamp"
+grep -Eq '^doda [0-9.]+ \(commit ([0-9a-f]+|unknown)\)$' "$work/out" || fail "doda --version names no version and commit"
 
 printf 'wait 5\nscreen\n' >script.doda
 env -u DODA_ASSETS "$prefix/bin/doda" --headless --script script.doda --data-dir "$work/data" >"$work/out" 2>&1 ||

@@ -93,15 +93,14 @@ void PrankManager::LoadPrankData() {
   engine::Debug::Log(fmt::format("Loaded Premade {} pranks", _premadePrankList->pranks.size()));
   // The list names each prank's name and description by text key, so they show in the
   // chosen language; a text that is not a key name stays as it is.
-  LocalizationManager* localization = LocalizationManager::instance();
-  auto localize = [localization](std::string& text) {
-    if (auto key = LocalizationKeyFromName(text); key && localization) text = localization->GetLocalized(*key);
-  };
+  _premadeTextKeys.clear();
   for (auto& prank : _premadePrankList->pranks) {
-    if (!prank) continue;
-    localize(prank->prankName);
-    localize(prank->prankCopy);
+    _premadeTextKeys.emplace_back(prank ? prank->prankName : std::string(), prank ? prank->prankCopy : std::string());
   }
+  LocalizePremadeTexts();
+  // A language the user chooses later renames them too.
+  const int id = LocalizationManager::onLocalize.AddListener([this] { LocalizePremadeTexts(); });
+  _localize = engine::Subscription([id] { LocalizationManager::onLocalize.RemoveListener(id); });
   if (_premadePrankList->GetNumberOfNonNullPranks() < PREMADE_PRANK_COUNT) {
     engine::Debug::LogWarning(fmt::format("PremadePrankList holds {} pranks; the toy's prank modes need {}",
                                           _premadePrankList->GetNumberOfNonNullPranks(), PREMADE_PRANK_COUNT));
@@ -314,3 +313,17 @@ PrankData* PrankManager::GetPrank(BLEConstants::Modes mode) const {
 }
 
 PrankData* PrankManager::GetCustomPrank() const { return At(_customPrankList.get(), 0); }
+
+void PrankManager::LocalizePremadeTexts() {
+  LocalizationManager* localization = LocalizationManager::instance();
+  if (!localization || !_premadePrankList) return;
+  auto localize = [localization](const std::string& text, std::string& out) {
+    if (auto key = LocalizationKeyFromName(text)) out = localization->GetLocalized(*key);
+  };
+  auto& pranks = _premadePrankList->pranks;
+  for (std::size_t i = 0; i < pranks.size() && i < _premadeTextKeys.size(); ++i) {
+    if (!pranks[i]) continue;
+    localize(_premadeTextKeys[i].first, pranks[i]->prankName);
+    localize(_premadeTextKeys[i].second, pranks[i]->prankCopy);
+  }
+}

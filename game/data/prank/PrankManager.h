@@ -1,6 +1,10 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/core/Subscription.h"
 #include "engine/core/Task.h"
 #include "game/comms/BLEConstants.h"
 #include "game/data/prank/PranksList.h"
@@ -71,8 +75,15 @@ class PrankManager : public Korvane::Utils::Singleton<PrankManager> {
   // A stored recent record rebuilt, or null when the text holds none.
   std::shared_ptr<PrankData> RestoreRecent(const std::string& text, int index) const;
 
+  // Names and descriptions of the premade records in the current language, from the key names
+  // the list gives (a text that is no key name stays as it is).
+  void LocalizePremadeTexts();
+
   bool _loaded = false;
   std::shared_ptr<PranksList> _premadePrankList;
+  // Each premade record's name and description as the list gives them (key names).
+  std::vector<std::pair<std::string, std::string>> _premadeTextKeys;
+  engine::Subscription _localize;
   std::shared_ptr<PranksList> _customPrankList;
   std::shared_ptr<PranksList> _recentPrankList;
   BLEConstants::Modes _activeMode = BLEConstants::Modes::Default;

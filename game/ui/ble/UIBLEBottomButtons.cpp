@@ -30,4 +30,7 @@ void UIBLEBottomButtons::Start() {
   });
 }
 
-void UIBLEBottomButtons::OnStore() { ScreenActions::AskToVisitStore(); }
+void UIBLEBottomButtons::OnStore() {
+  // The shop screen tells of the toy; its buy button asks before leaving for the product page.
+  ScreenActions::Goto(SubMenus::Shop);
+}

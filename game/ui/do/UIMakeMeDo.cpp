@@ -64,6 +64,20 @@ void UIMakeMeDo::Awake() {
 
 void UIMakeMeDo::OnEnable() {
   Init();
+  // The premade names in the language chosen since the carousel was filled.
+  if (_init && premadeRot) {
+    if (PranksList* premade = PrankManager::instance().premadePranks()) {
+      std::vector<std::string> labels;
+      for (const auto& prank : premade->pranks) {
+        if (!prank) break;
+        labels.push_back(prank->prankName);
+      }
+      if (labels != premadeRot->labels) {
+        premadeRot->labels = std::move(labels);
+        premadeRot->Refresh();
+      }
+    }
+  }
   EventManager::instance().SendEvent(GameEventIDs::ShowBottomBar);
   UpdateRecentList();
 }

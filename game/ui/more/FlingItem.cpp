@@ -101,6 +101,7 @@ void FlingItem::Update() {
   // The finger's height in the space the item is placed in (its parent's).
   engine::Vector2 local{};
   if (node().parent() && engine::RectTransform::ScreenPointToLocalPoint(*node().parent(), pointer, local)) SetY(local.y);
+  // Canvas units, not screen pixels: the same flick flies the same on every screen size.
   _flingItemTimeEntries.push_back({pointer.y * _canvasScaler, static_cast<float>(engine::Time::time())});
   if (static_cast<int>(_flingItemTimeEntries.size()) > FLING_BUFFER) _flingItemTimeEntries.erase(_flingItemTimeEntries.begin());
 }

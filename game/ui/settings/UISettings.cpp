@@ -2,6 +2,11 @@
 
 #include "engine/serialization/Fields.h"
 #include "engine/serialization/FieldTraits.h"
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/localization/LocalizationManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/settings/SettingsManager.h"
 
@@ -45,13 +50,34 @@ void UISettings::Start() {
     if (*button) (*button)->onClick.AddListener([] { PlayEffect(SoundEffects::SBTap); });
   }
 
-  if (dropdownLang) dropdownLang->ClearOptions();
+  FillLanguages();
 
   for (auto* toggle : {&toggleMutoOn, &toggleMutoOff}) {
     if (*toggle) (*toggle)->onValueChanged.AddListener([self](bool on) {
       if (self && on) self->UpdateMuteDisplay();
     });
   }
+}
+
+void UISettings::FillLanguages() {
+  if (!dropdownLang) return;
+  dropdownLang->ClearOptions();
+  LocalizationManager* localization = LocalizationManager::instance();
+  if (!localization) return;
+  std::vector<std::string> names;
+  for (const LocalizationLanguage* language : localization->languages) {
+    names.push_back(LocalizationManager::DisplayName(language ? language->name : std::string()));
+  }
+  dropdownLang->AddOptions(names);
+  // The language in use is shown before the handler exists, so showing it switches nothing.
+  dropdownLang->SetValueWithoutNotify(std::max(localization->currentLanguageIndex(), 0));
+  dropdownLang->onValueChanged.AddListener([](int index) {
+    LocalizationManager* localization = LocalizationManager::instance();
+    if (!localization || index < 0 || static_cast<std::size_t>(index) >= localization->languages.size()) return;
+    if (const LocalizationLanguage* language = localization->languages[static_cast<std::size_t>(index)]) {
+      localization->ChooseLanguage(language->name);
+    }
+  });
 }
 
 void UISettings::UpdateMuteDisplay() {

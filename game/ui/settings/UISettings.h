@@ -14,8 +14,8 @@ class Fields;
 
 // The settings screen (slot Settings): effect and music volume sliders, the mute On/Off toggle
 // pair, the privacy and licence buttons (their pages are opened by the UIPrivacyPolicy and
-// UIEULA components on the same buttons) and the language dropdown, which stays empty: the
-// language is chosen from the phone's locale.
+// UIEULA components on the same buttons) and the language dropdown: every shipped language by
+// its own name, the one in use selected; choosing one switches the texts at once and is kept.
 class UISettings : public UIBase {
   DODA_COMPONENT(UISettings)
 
@@ -42,6 +42,8 @@ class UISettings : public UIBase {
   void Show() override { UIBase::Show(); }
 
  private:
+  // Fills the language dropdown and wires it to the user's choice.
+  void FillLanguages();
   // Colours both mute labels by their toggles and stores whether mute is on.
   void UpdateMuteDisplay();
 };

@@ -14,7 +14,8 @@ class Fields;
 
 // A web page (an address or an HTML text) shown inside the app in a web view whose top edge
 // follows a marker of the layout, with a back button that closes it. The web view is made on
-// the first frame; a link given before that is loaded then.
+// the first frame; a link given before that is loaded then. A page that cannot be loaded is
+// replaced by a page saying so, with its address.
 class ShopCheckoutWebView : public engine::Component {
   DODA_COMPONENT(ShopCheckoutWebView)
 
@@ -41,6 +42,8 @@ class ShopCheckoutWebView : public engine::Component {
   void ShowLink(const std::string& link);
 
   const std::string& link() const { return _link; }
+  // The page shown in place of an address that could not be loaded.
+  static std::string UnavailablePage(const std::string& address);
   engine::IWebView* webView() const { return _webView.get(); }
 
  private:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -88,29 +89,46 @@ TEST_F(CurlMailSenderTest, OtherLogLinesSendNothing) {
   EXPECT_EQ(log.Count("Email Send Completed"), 0);
 }
 
-// Servers the mail must not reach: each still ends with the completion line, and receives nothing.
-TEST_F(CurlMailSenderTest, UnsafeServersReceiveNothing) {
+// Servers the mail must not reach, and settings that cannot work: each ends with the completion
+// line, receives nothing, and the line before it says what to mend.
+TEST_F(CurlMailSenderTest, UnsafeServersReceiveNothingAndTheLogSaysWhy) {
   ASSERT_TRUE(TestCA::Get().ok);
   struct Case {
     const char* what;
     std::string certificate;  // empty: no STARTTLS offered
     bool trustTestCA;
+    const char* password;
+    bool serverUp;
+    const char* reason;
   };
   const Case cases[] = {
-      {"a server without STARTTLS", "", true},
-      {"a certificate for another host", "other.example", true},
-      {"a certificate from an authority the phone does not trust", "localhost", false},
+      {"a server without STARTTLS", "", true, kPassword, true, "offers no STARTTLS"},
+      {"a certificate for another host", "other.example", true, kPassword, true, "certificate is not trusted"},
+      {"a certificate from an authority the phone does not trust", "localhost", false, kPassword, true,
+       "certificate is not trusted"},
+      {"no server at the port", "localhost", true, kPassword, false, "cannot be reached"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     log.Clear();
-    SmtpServer server(c.certificate);
-    ASSERT_GT(server.port(), 0);
+    auto server = std::make_unique<SmtpServer>(c.certificate);
+    ASSERT_GT(server->port(), 0);
+    const int port = server->port();
+    if (!c.serverUp) server.reset();
     ExceptionHandlingService mailer;
-    SetUp(mailer, server.port(), c.trustTestCA);
+    SetUp(mailer, port, c.trustTestCA);
+    if (std::string(c.password) != kPassword) mailer.SetupEmail(kUser, "dev@doda.test", "localhost", c.password, port);
     engine::Debug::LogException("boom", "at Main()");
     ASSERT_TRUE(RunUntilCompleted());
-    EXPECT_TRUE(server.mails().empty());
+    if (server) {
+      EXPECT_TRUE(server->mails().empty());
+    }
+    ASSERT_GE(log.lines.size(), 2u);
+    const std::string& why = log.lines[log.lines.size() - 2];
+    EXPECT_NE(why.find("Exception mail to localhost:" + std::to_string(port) + " not sent: "), std::string::npos) << why;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    EXPECT_EQ(log.lines.back(), "Email Send Completed");
+    for (const auto& line : log.lines) EXPECT_EQ(line.find(c.password), std::string::npos) << line;
     mailer.Disable();
   }
 }

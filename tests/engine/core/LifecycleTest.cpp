@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Awaitables.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
@@ -235,4 +238,42 @@ TEST_F(LifecycleTest, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
   EXPECT_NE(exceptions[0].find("boom"), std::string::npos);
   Calls calls = Take();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "After.Update"), calls.end());
+}
+
+// An exception's stack text says where it came from (the component and its node, the callback
+// or the task) and then the host's backtrace; without a backtrace source, only where.
+TEST_F(LifecycleTest, ExceptionsCarryWhereTheyCameFrom) {
+  struct Thrower : Component {
+    std::string_view TypeName() const override { return "Thrower"; }
+    void Start() override { throw std::runtime_error("in start"); }
+    void OnEnable() override {
+      StartTask([]() -> Task {
+        co_await NextFrame();
+        throw std::runtime_error("in a task");
+      }());
+    }
+  };
+  std::vector<std::pair<std::string, std::string>> exceptions;
+  auto sub = Debug::OnLogMessage([&](std::string_view m, std::string_view stack, LogType t) {
+    if (t == LogType::Exception) exceptions.emplace_back(m, stack);
+  });
+  Debug::SetBacktraceSource([] { return std::string("at the host's frame\n"); });
+  engine.CreateNode("Screens")->CreateChild("Pairing")->AddComponent<Thrower>();
+  engine.RunFrames(3);
+  Debug::SetBacktraceSource(nullptr);
+  ASSERT_EQ(exceptions.size(), 2u);
+  EXPECT_EQ(exceptions[0].first, "Exception in Thrower.Start: in start");
+  EXPECT_EQ(exceptions[0].second, "in Thrower.Start on node Screens/Pairing\nat the host's frame\n");
+  EXPECT_EQ(exceptions[1].first, "Exception in task: in a task");
+  EXPECT_EQ(exceptions[1].second, "in a task of Thrower on node Screens/Pairing\nat the host's frame\n");
+
+  exceptions.clear();
+  struct Late : Component {
+    std::string_view TypeName() const override { return "Late"; }
+    void LateUpdate() override { throw 7; }
+  };
+  engine.CreateNode("L")->AddComponent<Late>();
+  engine.RunFrame();
+  ASSERT_EQ(exceptions.size(), 1u);
+  EXPECT_EQ(exceptions[0].second, "in Late.LateUpdate on node L\n") << "no backtrace source";
 }

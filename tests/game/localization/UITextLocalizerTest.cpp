@@ -17,7 +17,9 @@ class UITextLocalizerTest : public LocalizationFixture {
   LocalizationManager* manager = nullptr;
 };
 
-TEST_F(UITextLocalizerTest, SetsTheTextOnceOnItsFirstFrame) {
+// The text is set on the first frame, and again at once whenever the language changes, until the
+// label is gone.
+TEST_F(UITextLocalizerTest, SetsTheTextOnItsFirstFrameAndFollowsTheLanguage) {
   struct Case {
     bool allCaps;
     const char* shown;
@@ -33,13 +35,16 @@ TEST_F(UITextLocalizerTest, SetsTheTextOnceOnItsFirstFrame) {
     engine.RunFrame();
     EXPECT_EQ(text->text(), c.shown);
 
-    // It does not follow a later change of language.
-    AddLanguage("GER");
+    AddLanguage("GER").strings[LocalizationKeys::ID_PrankInProgess] = "Streich läuft";
     manager->languages.push_back(records.back().get());
     manager->SetLanguage("GER");
-    engine.RunFrame();
-    EXPECT_EQ(text->text(), c.shown);
+    EXPECT_EQ(text->text(), c.allCaps ? "STREICH LÄUFT" : "Streich läuft");
     manager->SetLanguage("English");
+    EXPECT_EQ(text->text(), c.shown);
+    const std::size_t listeners = LocalizationManager::onLocalize.listenerCount();
+    engine.Destroy(node);
+    engine.RunFrame();
+    EXPECT_EQ(LocalizationManager::onLocalize.listenerCount(), listeners - 1) << "a label that is gone stops listening";
   }
 }
 

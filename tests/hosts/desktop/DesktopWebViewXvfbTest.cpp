@@ -209,7 +209,18 @@ TEST_F(DesktopWebViewXvfb, PrivacyNoticeShowsInWebKitInsideThePhone) {
   Run(0.5);
   EXPECT_FALSE(host->Printed("CallOnLoaded[https://example.org/elsewhere]")) << "the view did not go there";
 
-  // "Read it online": the page's own link asks the age gate, which the page makes way for.
+  // "Read it online": the page's own link asks the age gate, which the page makes way for. The
+  // reader has scrolled down first, and finds the page where they left it afterwards.
+  privacy->screen()->webView()->EvaluateJS(
+      "document.body.style.paddingBottom = '3000px'; window.scrollTo(0, 200); "
+      "Doda.call('y=' + Math.round(window.scrollY));");
+  ASSERT_TRUE(host->RunUntil("CallFromJS[y=", 10));
+  std::string scrolled;
+  for (const auto& line : host->lines()) {
+    if (line.rfind("CallFromJS[y=", 0) == 0) scrolled = line;
+  }
+  EXPECT_NE(scrolled, "CallFromJS[y=0]") << "the page scrolls";
+  privacy->SetPolicy("", "", "https://example.org/privacy-notice", true);
   privacy->screen()->webView()->EvaluateJS("document.querySelector('a[onclick]').click();");
   ASSERT_TRUE(host->RunUntil("CallFromJS[openPolicyUrl]", 10));
   auto* gate = dynamic_cast<Korvane::Core::AgeVerification::AgeVerifcationUIService*>(
@@ -223,12 +234,16 @@ TEST_F(DesktopWebViewXvfb, PrivacyNoticeShowsInWebKitInsideThePhone) {
   gate->OnDoneClick();
   Run(0.2);
   ASSERT_FALSE(browser.opened().empty());
-  EXPECT_EQ(browser.opened(), (std::vector<std::string>{"https://example.org/elsewhere", privacy->policyUrl()}))
+  EXPECT_EQ(browser.opened(), (std::vector<std::string>{"https://example.org/elsewhere", "https://example.org/privacy-notice"}))
       << "an adult: the policy page opens, and the page's own link went nowhere else";
-  double end = (*host)->now() + 20;
-  while (loads() == before && (*host)->now() < end) Run(0.1);
-  EXPECT_EQ(loads(), before + 1) << "the page is back, loaded in a new helper";
-  EXPECT_TRUE(Within(10, [&] { return Placed(at); }));
+  EXPECT_TRUE(Within(10, [&] { return Placed(at); })) << "the page is back in place";
+  EXPECT_EQ(loads(), before) << "the same page: it was not loaded again";
+  const auto marks = std::count(host->lines().begin(), host->lines().end(), scrolled);
+  privacy->screen()->webView()->EvaluateJS("Doda.call('y=' + Math.round(window.scrollY));");
+  double end = (*host)->now() + 10;
+  while (std::count(host->lines().begin(), host->lines().end(), scrolled) == marks && (*host)->now() < end) Run(0.1);
+  EXPECT_EQ(std::count(host->lines().begin(), host->lines().end(), scrolled), marks + 1)
+      << "the reader's place is kept (" << scrolled << ")";
 
   // Closing the page ends its helper: the window is gone.
   privacy->screen()->buttonExit->onClick.Invoke();

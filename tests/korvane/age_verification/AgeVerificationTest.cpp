@@ -15,6 +15,7 @@
 #include "game/localization/LocalizationManager.h"
 #include "engine/ui/PointerEventData.h"
 #include "korvane/age_verification/AgeVerifcationUIService.h"
+#include "korvane/eula/EULAUIService.h"
 #include "korvane/privacy/PrivacyUIService.h"
 #include "korvane/utils/MonthNames.h"
 #include "tests/korvane/application/KorvaneLayerFixture.h"
@@ -230,11 +231,12 @@ TEST_F(AgeVerificationTest, DoneAcceptsByCalendarYearAndStoresTheBirthday) {
   EXPECT_EQ(app().GetUserBirthDay(), At(2007, 12, 31));
   EXPECT_EQ(app().GetUserAge(), 18);
   EXPECT_EQ(log.Count("Setting user age to 18"), 1);
-  EXPECT_TRUE(screen.textAgeWarning->node().activeSelf()) << "the warning stays for the life of the screen";
+  EXPECT_TRUE(screen.textAgeWarning->node().activeSelf()) << "the warning stays while this request lasts";
 
-  // Shown again from the stored birthday.
+  // Shown again from the stored birthday: a new request, before the user entered anything.
   gate->ShowUI(true);
   EXPECT_EQ(screen.GetBirthDay(), At(2007, 12, 31));
+  EXPECT_FALSE(screen.textAgeWarning->node().activeSelf()) << "a new request starts without the old warning";
 }
 
 TEST_F(AgeVerificationTest, CancelHidesAndStoresNothing) {
@@ -271,6 +273,33 @@ TEST_F(AgeVerificationTest, PrivacyPolicyPageOpensBehindTheGate) {
   gate->screen()->SetDate(At(1990, 1, 1));
   gate->OnDoneClick();
   EXPECT_EQ(browser.opened().size(), 2u) << "one page per request";
+}
+
+// One gate serves both legal pages: a cancelled request opens nothing later, and only the page
+// of the request the gate answers opens.
+TEST_F(AgeVerificationTest, ACancelledRequestStaysCancelled) {
+  auto* privacy = dynamic_cast<Korvane::Core::Privacy::PrivacyUIService*>(
+      registry().GetService<Korvane::Core::Privacy::IPrivacyUIService>());
+  auto* eula = dynamic_cast<Korvane::Core::EULA::EULAUIService*>(registry().GetService<Korvane::Core::EULA::IEULAUIService>());
+  ASSERT_TRUE(privacy && eula);
+  privacy->SetPolicy("", "", "https://example.org/privacy", true);
+  eula->SetPolicy("", "", "https://example.org/licence", true);
+
+  privacy->OpenPolicyUrl();
+  engine.RunFrame();
+  gate->screen()->buttonCancel->onClick.Invoke();
+  eula->OpenPolicyUrl();
+  gate->screen()->SetDate(At(1990, 1, 1));
+  gate->screen()->buttonDone->onClick.Invoke();
+  EXPECT_EQ(browser.opened(), std::vector<std::string>{"https://example.org/licence"});
+
+  // A cancel on its own, then an adult: nothing opens without a request.
+  privacy->OpenPolicyUrl();
+  gate->screen()->buttonCancel->onClick.Invoke();
+  gate->ShowUI(false);
+  gate->screen()->SetDate(At(1990, 1, 1));
+  gate->OnDoneClick();
+  EXPECT_EQ(browser.opened().size(), 1u);
 }
 
 TEST_F(AgeVerificationTest, MissingWheelsAreReported) {

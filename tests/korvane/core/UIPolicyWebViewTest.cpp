@@ -175,7 +175,7 @@ TEST_F(UIPolicyWebViewTest, PageLinkOpensThePolicyPageThroughTheService) {
 }
 
 // With age confirmation on, the page's link shows the age gate; the web view, which would hide
-// it, makes way until the gate closes.
+// it, steps aside until the gate closes, keeping its page (nothing is loaded again).
 TEST_F(UIPolicyWebViewTest, PageLinkMakesWayForTheAgeGate) {
   assets.Write("prefabs/Canvas_AgeVerification.json",
                R"({"nodes": [{"name": "Canvas_AgeVerification", "components": [{"component": "Canvas"}],
@@ -192,13 +192,18 @@ TEST_F(UIPolicyWebViewTest, PageLinkMakesWayForTheAgeGate) {
   engine.RunFrame();
   ASSERT_NE(gate->screen(), nullptr);
   EXPECT_TRUE(gate->screen()->node().activeInHierarchy());
-  EXPECT_FALSE(view()->visibility()) << "the gate is on top";
+  const std::size_t loads = Loads();
+  EXPECT_TRUE(view()->aside()) << "the gate is on top";
   engine.RunFor(0.1);
-  EXPECT_FALSE(view()->visibility());
+  EXPECT_TRUE(view()->aside());
+  EXPECT_TRUE(view()->visibility()) << "stepped aside, not closed: the page stays";
   gate->OnCancelClick();
   engine.RunFrame();
-  EXPECT_TRUE(view()->visibility()) << "back once the gate is gone";
+  EXPECT_FALSE(view()->aside()) << "back once the gate is gone";
+  EXPECT_TRUE(view()->visibility());
+  EXPECT_EQ(Loads(), loads) << "the same page, where the reader left it";
   EXPECT_TRUE(browser.opened().empty());
+  EXPECT_EQ(log.Count("WebView: hidden"), 0);
 }
 
 TEST_F(UIPolicyWebViewTest, LanguageChangeReloadsUntilTheScreenIsDismissed) {

@@ -36,6 +36,7 @@ class UIDebugMenuTest : public ::testing::Test {
     engine::Resources::SetRoot(std::filesystem::path(__FILE__).parent_path() / "../../../assets");
     engine::Devices::SetCpuUsage(&cpu);
     UIDebugMenu::SetBuildVersion("444f9ea8_10/09/2025_14:17:57");
+    UIDebugMenu::SetAppVersion("0.1 (commit 5bdd8a3d1f2e)");
     service.Init();
     engine.RunFrame();
     menu = service.menu();
@@ -45,6 +46,7 @@ class UIDebugMenuTest : public ::testing::Test {
     engine.RunFrame();
     engine::Devices::SetCpuUsage(nullptr);
     engine::Resources::Clear();
+    UIDebugMenu::SetAppVersion("");
   }
 
   bool open() const { return menu->panelUI->activeSelf(); }
@@ -65,12 +67,14 @@ class UIDebugMenuTest : public ::testing::Test {
   UIDebugMenu* menu = nullptr;
 };
 
+// The fixed build stamp first, then the processor line, then the program's own version and commit.
 TEST_F(UIDebugMenuTest, StartsHiddenWithTheBuildAndProcessorLines) {
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(menu->node().activeInHierarchy()) << "it keeps watching for its gesture";
   EXPECT_FALSE(open());
   EXPECT_FALSE(menu->uiDebugFPSDisplay->node().activeSelf());
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"Build #: 444f9ea8_10/09/2025_14:17:57", "CPU"}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"Build #: 444f9ea8_10/09/2025_14:17:57", "CPU",
+                                                "Version: 0.1 (commit 5bdd8a3d1f2e)"}));
 }
 
 TEST_F(UIDebugMenuTest, FourFingersOrF12OpenItThreeFingersDoNot) {

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "engine/core/Component.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
 #include "engine/devices/Devices.h"
 #include "engine/devices/HeadlessMailSender.h"
 #include "tests/korvane/core/LogLines.h"
@@ -50,6 +55,26 @@ TEST_F(ExceptionHandlingServiceTest, EachExceptionLineIsMailedWithItsStackAndOth
   mail.Complete();
   EXPECT_EQ(log.Count("Email Send Completed"), 2) << "delivered or not";
   for (const auto& line : log.lines) EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+}
+
+// An exception a component throws reaches the mail with where it came from: the mail's stack is
+// never empty.
+TEST_F(ExceptionHandlingServiceTest, AThrownExceptionIsMailedWithWhereItCameFrom) {
+  struct Thrower : engine::Component {
+    std::string_view TypeName() const override { return "UIPrankDetail"; }
+    void Update() override { throw std::out_of_range("prank index 7"); }
+  };
+  engine::Engine engine;
+  engine.CreateNode("Canvas")->CreateChild("PrankDetail")->AddComponent<Thrower>();
+  mailer.Init(true);
+  engine.RunFrame();
+  auto sent = mail.sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].message.body.rfind("Output:\nException in UIPrankDetail.Update: prank index 7\n\nStack:\n"
+                                       "in UIPrankDetail.Update on node Canvas/PrankDetail\n",
+                                       0),
+            0u)
+      << sent[0].message.body;
 }
 
 TEST_F(ExceptionHandlingServiceTest, SilentUntilInitWhenOffAndAfterDisable) {

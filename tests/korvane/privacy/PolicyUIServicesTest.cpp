@@ -154,6 +154,7 @@ TYPED_TEST(PolicyUIServicesTest, PolicyPageOpensAtOnceWithoutAgeConfirmation) {
 TYPED_TEST(PolicyUIServicesTest, PolicyPageOpensOnlyOnceTheAgeGateAcceptsAnAdult) {
   FakeAgeGate* gate = this->RegisterAgeGate();
   ASSERT_NE(gate, nullptr);
+  this->service.SetPolicy("", "", "https://toys.test/notice", true);
   this->service.OpenPolicyUrl();
   EXPECT_EQ(gate->minimumAge, 18);
   EXPECT_EQ(gate->shown, std::vector<bool>{false}) << "the gate starts from today";
@@ -161,7 +162,11 @@ TYPED_TEST(PolicyUIServicesTest, PolicyPageOpensOnlyOnceTheAgeGateAcceptsAnAdult
   gate->OnCancelClick();
   EXPECT_TRUE(this->browser.opened().empty()) << "a cancel opens nothing";
   gate->OnDoneClick();
-  EXPECT_EQ(this->browser.opened(), std::vector<std::string>{std::string(TypeParam::DEFAULT_USA_URL)});
+  EXPECT_TRUE(this->browser.opened().empty()) << "the cancel ended the request";
+  this->service.OpenPolicyUrl();
+  gate->OnDoneClick();
+  gate->OnDoneClick();
+  EXPECT_EQ(this->browser.opened(), std::vector<std::string>{"https://toys.test/notice"});
 }
 
 TYPED_TEST(PolicyUIServicesTest, PolicyPageStaysClosedWhenConfirmationIsOnAndThereIsNoAgeGate) {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/platform/PlayerPrefs.h"
+#include "game/localization/LocalizationManager.h"
+#include "game/localization/UITextLocalizer.h"
 #include "game/ui/settings/SettingsManager.h"
 #include "game/ui/settings/UISettings.h"
 #include "korvane/core/ServiceRegistry.h"
@@ -40,7 +42,8 @@ class UISettingsTest : public MainSceneFixture {
   UISettings* settings = nullptr;
 };
 
-TEST_F(UISettingsTest, OpensWithTheStoredSettingsAndAnEmptyLanguageList) {
+TEST_F(UISettingsTest, OpensWithTheStoredSettingsAndTheLanguageInUse) {
+  engine::PlayerPrefs::SetString("Language", "GER");
   engine::PlayerPrefs::SetFloat("volumeSFX", 0.25f);
   engine::PlayerPrefs::SetFloat("volumeMusic", 0.75f);
   engine::PlayerPrefs::SetInt("mute", 1);
@@ -51,9 +54,50 @@ TEST_F(UISettingsTest, OpensWithTheStoredSettingsAndAnEmptyLanguageList) {
   EXPECT_FALSE(settings->toggleMutoOff->isOn());
   EXPECT_EQ(settings->textOn->color(), settings->colorToggleOn);
   EXPECT_EQ(settings->textOff->color(), engine::Color::black());
-  EXPECT_TRUE(settings->dropdownLang->options.empty());
+  auto* localization = LocalizationManager::instance();
+  ASSERT_EQ(settings->dropdownLang->options.size(), localization->languages.size());
+  EXPECT_EQ(settings->dropdownLang->options.size(), 25u);
+  EXPECT_EQ(settings->dropdownLang->options[static_cast<std::size_t>(settings->dropdownLang->value())].text, "Deutsch")
+      << "the stored choice";
+  EXPECT_EQ(localization->currentLanguage(), "GER");
   EXPECT_TRUE(Effects().empty()) << "showing the stored values plays no tap";
   EXPECT_EQ(engine::PlayerPrefs::GetFloat("volumeSFX"), 0.25f) << "showing them stores nothing new";
+}
+
+// Choosing a language switches the texts on show at once and stores the choice; the legal pages
+// (made hidden when the screen opened) stay hidden rather than reloading into view.
+TEST_F(UISettingsTest, ChoosingALanguageSwitchesTheTextsAndKeepsTheChoice) {
+  Open();
+  auto* localization = LocalizationManager::instance();
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("Language")) << "no choice yet: the phone's language";
+  std::vector<const engine::Text*> labels;
+  std::vector<UITextLocalizer*> localizers;
+  settings->node().GetComponentsInChildren(localizers, true);
+  for (auto* localizer : localizers) {
+    if (localizer->key == LocalizationKeys::ID_Language) labels.push_back(localizer->node().GetComponent<engine::Text>());
+  }
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0]->text(), "Language");
+
+  int japanese = -1;
+  for (std::size_t i = 0; i < localization->languages.size(); ++i) {
+    if (localization->languages[i]->name == "Japanese") japanese = static_cast<int>(i);
+  }
+  ASSERT_GE(japanese, 0);
+  settings->dropdownLang->SetValue(japanese);
+  EXPECT_EQ(localization->currentLanguage(), "Japanese");
+  EXPECT_EQ(engine::PlayerPrefs::GetString("Language"), "Japanese");
+  EXPECT_EQ(labels[0]->text(), localization->GetLocalized(LocalizationKeys::ID_Language));
+  EXPECT_NE(labels[0]->text(), "Language");
+  engine->RunFor(0.2);
+  using Korvane::Core::ServiceRegistry;
+  auto* privacy = dynamic_cast<Korvane::Core::Privacy::PrivacyUIService*>(
+      ServiceRegistry::instance().GetService<Korvane::Core::Privacy::IPrivacyUIService>());
+  auto* eula = dynamic_cast<Korvane::Core::EULA::EULAUIService*>(
+      ServiceRegistry::instance().GetService<Korvane::Core::EULA::IEULAUIService>());
+  ASSERT_TRUE(privacy && privacy->screen() && eula && eula->screen());
+  EXPECT_FALSE(privacy->screen()->node().activeInHierarchy());
+  EXPECT_FALSE(eula->screen()->node().activeInHierarchy());
 }
 
 // Each move of the effects slider stores the level and plays the tap at it (silent while
