@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 
 #include "devices/media_ffmpeg/client/FfmpegMoviePlayer.h"
+#include "devices/system/ChildOutput.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -122,6 +123,8 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
     console_->Notice(fmt::format("Desktop: the log is written to {}{}; Ctrl+L saves the toy link's log",
                                  console_->logFile().string(), options.verbose ? "" : " (--verbose prints it here)"));
   }
+  // The helper programs' own messages (GTK's, WebKit's) go to the log file, not the terminal.
+  ChildOutput::SetLogFile(console_->logFile());
   std::filesystem::path assets = AssetsDir(options);
   engine::Resources::SetRoot(assets);
 
@@ -257,6 +260,7 @@ DesktopHost::~DesktopHost() {
   if (ttf_) TTF_Quit();
   IMG_Quit();
   if (sdl_) SDL_Quit();
+  ChildOutput::SetLogFile({});
   engine::Debug::SetOutput(nullptr);
 }
 
