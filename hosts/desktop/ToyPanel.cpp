@@ -327,9 +327,9 @@ void ToyPanel::Label(std::string_view text, const Rect& box, float size, SDL_Col
                               std::max(1, area.h));
   TextTextures::Rendered r = texts_.Get(text, pixels, false, false);
   if (!r.texture) return;
-  if (r.width > area.w && centred) {
-    // A button's label that does not fit: its short form, else a smaller size that fits.
-    std::string_view shorter = ShortLabel(text);
+  if (r.width > area.w) {
+    // A label that does not fit: a button's short form, else a smaller size that fits.
+    std::string_view shorter = centred ? ShortLabel(text) : std::string_view();
     TextTextures::Rendered s = shorter.empty() ? r : texts_.Get(shorter, pixels, false, false);
     if (s.texture && s.width <= area.w) {
       r = s;
