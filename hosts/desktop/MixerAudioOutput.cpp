@@ -61,7 +61,9 @@ void MixerAudioOutput::CloseDevice() {
 }
 
 bool MixerAudioOutput::Audible(const State& s) const {
-  return open_ && s.playing && !s.paused && s.volume > 0 && Mix_Playing(s.mixer) != 0;
+  // A muted clip that does not loop still ends on the device's time (its end is reported then):
+  // only muted music that loops counts as silence.
+  return open_ && s.playing && !s.paused && (s.volume > 0 || !s.loop) && Mix_Playing(s.mixer) != 0;
 }
 
 MixerAudioOutput::~MixerAudioOutput() {

@@ -15,8 +15,8 @@ struct Mix_Chunk;
 // Positions are kept on the host's clock. Loop changes on a clip that plays take effect as
 // SDL_mixer allows: switched off, the clip ends at the end of its current pass; switched on,
 // it starts over when it reaches its end (Update, once a frame). Mix_OpenAudio must have
-// succeeded. Once nothing has been heard for kCloseAfter seconds (nothing plays, or only muted
-// or paused channels) the device is closed, so that its thread no longer wakes for every
+// succeeded. Once nothing has been heard for kCloseAfter seconds (nothing plays, or only paused
+// channels and muted music that loops) the device is closed, so that its thread no longer wakes for every
 // buffer of silence; the next sound opens it again, and muted music that loops starts over.
 class MixerAudioOutput : public engine::IAudioOutput {
  public:
