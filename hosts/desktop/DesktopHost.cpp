@@ -338,7 +338,7 @@ double DesktopHost::SecondsToNextWork() {
 void DesktopHost::WaitForWork(double seconds) {
   ++wakeUps_;
   // Milliseconds, rounded up so that the work is due on waking; -1: until an event.
-  wait_->Wait(seconds >= 1e6 ? -1 : static_cast<int>(std::ceil(seconds * 1000)));
+  pumpDisplay_ = wait_->Wait(seconds >= 1e6 ? -1 : static_cast<int>(std::ceil(seconds * 1000)));
   app_->SleptOnPurpose();
 }
 
@@ -347,7 +347,10 @@ bool DesktopHost::Invisible() const {
 }
 
 void DesktopHost::PumpEvents() {
-  SDL_PumpEvents();
+  // After a sleep that ran out with nothing from the display, reading it would only find it
+  // empty (a dozen failed reads inside SDL): what other threads pushed is in the queue anyway.
+  if (pumpDisplay_) SDL_PumpEvents();
+  pumpDisplay_ = true;
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     lastActivity_ = now();

@@ -149,6 +149,8 @@ class DesktopHost {
   // Frames skipped while the window was hidden: the next visible one is drawn whole.
   bool redrawDue_ = false;
   int wakeUps_ = 0;
+  // The next Step reads the display (false after a sleep the display did not end).
+  bool pumpDisplay_ = true;
   double lastActivity_ = 0;
   std::unique_ptr<DisplayWait> wait_;
   // The back buffer holds a new frame to present; the window was exposed or resized; frames in

@@ -37,21 +37,23 @@ void DisplayWait::Wake() {
   SDL_PushEvent(&e);
 }
 
-void DisplayWait::Wait(int ms) {
-  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+bool DisplayWait::Wait(int ms) {
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
 #ifdef DODA_HAVE_X11
   if (display_) {
     Display* display = static_cast<Display*>(display_);
     XFlush(display);
     // Events Xlib already read (with a reply, say) would not make the connection readable.
-    if (XEventsQueued(display, QueuedAlready) > 0) return;
+    if (XEventsQueued(display, QueuedAlready) > 0) return true;
     pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-    if (poll(fds, 2, ms) > 0 && (fds[1].revents & POLLIN)) {
+    const int ready = poll(fds, 2, ms);
+    if (ready > 0 && (fds[1].revents & POLLIN)) {
       uint64_t posted = 0;
       [[maybe_unused]] ssize_t n = read(wakeFd_, &posted, sizeof posted);
     }
-    return;
+    return ready != 0 && (fds[0].revents != 0 || ready < 0);
   }
 #endif
   SDL_WaitEventTimeout(nullptr, ms);
+  return true;
 }

@@ -11,8 +11,10 @@ class DisplayWait {
   DisplayWait(const DisplayWait&) = delete;
   DisplayWait& operator=(const DisplayWait&) = delete;
 
-  // Sleeps until the display has an event, Wake was called, or ms pass (-1: no limit).
-  void Wait(int ms);
+  // Sleeps until the display has an event, Wake was called, or ms pass (-1: no limit). False
+  // when it is known that the display sent nothing meanwhile (the time ran out on the X
+  // connection): then nothing needs reading from it.
+  bool Wait(int ms);
   // Ends a Wait (now or the next one); safe from any thread.
   void Wake();
 
