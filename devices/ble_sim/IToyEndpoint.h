@@ -36,4 +36,9 @@ class IToyEndpoint {
   virtual std::string address() const = 0;
   // Where the toy's log lines go.
   virtual void SetLogSink(std::function<void(std::string_view)> sink) = 0;
+  // Moves on whenever the toy's state may have changed (a call, a control, a timer that fell
+  // due): whoever shows the state looks at it again only then.
+  virtual uint64_t changes() const = 0;
+  // When the toy next needs an Advance, on the host's clock (infinity: not before the next call).
+  virtual double nextDue() const = 0;
 };

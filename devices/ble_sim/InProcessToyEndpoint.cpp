@@ -10,6 +10,7 @@ InProcessToyEndpoint::InProcessToyEndpoint(VirtualToy::Settings settings) : toy_
 }
 
 void InProcessToyEndpoint::Advance(double now, std::vector<ToyOutput>& out) {
+  if (toy_.nextDue() <= now) ++changes_;
   out_ = &out;
   toy_.Advance(now);
   out_ = nullptr;

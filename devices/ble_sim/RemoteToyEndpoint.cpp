@@ -78,6 +78,8 @@ void RemoteToyEndpoint::Lost(std::string_view why, std::vector<ToyOutput>& out) 
 }
 
 void RemoteToyEndpoint::Advance(double now, std::vector<ToyOutput>& out) {
+  ++advances_;
+  lastAdvance_ = now;
   if (connectFailed_) {
     connectFailed_ = false;
     ToyOutput down;

@@ -24,6 +24,11 @@ class RemoteToyEndpoint : public IToyEndpoint {
   std::optional<VirtualToy::Received> received() const override { return std::nullopt; }
   std::string address() const override { return address_; }
   void SetLogSink(std::function<void(std::string_view)> sink) override { log_ = std::move(sink); }
+  // What arrives from the process is only seen by polling: every Advance may have changed it,
+  // and the next one is due a poll interval later.
+  uint64_t changes() const override { return advances_; }
+  double nextDue() const override { return lastAdvance_ + kPollInterval; }
+  static constexpr double kPollInterval = 0.1;
 
   // True while the socket to the toy process is up.
   bool reached() const { return socket_.valid(); }
@@ -36,6 +41,8 @@ class RemoteToyEndpoint : public IToyEndpoint {
   std::string path_;
   double retryInterval_;
   double nextTry_ = 0;
+  uint64_t advances_ = 0;
+  double lastAdvance_ = 0;
   UnixSocket socket_;
   std::vector<uint8_t> in_;
   std::function<void(std::string_view)> log_;

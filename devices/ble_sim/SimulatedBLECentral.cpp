@@ -70,6 +70,11 @@ void SimulatedBLECentral::InstallPump(engine::Engine& engine) {
 
 void SimulatedBLECentral::Post(std::function<void()> fn) { pending_.push_back(std::move(fn)); }
 
+double SimulatedBLECentral::SecondsToNextDue(double now) const {
+  if (!pending_.empty()) return 0;
+  return std::max(0.0, toy_->nextDue() - now);
+}
+
 void SimulatedBLECentral::PostError(std::string text) {
   Post([this, text = std::move(text)] {
     if (auto cb = onError_) cb(text);
@@ -302,6 +307,7 @@ std::vector<SimulatedBLECentral::LinkTraffic> SimulatedBLECentral::traffic() con
 void SimulatedBLECentral::SetBluetooth(bool on) {
   if (on == bluetoothOn_) return;
   bluetoothOn_ = on;
+  ++switches_;
   Note(on ? "bluetooth on" : "bluetooth off");
   if (on || !initialized_) return;
   if (scanning_) {

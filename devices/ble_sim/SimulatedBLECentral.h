@@ -52,6 +52,10 @@ class SimulatedBLECentral : public engine::IBLECentral {
   // A toy control line ("sensor lift", "state"); see ToyControls.
   ToyControls::Result ToyControl(std::string_view line);
   std::optional<VirtualToy::State> toyState() const { return toy_->state(); }
+  // Moves on whenever the toy's state or the phone's Bluetooth switch may have changed.
+  uint64_t toyChanges() const { return toy_->changes() + switches_; }
+  // Seconds from now until the next Pump has something to do (0: results are waiting).
+  double SecondsToNextDue(double now) const;
 
   // One link's traffic, from the app's connect to the link's end.
   struct LinkTraffic {
@@ -125,6 +129,7 @@ class SimulatedBLECentral : public engine::IBLECentral {
   std::unique_ptr<IToyEndpoint> toy_;
   std::function<void(std::string_view)> log_;
   bool bluetoothOn_ = true;
+  uint64_t switches_ = 0;
   bool initialized_ = false;
   TextCallback onError_;
   bool scanning_ = false;

@@ -39,6 +39,8 @@ class WebKitWebViews : public engine::IWebViews {
   const std::filesystem::path& cacheDir() const { return cacheDir_; }
   const engine::Rect& phone() const { return phone_; }
   float windowPerScreenPixel() const { return scale_; }
+  // True while a view exists.
+  bool hasViews() const { return !views_.empty(); }
 
  private:
   friend class WebKitWebView;

@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "engine/platform/PrivateFiles.h"
+#include "devices/system/ChildOutput.h"
 #include "engine/core/Debug.h"
 
 extern char** environ;
@@ -62,6 +63,7 @@ WebViewHelperProcess::WebViewHelperProcess(const std::filesystem::path& program,
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pair[1], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, pair[1], STDOUT_FILENO);
+  ChildOutput::Redirect(actions);
   int failed = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(pair[1]);

@@ -1,5 +1,8 @@
 #include "engine/core/Engine.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <exception>
 
 #include <fmt/format.h>
@@ -87,7 +90,9 @@ void Engine::RunFrame() {
   for (std::size_t i = 0; i < updaters_.size(); ++i) {
     Component* c = updaters_[i];
     if (!c->started_ || !Runs(c)) continue;
+    updateClock_ = UpdateClock::None;
     Guarded(*c, "Update", [c] { c->Update(); });
+    EndUpdateOf();
     if (c->noUpdate_) dirty_ = true;
   }
 
@@ -101,7 +106,9 @@ void Engine::RunFrame() {
   for (std::size_t i = 0; i < lateUpdaters_.size(); ++i) {
     Component* c = lateUpdaters_[i];
     if (!c->started_ || !Runs(c)) continue;
+    updateClock_ = UpdateClock::None;
     Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
+    EndUpdateOf();
     if (c->noLateUpdate_) dirty_ = true;
   }
 
@@ -137,7 +144,21 @@ void Engine::RunFrame() {
       pendingLoad_->progress = 0.9f;
     }
   }
+  clockPolled_ = clockRead_;
+  clockRead_ = false;
+  requestedWake_ = nextWake_;
+  nextWake_ = std::numeric_limits<double>::infinity();
   phase_ = HostEvents;
+}
+
+void Engine::WakeIn(double seconds) {
+  nextWake_ = std::min(nextWake_, unscaledTime_ + std::max(0.0, seconds));
+  if (phase_ == Updates || phase_ == LateUpdates) updateClock_ = UpdateClock::Scheduled;
+}
+
+void Engine::EndUpdateOf() {
+  if (updateClock_ == UpdateClock::Read) clockRead_ = true;
+  updateClock_ = UpdateClock::None;
 }
 
 void Engine::QueueStart(Component& c) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -99,6 +100,25 @@ class Engine {
   bool TakeScreenChanges();
   // The mark the last TakeScreenChanges compared with: nodes ChangedSince it changed then (or later).
   uint64_t lastScreenMark() const { return lastScreenMark_; }
+  // Time's values read in an Update or LateUpdate: a component watching the clock there moves
+  // on with time alone, so a host that sleeps at rest keeps running frames for it (unless the
+  // component said with WakeIn when it next has something to do).
+  void NoteClockRead() {
+    if ((phase_ == Updates || phase_ == LateUpdates) && updateClock_ == UpdateClock::None) {
+      updateClock_ = UpdateClock::Read;
+    }
+  }
+  // Called from an Update or LateUpdate that counts time: it has nothing to do for this many
+  // unscaled seconds, so a host at rest may sleep until then.
+  void WakeIn(double seconds);
+  // True when, in the last frame, an Update or LateUpdate read the clock without saying when
+  // it next needs a frame.
+  bool clockPolled() const { return clockPolled_; }
+  // Unscaled seconds from the last frame until the earliest WakeIn of its Updates (infinity
+  // when none).
+  double secondsToRequestedWake() const { return requestedWake_ - unscaledTime_; }
+  // True while a scene switch or an asynchronous load waits for the next frames.
+  bool sceneSwitchPending() const { return pendingLoad_ != nullptr || !pendingScene_.empty(); }
   // The tree changed shape or activation: the update order is rebuilt before it is next used.
   void NoteTreeChanged() { dirty_ = true; }
 
@@ -130,6 +150,14 @@ class Engine {
   std::shared_ptr<SceneLoad> pendingLoad_;
   int64_t pendingLoadFrame_ = 0;
 
+  enum class UpdateClock { None, Read, Scheduled };
+  // How the component running its Update now uses the clock.
+  UpdateClock updateClock_ = UpdateClock::None;
+  void EndUpdateOf();
+  bool clockRead_ = false;
+  bool clockPolled_ = false;
+  double nextWake_ = std::numeric_limits<double>::infinity();
+  double requestedWake_ = std::numeric_limits<double>::infinity();
   uint64_t screenMark_ = 0;
   uint64_t lastScreenMark_ = 0;
   std::vector<Component*> behaviours_;

@@ -3,8 +3,18 @@
 namespace engine {
 
 void MainThreadQueue::Post(std::function<void()> fn) {
+  std::function<void()> wake;
+  {
+    std::lock_guard lock(mutex_);
+    pending_.push_back(std::move(fn));
+    wake = wake_;
+  }
+  if (wake) wake();
+}
+
+void MainThreadQueue::SetWake(std::function<void()> wake) {
   std::lock_guard lock(mutex_);
-  pending_.push_back(std::move(fn));
+  wake_ = std::move(wake);
 }
 
 void MainThreadQueue::Drain() {

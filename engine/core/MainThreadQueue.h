@@ -14,11 +14,14 @@ class MainThreadQueue {
   // Runs every queued callback, in posting order (the frame loop calls this).
   void Drain();
   bool empty() const;
+  // Called after every Post, from the posting thread: wakes a host that sleeps until work comes.
+  void SetWake(std::function<void()> wake);
 
  private:
   mutable std::mutex mutex_;
   std::vector<std::function<void()>> pending_;
   std::vector<std::function<void()>> running_;
+  std::function<void()> wake_;
 };
 
 }  // namespace engine

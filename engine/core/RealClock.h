@@ -13,8 +13,15 @@ class RealClock : public IClock {
     auto now = Now();
     double d = std::chrono::duration<double>(now - last_).count();
     last_ = now;
+    if (whole_) {
+      whole_ = false;
+      return d;
+    }
     return d > maxDelta_ ? maxDelta_ : d;
   }
+  // The next delta counts whole: the host slept on purpose until its next timed work was due,
+  // which a capped delta would put off.
+  void CountNextWhole() { whole_ = true; }
   double RealNow() override { return std::chrono::duration<double>(Now() - start_).count(); }
 
  private:
@@ -22,6 +29,7 @@ class RealClock : public IClock {
   double maxDelta_;
   std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point last_;
+  bool whole_ = false;
 };
 
 }  // namespace engine

@@ -291,9 +291,12 @@ void ScrollRect::LateUpdate() {
   if (!c) return;
   EnsureLayoutHasRebuilt();
   UpdateBounds();
-  float dt = Time::unscaledDeltaTime();
   Vector2 offset = CalculateOffset({});
-  if (!dragging_ && dt > 0 && (offset != Vector2{} || velocity != Vector2{})) {
+  // The clock is read only while the content moves or is dragged: a resting list does not keep
+  // the host awake.
+  const bool moving = !dragging_ && (offset != Vector2{} || velocity != Vector2{});
+  float dt = moving || (dragging_ && inertia) ? Time::unscaledDeltaTime() : 0.f;
+  if (moving && dt > 0) {
     Vector2 position = c->rect().anchoredPosition;
     for (int axis = 0; axis < 2; ++axis) {
       if (movementType == MovementType::Elastic && At(offset, axis) != 0) {

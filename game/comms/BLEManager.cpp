@@ -8,6 +8,7 @@
 
 #include "engine/core/Awaitables.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
@@ -92,6 +93,8 @@ void BLEManager::Update() {
     SendKeepalive();
   }
   keepaliveTimer -= engine::Time::deltaTime();
+  // Nothing to do until the next keep-alive: a host at rest sleeps until then.
+  if (engine::Engine* engine = engine::Engine::current()) engine->WakeIn(std::max(0.0f, keepaliveTimer));
 }
 
 void BLEManager::OnCreate() {

@@ -1,5 +1,6 @@
 #include "game/ui/AnimCartHead.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -18,6 +19,7 @@ void AnimCartHead::Start() {
 
 void AnimCartHead::Update() {
   if (engine::Time::time() >= _nextBlinkTime) Blink();
+  if (engine::Engine* engine = engine::Engine::current()) engine->WakeIn(_nextBlinkTime - engine::Time::time());
 }
 
 void AnimCartHead::Blink() {

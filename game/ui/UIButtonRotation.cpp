@@ -148,6 +148,7 @@ void UIButtonRotation::Update() {
     Scroll(1);
     _updateTime = 0;
   }
+  if (engine::Engine* engine = engine::Engine::current()) engine->WakeIn(autoScrollTime - _updateTime);
   // A press that ended without a click (taken by a drag elsewhere) is no longer down.
   if (_mouseDown && !_scrolled && engine::EventSystem::GetPointer()) {
     float moved = engine::EventSystem::pointerPosition().x - _startDragPos.x;

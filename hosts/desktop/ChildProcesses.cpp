@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "devices/system/ChildOutput.h"
+
 extern char** environ;
 
 int ChildProcesses::Start(std::vector<std::string> argv) {
@@ -13,7 +15,11 @@ int ChildProcesses::Start(std::vector<std::string> argv) {
   for (std::string& a : argv) args.push_back(a.data());
   args.push_back(nullptr);
   pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  ChildOutput::Redirect(actions);
+  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   if (rc == 0) children_.push_back(pid);
   return rc;
 }

@@ -1,5 +1,7 @@
 #include "hosts/desktop/DesktopApp.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "devices/ble_bluez/BluezCentral.h"
@@ -20,15 +22,18 @@
 #include "game/ui/DeveloperMode.h"
 #include "game/ui/debug/DeveloperOverlay.h"
 #include "hosts/headless/ExceptionMailOption.h"
+#include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/DesktopMedia.h"
 #include "hosts/headless/HeadlessOptions.h"
 #include "korvane/analytics/AppCenterAnalytics.h"
 
 namespace {
 
-std::unique_ptr<engine::IClock> MakeClock(const DesktopOptions& options) {
+std::unique_ptr<engine::IClock> MakeClock(const DesktopOptions& options, engine::RealClock*& real) {
   if (options.fixedStep > 0) return std::make_unique<engine::FixedStepClock>(options.fixedStep);
-  return std::make_unique<engine::RealClock>();
+  auto clock = std::make_unique<engine::RealClock>();
+  real = clock.get();
+  return clock;
 }
 
 std::filesystem::path DataDir(const DesktopOptions& options) {
@@ -39,7 +44,7 @@ std::filesystem::path DataDir(const DesktopOptions& options) {
 
 DesktopApp::DesktopApp(const DesktopOptions& options, const std::filesystem::path& assets, SideLog sideLog,
                        std::string& error)
-    : prefs_(DataDir(options)), engine_(std::make_unique<engine::Engine>(MakeClock(options))) {
+    : prefs_(DataDir(options)), engine_(std::make_unique<engine::Engine>(MakeClock(options, realClock_))) {
   engine::Random::InitState(options.seed);
   DeveloperOverlay::SetShown(options.debugOverlay);
   DeveloperMode::SetForced(options.developer);
@@ -105,7 +110,17 @@ engine::EventSystem& DesktopApp::eventSystem() { return composition_->eventSyste
 
 double DesktopApp::SecondsToNextWork() {
   if (composition_ && composition_->tweens().count() > 0) return 0;
-  return engine_->tasks().SecondsToNextDue();
+  if (!engine_->mainThread().empty() || engine_->sceneSwitchPending()) return 0;
+  double due = std::min(engine_->tasks().SecondsToNextDue(), engine_->secondsToRequestedWake());
+  if (radio_) due = std::min(due, radio_->SecondsToNextDue(engine_->unscaledTime()));
+  // BlueZ's replies, a mail's transfer and a component that watches the clock in its Update
+  // move on by polling.
+  if (bluez_ || mail_ || engine_->clockPolled()) due = std::min(due, DesktopHost::kBusySleep);
+  return due;
+}
+
+void DesktopApp::SleptOnPurpose() {
+  if (realClock_) realClock_->CountNextWhole();
 }
 
 std::string DesktopApp::authenticationId() const {

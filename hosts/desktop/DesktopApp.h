@@ -24,6 +24,7 @@ class PluginMailSender;
 }
 namespace engine {
 class EventSystem;
+class RealClock;
 }
 
 // The app as the desktop host runs it: an engine on the real clock (or a fixed-step one in tests), the preference store in
@@ -52,8 +53,12 @@ class DesktopApp {
   engine::EventSystem& eventSystem();
   // The simulated radio (nullptr under --toy none).
   SimulatedBLECentral* radio() { return radio_.get(); }
-  // Seconds until the app next has work due (a tween runs: 0; else its next timed task).
+  // Seconds until the app next has work due (a tween runs or work was posted: 0; else its next
+  // timed task or the toy's next event; BlueZ or a mail send: a short poll).
   double SecondsToNextWork();
+  // The host slept until its next work was due: the next frame's time step counts the sleep
+  // whole (a stall's is capped).
+  void SleptOnPurpose();
   // The id the app authenticates with (the toy link's once it exists); empty before.
   std::string authenticationId() const;
   // The phone's side the toy panel switches: permissions and the location service.
@@ -76,6 +81,8 @@ class DesktopApp {
   engine::HeadlessLocationService location_;
   // The machine's processor usage for the debug menu.
   devices::ProcStatCpuUsage cpuUsage_;
+  // The engine's clock when it is the real one (it owns it).
+  engine::RealClock* realClock_ = nullptr;
   std::unique_ptr<engine::Engine> engine_;
   // The error mailer's SMTP sender, when its settings turn it on.
   std::unique_ptr<devices::PluginMailSender> mail_;

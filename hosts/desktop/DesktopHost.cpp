@@ -18,6 +18,7 @@
 
 #include "devices/media_ffmpeg/client/FfmpegMoviePlayer.h"
 #include "engine/platform/PrivateFiles.h"
+#include "devices/system/ChildOutput.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -30,6 +31,7 @@
 #include "game/AppComposition.h"
 #include "hosts/desktop/DesktopApp.h"
 #include "hosts/desktop/DesktopConsole.h"
+#include "hosts/desktop/DisplayWait.h"
 #include "hosts/desktop/DesktopWebViews.h"
 #include "hosts/headless/HeadlessOptions.h"
 #include "hosts/headless/LinkLog.h"
@@ -135,6 +137,8 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
     console_->Notice(fmt::format("Desktop: the log is written to {}{}; Ctrl+L saves the toy link's log",
                                  console_->logFile().string(), options.verbose ? "" : " (--verbose prints it here)"));
   }
+  // The helper programs' own messages (GTK's, WebKit's) go to the log file, not the terminal.
+  ChildOutput::SetLogFile(console_->logFile());
   std::filesystem::path assets = AssetsDir(options);
   engine::Resources::SetRoot(assets);
 
@@ -181,6 +185,7 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
     error_ = fmt::format("cannot open a window ({}); run 'doda --headless' instead", SDL_GetError());
     return;
   }
+  wait_ = std::make_unique<DisplayWait>(window_);
   SDL_SetWindowMinimumSize(window_, static_cast<int>(logical.x / 4), static_cast<int>(logical.y / 4));
   // Offscreen there is no GPU: SDL's own software renderer, not a GL emulation behind EGL
   // (which also keeps screenshots the same from one machine to the next). Without a GPU's
@@ -241,6 +246,8 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
       return id.empty() ? std::string("accepts this") : "accepts " + id;
     }, ToyPanel::Phone{&app_->permissions(), &app_->location()});
   }
+  // Work posted from another thread (a recording's end, a picture chosen) wakes the loop.
+  app_->engine().mainThread().SetWake([wait = wait_.get()] { wait->Wake(); });
   app_->engine().hooks().render = [this] {
     Render(ScreenshotDue());
     MaybeScreenshot();
@@ -249,6 +256,7 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
 
 DesktopHost::~DesktopHost() {
   // The app goes before the devices it reaches.
+  if (app_) app_->engine().mainThread().SetWake(nullptr);
   panel_.reset();
   app_.reset();
   webViews_.reset();
@@ -269,6 +277,7 @@ DesktopHost::~DesktopHost() {
   if (ttf_) TTF_Quit();
   IMG_Quit();
   if (sdl_) SDL_Quit();
+  ChildOutput::SetLogFile({});
   engine::Debug::SetOutput(nullptr);
 }
 
@@ -310,11 +319,10 @@ int DesktopHost::Run() {
     next += frame;
     double wait = next - now();
     if (unchangedFrames_ >= kFramesBeforeSleep && !movie_->isPlaying()) {
-      // Nothing moves: sleep until an event, the app's next timed work, or a short cap (for
-      // what polls in its Update, and the toy's process).
-      double idle = std::min(app_->SecondsToNextWork(), kMaxSleep);
+      // Nothing moves: sleep until an event or the next thing that is due.
+      double idle = SecondsToNextWork();
       if (idle > wait) {
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(idle * 1000));
+        WaitForWork(idle);
         next = now();
         continue;
       }
@@ -328,10 +336,48 @@ int DesktopHost::Run() {
   return exitStatus_;
 }
 
+double DesktopHost::SecondsToNextWork() {
+  double due = app_->SecondsToNextWork();
+  const double t = now();
+  if (panel_ && layout_.hasPanel()) due = std::min(due, panel_->nextCheck() - t);
+  if (CaretPhase() != 0) {
+    const double blink = engine::InputField::kCaretBlink;
+    due = std::min(due, (std::floor(t / blink) + 1) * blink - t);
+  }
+  if (vibration_->shaking()) due = 0;
+  if (audio_) due = std::min(due, audio_->SecondsToNextDue());
+  if (!options_.screenshot.empty() && !screenshotDone_) due = std::min(due, options_.after - t);
+  // Pages are read from their helper processes by polling.
+  if ((webViews_ && webViews_->busy()) || t - lastActivity_ < kSettleSeconds) due = std::min(due, kBusySleep);
+  return std::max(0.0, due);
+}
+
+void DesktopHost::WaitForWork(double seconds) {
+  ++wakeUps_;
+  // Milliseconds, rounded up so that the work is due on waking; -1: until an event.
+  pumpDisplay_ = wait_->Wait(seconds >= 1e6 ? -1 : static_cast<int>(std::ceil(seconds * 1000)));
+  app_->SleptOnPurpose();
+}
+
+bool DesktopHost::Invisible() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+}
+
+void DesktopHost::PumpEvents() {
+  // After a sleep that ran out with nothing from the display, reading it would only find it
+  // empty (a dozen failed reads inside SDL): what other threads pushed is in the queue anyway.
+  if (pumpDisplay_) SDL_PumpEvents();
+  pumpDisplay_ = true;
+  SDL_Event e;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    lastActivity_ = now();
+    HandleEvent(e);
+  }
+}
+
 bool DesktopHost::Step() {
   if (!error_.empty()) return false;
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) HandleEvent(e);
+  PumpEvents();
   if (!running_) return false;
   UpdateLayout();
   if (webViews_) webViews_->Update(layout_, DrawableToWindow({1, 1}));
@@ -343,6 +389,7 @@ bool DesktopHost::Step() {
   FollowTextInput();
   // An unchanged frame is neither copied nor presented: the window still shows it.
   if (presentDue_) {
+    lastActivity_ = now();
     SDL_RenderPresent(renderer_);
     ++framesPresented_;
     presentDue_ = false;
@@ -372,7 +419,8 @@ void DesktopHost::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-          e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+          e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+          e.window.event == SDL_WINDOWEVENT_SHOWN) {
         exposed_ = true;
       }
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) app_->engine().SetFocus(true);
@@ -549,13 +597,18 @@ void DesktopHost::Render(bool copy) {
   // the host's own.
   bool widgetsChanged = app_->engine().TakeScreenChanges();
   uint64_t phoneSignature = static_cast<uint64_t>(layout_.phone().x) * 1000003ull ^ CaretPhase() ^ FocusSignature();
-  uint64_t panelSignature = panel_ ? panel_->Signature() : 0;
-  if (!frame_) {
+  bool panelChanged = panel_ && layout_.hasPanel() && panel_->TakeChanges(now());
+  if (Invisible() && !copy) {
+    // Nobody sees the window: nothing is drawn until it shows again, then all of it.
+    redrawDue_ = true;
+  } else if (!frame_) {
     Draw();  // no render targets: draw every frame
     presentDue_ = true;
   } else {
-    bool phoneChanged = fresh || widgetsChanged || movie_->isPlaying() || phoneSignature != phoneSignature_;
-    bool changed = phoneChanged || panelSignature != panelSignature_;
+    bool phoneChanged =
+        fresh || redrawDue_ || widgetsChanged || movie_->isPlaying() || phoneSignature != phoneSignature_;
+    bool changed = phoneChanged || panelChanged;
+    redrawDue_ = false;
     if (changed) {
       SDL_SetRenderTarget(renderer_, frame_);
       if (phoneChanged) {
@@ -565,7 +618,6 @@ void DesktopHost::Render(bool copy) {
       }
       SDL_SetRenderTarget(renderer_, nullptr);
       phoneSignature_ = phoneSignature;
-      panelSignature_ = panelSignature;
     }
     if (changed || exposed_ || copy) {
       SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);

@@ -20,6 +20,7 @@ class Node;
 }  // namespace engine
 class DesktopApp;
 class DesktopConsole;
+class DisplayWait;
 class FfmpegMoviePlayer;
 class MixerAudioOutput;
 class ShakeVibration;
@@ -43,9 +44,13 @@ class DesktopWebViews;
 class DesktopHost {
  public:
   static constexpr int kFailed = 2;
-  // Unchanged frames in a row before the loop sleeps, and the longest sleep (seconds).
+  // Unchanged frames in a row before the loop sleeps; the longest sleep (seconds) while
+  // something only polling sees works (a web page, a toy process, BlueZ, a mail send).
   static constexpr int kFramesBeforeSleep = 3;
-  static constexpr double kMaxSleep = 0.1;
+  static constexpr double kBusySleep = 0.1;
+  // For this long after the last frame drawn or event taken, the loop still looks every
+  // kBusySleep (for what waits by polling in its Update); after it, only what is due wakes it.
+  static constexpr double kSettleSeconds = 2;
 
   // True when a window can be opened: SDL_VIDEODRIVER, DISPLAY or WAYLAND_DISPLAY is set.
   static bool HasDisplay();
@@ -90,6 +95,13 @@ class DesktopHost {
   engine::Vector2 DrawableToWindow(engine::Vector2 drawable) const;
   // Frames presented so far (an unchanged frame is not).
   int framesPresented() const { return framesPresented_; }
+  // Seconds until the next thing that is due: a timed task, a tween, the toy's next event, a
+  // countdown on the panel, the caret's blink, a clip's loop (infinity: only an event wakes).
+  double SecondsToNextWork();
+  // Sleeps until an event (the window's, or work posted from another thread) or seconds pass.
+  void WaitForWork(double seconds);
+  // Wake-ups of the loop so far (WaitForWork returning), for the idle tests.
+  int wakeUps() const { return wakeUps_; }
   // Seconds since the host started: the real clock, or the fixed-step one when the options set
   // a step.
   double now() const;
@@ -101,9 +113,13 @@ class DesktopHost {
 
  private:
   void UpdateLayout();
+  // Takes every event SDL has (the display is read once).
+  void PumpEvents();
   void HandleEvent(const SDL_Event& e);
   // Where a mouse button event happened, in window coordinates.
   engine::Vector2 ButtonPoint(const SDL_MouseButtonEvent& button) const;
+  // The window shows nothing (hidden or minimised): nothing is drawn.
+  bool Invisible() const;
   void PointerDown(int id, engine::Vector2 drawable);
   void PointerMove(int id, engine::Vector2 drawable);
   void PointerUp(int id, engine::Vector2 drawable);
@@ -132,7 +148,13 @@ class DesktopHost {
   SDL_Texture* frame_ = nullptr;
   // What the host itself draws: the phone's place and the caret's blink; the panel's lines.
   uint64_t phoneSignature_ = 0;
-  uint64_t panelSignature_ = 0;
+  // Frames skipped while the window was hidden: the next visible one is drawn whole.
+  bool redrawDue_ = false;
+  int wakeUps_ = 0;
+  // The next Step reads the display (false after a sleep the display did not end).
+  bool pumpDisplay_ = true;
+  double lastActivity_ = 0;
+  std::unique_ptr<DisplayWait> wait_;
   // The back buffer holds a new frame to present; the window was exposed or resized; frames in
   // a row with nothing new on screen (the loop sleeps once there are a few).
   bool presentDue_ = true;

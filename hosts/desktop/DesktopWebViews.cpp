@@ -36,6 +36,14 @@ DesktopWebViews::~DesktopWebViews() {
   if (impl_) engine::Devices::SetWebViews(nullptr);
 }
 
+bool DesktopWebViews::busy() const {
+#ifdef DODA_HAVE_WEBKIT
+  return impl_ && impl_->views.hasViews();
+#else
+  return false;
+#endif
+}
+
 void DesktopWebViews::Update([[maybe_unused]] const PhoneLayout& layout, [[maybe_unused]] engine::Vector2 windowPerDrawable) {
 #ifdef DODA_HAVE_WEBKIT
   if (!impl_) return;

@@ -20,6 +20,8 @@ class DesktopWebViews {
 
   // True when pages show in WebKitGTK.
   bool enabled() const { return impl_ != nullptr; }
+  // True while a page is open (its helper's events are only seen by polling).
+  bool busy() const;
   // Once a frame: follows the phone's place in the window and hands the pages' events over.
   // windowPerDrawable: window coordinates per drawable pixel.
   void Update(const PhoneLayout& layout, engine::Vector2 windowPerDrawable);

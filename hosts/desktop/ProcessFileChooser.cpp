@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "devices/system/ChildOutput.h"
 #include "engine/core/Debug.h"
 
 extern char** environ;
@@ -67,6 +68,7 @@ void ProcessFileChooser::Open(const std::string& title, const std::string& mime,
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
+    ChildOutput::Redirect(actions);
     std::string program = program_.string(), t = title, m = mime, f = folder;
     char* argv[] = {program.data(), t.data(), m.data(), f.data(), nullptr};
     started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) == 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -45,6 +46,24 @@ const std::vector<std::string_view> kBluetoothPermissions = {
     "android.permission.BLUETOOTH_ADVERTISE"};
 const std::vector<std::string_view> kLocationPermissions = {"android.permission.ACCESS_FINE_LOCATION",
                                                             "android.permission.ACCESS_COARSE_LOCATION"};
+
+// A button's label in fewer letters, for a narrow window (empty: none).
+std::string_view ShortLabel(std::string_view label) {
+  static const std::pair<std::string_view, std::string_view> kShort[] = {
+      {"Battery -25", "-25"},          {"Battery +25", "+25"},         {"Low (10)", "Low"},
+      {"Nighttime", "Night"},          {"Bathroom", "Bath"},           {"Captive", "Capt."},
+      {"Default", "Def."},             {"Accept this phone", "This phone"}, {"Accept nobody", "Nobody"},
+      {"Forget all", "Forget"},        {"Out of range", "Away"},       {"In range", "Near"},
+      {"Put down", "Down"},            {"Release", "Rel."},            {"Bluetooth off", "BT off"},
+      {"Bluetooth on", "BT on"},       {"Deny Bluetooth", "Deny BT"},  {"Allow Bluetooth", "Allow BT"},
+      {"Location off", "Loc. off"},    {"Location on", "Loc. on"},     {"Deny location", "Deny loc."},
+      {"Allow location", "Allow loc."}, {"Answer again", "Answer"},    {"Go silent", "Silent"},
+      {"Power off", "Off"},            {"Power on", "On"},             {"Drop link", "Drop"}};
+  for (const auto& [full, brief] : kShort) {
+    if (full == label) return brief;
+  }
+  return {};
+}
 
 std::string_view LinkWords(const VirtualToy::State& s) {
   switch (s.link) {
@@ -132,12 +151,15 @@ void ToyPanel::Rebuild() {
   };
 
   heading("Power and radio");
+  const float powerEnd = y + 3 * kLine;
   if (!state) {
     line("The toy process cannot be reached");
   } else {
     line(fmt::format("{}, {}", on ? "Switched on" : "Switched off", inRange ? "in range" : "out of range"));
-    line(fmt::format("{}{}", LinkWords(*state), silent ? ", not answering (silent)" : ""));
+    line(std::string(LinkWords(*state)));
+    line(silent ? "Toy not answering (silent)" : "Toy answering");
   }
+  y = std::max(y, powerEnd);
   row({{on ? "Power off" : "Power on", on ? "off" : "on"},
        {inRange ? "Out of range" : "In range", inRange ? "range out" : "range in"}});
   row({{silent ? "Answer again" : "Go silent", silent ? "silent off" : "silent on"}, {"Drop link", "drop"}});
@@ -148,16 +170,26 @@ void ToyPanel::Rebuild() {
   } else {
     line("Window closed");
   }
+  // The phones take two lines, whatever their number: the buttons below never move.
+  const float phonesEnd = y + 3 * kLine;
   if (state) {
-    if (state->accepted.empty()) {
+    const auto& accepted = state->accepted;
+    if (accepted.empty()) {
       line("Remembers no phone");
     } else {
-      line(fmt::format("Remembers {} phone{}:", state->accepted.size(), state->accepted.size() == 1 ? "" : "s"));
-      const std::size_t shown = std::min<std::size_t>(state->accepted.size(), 3);
-      for (std::size_t i = 0; i < shown; ++i) line("  " + VirtualToy::HexId(state->accepted[i]));
-      if (state->accepted.size() > shown) line(fmt::format("  and {} more", state->accepted.size() - shown));
+      line(fmt::format("Remembers {} phone{}:", accepted.size(), accepted.size() == 1 ? "" : "s"));
+      std::string ids[2];
+      for (std::size_t i = 0; i < std::min<std::size_t>(accepted.size(), 3); ++i) {
+        std::string& to = ids[i / 2];
+        to += (to.empty() ? "  " : ", ") + VirtualToy::HexId(accepted[i]);
+      }
+      if (accepted.size() > 3) ids[1] += fmt::format(" and {} more", accepted.size() - 3);
+      for (std::string& text : ids) {
+        if (!text.empty()) line(std::move(text));
+      }
     }
   }
+  y = std::max(y, phonesEnd);
   Button accept{"Accept", "accept"};
   accept.highlight = pairing;
   std::string thisPhone = thisPhone_ ? thisPhone_() : std::string("accepts this");
@@ -175,6 +207,9 @@ void ToyPanel::Rebuild() {
        {"Low (10)", "battery 10"}});
 
   heading("Mode and speech");
+  const float modeEnd = y + 3 * kLine;
+  countingSeconds_ = pairing || (state && state->mode != 0 && state->jobSecondsLeft > 0);
+  countingMinutes_ = state && state->alarmOn;
   if (state) {
     std::string job;
     if (state->mode != 0 && state->jobSecondsLeft > 0) job = fmt::format(", {} s left", state->jobSecondsLeft);
@@ -184,6 +219,7 @@ void ToyPanel::Rebuild() {
     line(state->saying ? "Saying: " + ReadableClip(ToString(static_cast<HLSequences>(*state->saying)))
                        : std::string("Saying nothing"));
   }
+  y = std::max(y, modeEnd);
   row({{"Default", "mode Default"}, {"Bathroom", "mode Bathroom"}, {"Fridge", "mode Fridge"}, {"Bed", "mode Bed"}});
   row({{"Party", "mode Party"}, {"Nighttime", "mode Nighttime"}, {"Captive", "mode Captive"}, {"Custom", "mode Custom"}});
 
@@ -202,20 +238,39 @@ void ToyPanel::Rebuild() {
         locationPermitted ? "phone permission location deny" : "phone permission location grant"}});
 }
 
-uint64_t ToyPanel::Signature() {
+unsigned ToyPanel::PhoneBits() const {
+  unsigned bits = radio_.bluetooth() ? 1 : 0;
+  if (phone_.location && phone_.location->isEnabledByUser()) bits |= 2;
+  if (phone_.permissions && phone_.permissions->denied(kBluetoothPermissions[0])) bits |= 4;
+  if (phone_.permissions && phone_.permissions->denied(kLocationPermissions[0])) bits |= 8;
+  return bits;
+}
+
+bool ToyPanel::TakeChanges(double now) {
+  const uint64_t toyChanges = radio_.toyChanges();
+  const unsigned phone = PhoneBits();
+  const bool due = marked_ || toyChanges != seenToyChanges_ || phone != seenPhone_ || pressed_ != shownPressed_ ||
+                   now >= nextCheck_;
+  if (!due) return false;
+  const bool first = marked_;
+  marked_ = false;
+  seenToyChanges_ = toyChanges;
+  seenPhone_ = phone;
   Rebuild();
-  uint64_t h = 1469598103934665603ull;
-  auto mix = [&](std::string_view text) {
-    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
-    h = (h ^ 0xFF) * 1099511628211ull;
-  };
-  for (const Line& l : lines_) mix(l.text);
-  for (const Button& b : buttons_) {
-    mix(b.label);
-    mix(b.highlight ? "*" : "");
+  // A countdown moves once a second (the alarm's once a minute): looked at twice as often.
+  nextCheck_ = countingSeconds_   ? now + 0.5
+               : countingMinutes_ ? now + 30
+                                  : std::numeric_limits<double>::infinity();
+  bool changed = first || pressed_ != shownPressed_ || lines_ != shownLines_ || buttons_.size() != shownLabels_.size();
+  for (std::size_t i = 0; !changed && i < buttons_.size(); ++i) {
+    changed = shownLabels_[i] != buttons_[i].label + (buttons_[i].highlight ? "*" : "");
   }
-  h ^= static_cast<uint64_t>(pressed_ + 1) << 48;
-  return h;
+  if (!changed) return false;
+  shownLines_ = lines_;
+  shownLabels_.clear();
+  for (const Button& b : buttons_) shownLabels_.push_back(b.label + (b.highlight ? "*" : ""));
+  shownPressed_ = pressed_;
+  return true;
 }
 
 const std::vector<ToyPanel::Button>& ToyPanel::buttons() {
@@ -265,11 +320,27 @@ SDL_Rect ToyPanel::ToDrawable(const Rect& r, const PhoneLayout& layout) const {
 
 void ToyPanel::Label(std::string_view text, const Rect& box, float size, SDL_Color color, bool centred,
                      const PhoneLayout& layout) {
-  const int pixels = std::max(kMinTextPixels, static_cast<int>(std::lround(size * layout.scale())));
+  const SDL_Rect area = ToDrawable(box, layout);
+  // A small window keeps the text at a legible size, but never taller than its own line: lines
+  // never run into each other.
+  const int pixels = std::min(std::max(kMinTextPixels, static_cast<int>(std::lround(size * layout.scale()))),
+                              std::max(1, area.h));
   TextTextures::Rendered r = texts_.Get(text, pixels, false, false);
   if (!r.texture) return;
-  const SDL_Rect area = ToDrawable(box, layout);
-  // Text grown by the floor may be wider than its box: shown from its start, cut at the box.
+  if (r.width > area.w) {
+    // A label that does not fit: a button's short form, else a smaller size that fits.
+    std::string_view shorter = centred ? ShortLabel(text) : std::string_view();
+    TextTextures::Rendered s = shorter.empty() ? r : texts_.Get(shorter, pixels, false, false);
+    if (s.texture && s.width <= area.w) {
+      r = s;
+    } else {
+      const std::string_view which = shorter.empty() ? text : shorter;
+      const int fitted = std::max(1, pixels * area.w / std::max(1, s.texture ? s.width : r.width));
+      TextTextures::Rendered f = texts_.Get(which, fitted, false, false);
+      if (f.texture) r = f;
+    }
+  }
+  // Anything still wider than its box is shown from its start, cut at the box.
   const int w = std::min(r.width, area.w);
   SDL_Rect src{0, 0, w, r.height};
   SDL_Rect dst{centred ? area.x + (area.w - w) / 2 : area.x, area.y + (area.h - r.height) / 2, w, r.height};
@@ -280,7 +351,6 @@ void ToyPanel::Label(std::string_view text, const Rect& box, float size, SDL_Col
 
 void ToyPanel::Draw(const PhoneLayout& layout) {
   if (!layout.hasPanel()) return;
-  Rebuild();
   SDL_Rect all = ToDrawable(Rect(0, 0, PhoneLayout::kPanelWidth, PhoneLayout::kPhoneHeight), layout);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);

@@ -47,9 +47,15 @@ class ToyPanel {
   ToyPanel(SDL_Renderer* renderer, TextTextures& texts, SimulatedBLECentral& radio, ThisPhone thisPhone,
            Phone phone);
 
+  // Draws the lines and buttons as TakeChanges (or another call that reads them) last built them.
   void Draw(const PhoneLayout& layout);
-  // Changes whenever what Draw shows changes (state, labels, the pressed button).
-  uint64_t Signature();
+  // True when what Draw shows changed since the last call (true the first time): looked at
+  // again only when the toy's state or the phone's side may have changed, a button was
+  // pressed, or a countdown it shows is due to move (now: the host's seconds).
+  bool TakeChanges(double now);
+  // When the panel next wants TakeChanges asked, on the host's clock (infinity: only after a
+  // change of the toy or the phone).
+  double nextCheck() const { return nextCheck_; }
   // A press and a release at drawable points; a release on the button that took the press
   // clicks it. True when the point is on the panel.
   bool PointerDown(engine::Vector2 drawable, const PhoneLayout& layout);
@@ -71,8 +77,11 @@ class ToyPanel {
     std::string text;
     float y = 0;
     bool heading = false;
+    bool operator==(const Line&) const = default;
   };
   void Rebuild();
+  // What the phone's side shows, as bits (Bluetooth, location, the two permissions).
+  unsigned PhoneBits() const;
   std::string RunPhone(std::string_view line);
   void Label(std::string_view text, const engine::Rect& box, float size, SDL_Color color, bool centred,
              const PhoneLayout& layout);
@@ -87,4 +96,15 @@ class ToyPanel {
   std::vector<Button> buttons_;
   std::vector<Line> lines_;
   int pressed_ = -1;
+  // What TakeChanges last compared: the toy's change count, the phone's side, what was shown.
+  uint64_t seenToyChanges_ = 0;
+  unsigned seenPhone_ = 0;
+  bool marked_ = true;
+  std::vector<Line> shownLines_;
+  std::vector<std::string> shownLabels_;
+  int shownPressed_ = -1;
+  double nextCheck_ = 0;
+  // A countdown in seconds (the pairing window, the job) or minutes (the alarm) is shown.
+  bool countingSeconds_ = false;
+  bool countingMinutes_ = false;
 };

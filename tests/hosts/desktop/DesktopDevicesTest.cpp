@@ -158,6 +158,46 @@ TEST(XdgUrlOpenerTest, TheAddressIsOneArgumentAndNothingInItIsInterpreted) {
   std::filesystem::remove_all(dir);
 }
 
+// Once nothing is heard (nothing plays, or only muted music) for a while, the sound device
+// closes: its thread stops waking for buffers of silence. The next sound opens it again, and
+// unmuted music that looped on meanwhile plays again. The host's clock is the fixed-step one;
+// the device's end of a clip is only waited for with a bound.
+TEST(MixerAudioOutputTest, TheDeviceClosesWhileNothingIsHeardAndOpensForTheNextSound) {
+  DesktopTestHost host;
+  ASSERT_EQ(host->error(), "");
+  MixerAudioOutput* out = host->audio();
+  ASSERT_NE(out, nullptr) << "the dummy audio driver opens";
+  engine::AudioClip beep{"Beep", "sounds/Beep.wav", 0.4f};
+  auto sfx = out->OpenChannel("AudioSFX");
+  auto music = out->OpenChannel("AudioMusic");
+  host.RunFor(MixerAudioOutput::kCloseAfter + 0.5);
+  EXPECT_FALSE(out->deviceOpen()) << "nothing played";
+  EXPECT_EQ(host->SecondsToNextWork() > 1000, true) << "a closed device has nothing due";
+
+  out->Play(sfx, beep, 1, false);
+  EXPECT_TRUE(out->deviceOpen());
+  EXPECT_TRUE(out->IsPlaying(sfx));
+  // The clip plays on the device's own (real) clock; the host's stays still meanwhile.
+  for (int i = 0; i < 300 && out->IsPlaying(sfx); ++i) {
+    SDL_Delay(10);
+    out->Update();
+  }
+  ASSERT_FALSE(out->IsPlaying(sfx));
+
+  out->Play(music, beep, 0, true);
+  host.RunFor(MixerAudioOutput::kCloseAfter + 0.5);
+  EXPECT_FALSE(out->deviceOpen()) << "muted music is not heard";
+  EXPECT_TRUE(out->IsPlaying(music)) << "it still plays for the app";
+  out->SetVolume(music, 1);
+  EXPECT_TRUE(out->deviceOpen());
+  EXPECT_TRUE(out->IsPlaying(music));
+  host.RunFor(0.5);
+  EXPECT_TRUE(out->deviceOpen()) << "heard music keeps it open";
+  out->Stop(music);
+  out->CloseChannel(sfx);
+  out->CloseChannel(music);
+}
+
 TEST(MixerAudioOutputTest, ChannelsPlayPauseStopAndEndOnTheSoundDevice) {
   // The sound device plays in real time: the host's clock must follow it.
   DesktopOptions real = DesktopTestHost::Options();

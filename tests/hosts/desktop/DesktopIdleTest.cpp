@@ -46,4 +46,33 @@ TEST(DesktopIdleTest, OnlyAChangedOrExposedFrameIsPresented) {
   SDL_FreeSurface(shot);
 }
 
+// At rest the loop sleeps until the next thing that is due: nothing at all here once the last
+// change has settled. A hidden window draws nothing, and shows the latest picture when it is
+// shown again.
+TEST(DesktopIdleTest, AtRestNothingIsDueAndAHiddenWindowDrawsNothing) {
+  DesktopTestHost host;
+  ASSERT_EQ(host->error(), "");
+  WidgetScene::Build(host->engine());
+  host.RunFor(0.5);
+  EXPECT_LE(host->SecondsToNextWork(), DesktopHost::kBusySleep) << "just after a change it still looks often";
+  host.RunFor(DesktopHost::kSettleSeconds + 0.5);
+  EXPECT_GT(host->SecondsToNextWork(), 1000) << "nothing is due";
+
+  engine::Node* box = host->engine().Find("Canvas/RedBox");
+  ASSERT_NE(box, nullptr);
+  SDL_HideWindow(host->window());
+  host.RunFor(0.2);
+  const int hidden = host->framesPresented();
+  box->GetComponent<engine::Image>()->SetColor(engine::Color(0, 1, 0, 1));
+  host.RunFor(0.2);
+  EXPECT_EQ(host->framesPresented(), hidden) << "nothing is drawn for a hidden window";
+  SDL_ShowWindow(host->window());
+  host.RunFor(0.2);
+  EXPECT_GT(host->framesPresented(), hidden);
+  SDL_Surface* shot = host->Capture();
+  ASSERT_NE(shot, nullptr);
+  EXPECT_TRUE(Near(DesktopTestHost::PixelAt(shot, host.At(*box)), {0, 255, 0, 255})) << "the change made while hidden";
+  SDL_FreeSurface(shot);
+}
+
 }  // namespace
