@@ -55,9 +55,17 @@ void WebWebView::LoadHTML(const std::string& html, const std::string&) {
 void WebWebView::EvaluateJS(const std::string& script) { doda_web_view_eval(id_, script.c_str()); }
 
 void WebWebView::SetVisibility(bool visible) {
+  if (!visible) aside_ = false;
   if (visible == visible_) return;
   visible_ = visible;
   engine::Debug::Log(visible ? "WebView: shown" : "WebView: hidden");
+  Replace();
+}
+
+void WebWebView::StepAside(bool aside) {
+  if (aside == aside_ || !visible_) return;
+  aside_ = aside;
+  engine::Debug::Log(aside ? "WebView: stepped aside (page kept)" : "WebView: back in place");
   Replace();
 }
 
@@ -68,7 +76,7 @@ void WebWebView::SetMargins(int left, int top, int right, int bottom) {
 
 void WebWebView::Replace() {
   const engine::Rect r = place_ ? place_(margins_) : engine::Rect();
-  doda_web_view_place(id_, visible_ ? 1 : 0, r.x, r.y, r.width, r.height);
+  doda_web_view_place(id_, visible_ ? (aside_ ? 2 : 1) : 0, r.x, r.y, r.width, r.height);
 }
 
 void WebWebView::ReplaceAll() {

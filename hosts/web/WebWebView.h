@@ -27,6 +27,7 @@ class WebWebView : public engine::IWebView {
   void LoadHTML(const std::string& html, const std::string& baseUrl) override;
   void EvaluateJS(const std::string& script) override;
   void SetVisibility(bool visible) override;
+  void StepAside(bool aside) override;
   bool visibility() const override { return visible_; }
   void SetMargins(int left, int top, int right, int bottom) override;
 
@@ -44,6 +45,7 @@ class WebWebView : public engine::IWebView {
   Place place_;
   Callbacks callbacks_;
   bool visible_ = false;
+  bool aside_ = false;
   std::array<int, 4> margins_{};
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -575,9 +575,11 @@ var DodaWeb = {
       var f = DodaWeb.view.frames[id];
       try { f.contentWindow.eval(script); } catch (e) { DodaWeb.log(1, "WebView: the script failed (" + e.message + ")"); }
     },
+    // visible: 0 hidden, 1 shown, 2 stepped aside (out of sight, its page and place kept).
     place: function (id, visible, x, y, w, h) {
       var f = DodaWeb.view.frame(id);
       f.style.display = visible ? "block" : "none";
+      f.style.visibility = visible === 2 ? "hidden" : "visible";
       f.style.left = x + "px";
       f.style.top = y + "px";
       f.style.width = w + "px";
