@@ -1,5 +1,7 @@
 #include "devices/media_ffmpeg/client/FfmpegMoviePlayer.h"
 
+#include <malloc.h>
+
 #include <utility>
 
 #include <fmt/format.h>
@@ -63,8 +65,12 @@ void FfmpegMoviePlayer::Stop() {
 
 void FfmpegMoviePlayer::Finish(const char* how) {
   playing_ = false;
+  const bool hadDecoder = decoder_ != nullptr;
   decoder_.reset();
   held_.reset();
+  // The decoder's frames (13 MB for the splash) go back to the system, not to the allocator's
+  // free lists.
+  if (hadDecoder) malloc_trim(0);
   if (sounding_ && sound_.stop) sound_.stop();
   sounding_ = false;
   engine::Debug::Log(fmt::format("Movie: {} {}", how, path_));

@@ -1,5 +1,7 @@
 #include "devices/media_ffmpeg/client/PluginVideoRecorderFactory.h"
 
+#include <malloc.h>
+
 #include <system_error>
 #include <vector>
 
@@ -109,6 +111,9 @@ void PluginVideoRecorderFactory::LetGoIfUnused() {
   users_->owner = nullptr;
   users_.reset();
   held_.reset();
+  // A recording frees tens of megabytes of pictures and encoder buffers, which the allocator
+  // would otherwise keep (its threshold for mapping blocks of their own rises with them).
+  malloc_trim(0);
 }
 
 void PluginVideoRecorderFactory::Shutdown() {
