@@ -55,12 +55,6 @@ FfmpegPlugin::Held FfmpegPlugin::Get() { return Acquire(false); }
 
 FfmpegPlugin::Held FfmpegPlugin::GetCamera() { return Acquire(true); }
 
-bool FfmpegPlugin::IsLoaded(bool camera) {
-  PluginSlot& slot = Slot(camera);
-  std::lock_guard lock(slot.mutex);
-  return !slot.live.expired();
-}
-
 FfmpegPlugin::Loaded FfmpegPlugin::Load(const std::vector<std::filesystem::path>& folders, std::string_view fileName) {
   return PluginLibrary::OpenOffer<FfmpegPluginApi>(fileName, folders);
 }

@@ -28,8 +28,6 @@ class FfmpegPlugin {
   static Held Get();
   // The camera plugin, loaded on the first call and kept for the rest of the run.
   static Held GetCamera();
-  // Whether the movie and recorder plugin (camera: the camera one) is loaded now.
-  static bool IsLoaded(bool camera = false);
   // Loads a plugin (the movie and recorder one by default) from these folders now; it stays
   // loaded.
   static Loaded Load(const std::vector<std::filesystem::path>& folders,
