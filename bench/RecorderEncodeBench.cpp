@@ -1,8 +1,9 @@
 // The MP4 recorder's encoding speed against the ffmpeg program with the same settings (libx264
 // veryfast at 5,909,760 bit/s capped, a key frame every 90 frames, no B-frames; AAC 128 kbit/s
 // stereo at 44100 Hz), the same test picture (1280 x 720) and the same tone, both held to two
-// cores. Counters: pictures encoded per second of wall time ("fps"); the recorder must keep
-// real time at 30 fps; the process's peak memory ("peakMB"), the same on any number of cores.
+// cores, in one run (--benchmark_enable_random_interleaving interleaves their repetitions).
+// Counters: pictures encoded per second of wall time ("fps"); the recorder must keep real time
+// at 30 fps; the process's peak memory ("peakMB"), the same on any number of cores.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -53,7 +54,9 @@ void BM_RecorderEncode(benchmark::State& state) {
   const int frames = kSeconds * kFps;
   std::vector<std::vector<uint8_t>> pictures(kFps, std::vector<uint8_t>(kWidth * kHeight * 4));
   for (int i = 0; i < kFps; ++i) engine::HeadlessCamera::Draw(pictures[i].data(), kWidth, kHeight, i / double(kFps));
-  const std::vector<float> tone = Tone(kRate / kFps);
+  // The whole tone, handed over a picture's worth at a time: the sound the ffmpeg program reads.
+  const std::vector<float> tone = Tone(kRate * kSeconds);
+  const std::size_t perPicture = static_cast<std::size_t>(kRate / kFps) * 2;
   for (auto _ : state) {
     std::vector<std::function<void()>> posted;
     devices::FfmpegVideoRecorderFactory factory(Folder(), [&posted](std::function<void()> f) { posted.push_back(f); },
@@ -61,7 +64,7 @@ void BM_RecorderEncode(benchmark::State& state) {
     auto recorder = factory.Create({kWidth, kHeight, kFps, kRate, 2, 5909760, 3}, nullptr);
     for (int i = 0; i < frames; ++i) {
       const auto t = static_cast<int64_t>(i * 1e9 / kFps);
-      recorder->CommitSamples(tone.data(), tone.size(), t + static_cast<int64_t>(1e9 / kFps));
+      recorder->CommitSamples(tone.data() + i * perPicture, perPicture, t + static_cast<int64_t>(1e9 / kFps));
       recorder->CommitFrame(pictures[i % kFps].data(), kWidth, kHeight, t);
     }
     recorder->FinishWriting(static_cast<int64_t>(kSeconds * 1e9));

@@ -19,9 +19,9 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
-#include <libswscale/swscale.h>
 }
 
+#include "devices/media_ffmpeg/RgbaToI420.h"
 #include "devices/media_ffmpeg/SampleRing.h"
 #include "engine/platform/PrivateFiles.h"
 #include "engine/core/Debug.h"
@@ -46,8 +46,13 @@ std::string AvError(int code) {
   return text;
 }
 
+struct FrameFree {
+  void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+
+// A picture as the encoder takes it (planar YUV 4:2:0) and the frame-rate slot it starts at.
 struct Picture {
-  std::vector<uint8_t> rgba;
+  std::unique_ptr<AVFrame, FrameFree> yuv;
   int64_t slot = 0;
 };
 
@@ -83,8 +88,16 @@ class Encoding {
       p = std::move(spare_.back());
       spare_.pop_back();
     }
-    p.rgba.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+    lock.unlock();
+    // The caller's picture is read once, straight into the encoder's format: the queue holds
+    // the smaller YUV pictures, and the encoder's thread only encodes.
+    if (!p.yuv) p.yuv = NewPicture();
+    if (!p.yuv || av_frame_make_writable(p.yuv.get()) < 0) return;
+    AVFrame* f = p.yuv.get();
+    RgbaToI420::Convert(rgba, width * 4, width, height, f->data[0], f->linesize[0], f->data[1], f->linesize[1],
+                        f->data[2], f->linesize[2]);
     p.slot = slot;
+    lock.lock();
     queue_.push_back(std::move(p));
     lock.unlock();
     wake_.notify_all();
@@ -138,7 +151,7 @@ class Encoding {
   bool EncodeAudio(AVFrame* frame);
   bool Drain(AVCodecContext* codec, AVStream* stream);
   void PumpSound(int64_t upTo, bool final);
-  bool ToYuv(const Picture& p);
+  std::unique_ptr<AVFrame, FrameFree> NewPicture() const;
   // Encodes the held picture at every slot from the next one up to `slot` (excluded).
   void EncodeUntil(int64_t slot);
 
@@ -164,8 +177,6 @@ class Encoding {
   AVCodecContext* audio_ = nullptr;
   AVStream* videoStream_ = nullptr;
   AVStream* audioStream_ = nullptr;
-  SwsContext* sws_ = nullptr;
-  AVFrame* yuv_ = nullptr;
   AVFrame* pcm_ = nullptr;
   AVPacket* packet_ = nullptr;
   int64_t nextSlot_ = 0;
@@ -243,23 +254,17 @@ bool Encoding::Open(std::string& error) {
     error = "cannot write the MP4 header: " + AvError(rc);
     return false;
   }
-  sws_ = sws_getContext(s_.width, s_.height, AV_PIX_FMT_RGBA, s_.width, s_.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR,
-                        nullptr, nullptr, nullptr);
-  yuv_ = av_frame_alloc();
   pcm_ = av_frame_alloc();
   packet_ = av_packet_alloc();
-  if (!sws_ || !yuv_ || !pcm_ || !packet_) {
+  if (!pcm_ || !packet_) {
     error = "out of memory";
     return false;
   }
-  yuv_->format = AV_PIX_FMT_YUV420P;
-  yuv_->width = s_.width;
-  yuv_->height = s_.height;
   pcm_->format = AV_SAMPLE_FMT_FLTP;
   pcm_->sample_rate = s_.sampleRate;
   pcm_->nb_samples = audio_->frame_size > 0 ? audio_->frame_size : 1024;
   av_channel_layout_copy(&pcm_->ch_layout, &audio_->ch_layout);
-  if (av_frame_get_buffer(yuv_, 0) < 0 || av_frame_get_buffer(pcm_, 0) < 0) {
+  if (av_frame_get_buffer(pcm_, 0) < 0) {
     error = "out of memory";
     return false;
   }
@@ -267,9 +272,6 @@ bool Encoding::Open(std::string& error) {
 }
 
 void Encoding::Close() {
-  sws_freeContext(sws_);
-  sws_ = nullptr;
-  av_frame_free(&yuv_);
   av_frame_free(&pcm_);
   av_packet_free(&packet_);
   avcodec_free_context(&video_);
@@ -300,23 +302,21 @@ bool Encoding::EncodeAudio(AVFrame* frame) {
   return avcodec_send_frame(audio_, frame) >= 0 && Drain(audio_, audioStream_);
 }
 
-bool Encoding::ToYuv(const Picture& p) {
-  if (av_frame_make_writable(yuv_) < 0) return false;
-  const uint8_t* src[1] = {p.rgba.data()};
-  const int stride[1] = {s_.width * 4};
-  sws_scale(sws_, src, stride, 0, s_.height, yuv_->data, yuv_->linesize);
-  return true;
+std::unique_ptr<AVFrame, FrameFree> Encoding::NewPicture() const {
+  std::unique_ptr<AVFrame, FrameFree> f(av_frame_alloc());
+  if (!f) return f;
+  f->format = AV_PIX_FMT_YUV420P;
+  f->width = s_.width;
+  f->height = s_.height;
+  if (av_frame_get_buffer(f.get(), 0) < 0) f.reset();
+  return f;
 }
 
 void Encoding::EncodeUntil(int64_t slot) {
-  if (nextSlot_ >= slot) return;
-  if (!ToYuv(held_)) {
-    failed_ = true;
-    return;
-  }
+  // The encoder copies each picture in: the held one goes in again for every slot it covers.
   while (nextSlot_ < slot && !failed_) {
-    yuv_->pts = nextSlot_++;
-    if (!EncodeVideo(yuv_)) failed_ = true;
+    held_.yuv->pts = nextSlot_++;
+    if (!EncodeVideo(held_.yuv.get())) failed_ = true;
   }
 }
 

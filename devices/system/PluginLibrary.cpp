@@ -52,6 +52,7 @@ PluginLibrary::Result PluginLibrary::Open(std::string_view fileName, std::string
     }
     result.status = Status::Loaded;
     result.entry = address;
+    result.handle = handle;
     return result;
   }
   std::string searched;
@@ -61,6 +62,10 @@ PluginLibrary::Result PluginLibrary::Open(std::string_view fileName, std::string
   result.status = Status::NotFound;
   result.error = fmt::format("{} not found (searched {})", fileName, searched.empty() ? "nowhere" : searched);
   return result;
+}
+
+void PluginLibrary::Close(void* handle) {
+  if (handle) dlclose(handle);
 }
 
 void PluginLibrary::ForwardLog(engine::LogType type, std::string_view message) { engine::Debug::Write(type, message); }

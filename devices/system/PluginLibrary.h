@@ -10,8 +10,8 @@ namespace devices {
 
 // A shared library of the app's own that is loaded only when it is first needed (the desktop
 // host, the FFmpeg backends), so that a program that never needs it never maps it or the
-// libraries it pulls in. A loaded library stays loaded until the process ends: objects it made
-// may outlive whoever asked for it.
+// libraries it pulls in. A loaded library stays loaded unless its user closes it (Close) once
+// nothing it made is left.
 class PluginLibrary {
  public:
   // The install's folder of plugins, under the prefix (PREFIX/lib/doda).
@@ -31,6 +31,8 @@ class PluginLibrary {
     Status status = Status::NotFound;
     // The entry's address when Loaded.
     void* entry = nullptr;
+    // The loader's handle when Loaded (for Close).
+    void* handle = nullptr;
     // The file opened, or the last one tried.
     std::filesystem::path file;
     // Why it could not be loaded, for a log line (empty when Loaded).
@@ -44,6 +46,9 @@ class PluginLibrary {
   // Opens the first file named fileName in folders and looks up its C entry point.
   static Result Open(std::string_view fileName, std::string_view entry,
                      const std::vector<std::filesystem::path>& folders);
+  // Closes a library opened by Open (or OpenOffer): the caller holds nothing it made, no thread
+  // runs its code and no job of its is queued.
+  static void Close(void* handle);
 
   // What a plugin offers the program (a structure of type Api with its version and size), as
   // loaded and checked by OpenOffer.
@@ -54,6 +59,8 @@ class PluginLibrary {
     Status status = Status::NotFound;
     // The plugin's file (the last one tried when it could not be loaded).
     std::filesystem::path file;
+    // The loader's handle when loaded (for Close).
+    void* handle = nullptr;
     // Why it could not be loaded (empty when it was).
     std::string error;
   };
@@ -79,6 +86,7 @@ class PluginLibrary {
       return offer;
     }
     offer.api = api;
+    offer.handle = library.handle;
     return offer;
   }
 

@@ -1,5 +1,7 @@
 #include "devices/media_ffmpeg/client/FfmpegMoviePlayer.h"
 
+#include <malloc.h>
+
 #include <utility>
 
 #include <fmt/format.h>
@@ -18,11 +20,11 @@ void FfmpegMoviePlayer::Play(const std::string& path, engine::Color background, 
   mode_ = mode;
   onFinished_ = std::move(onFinished);
   std::string error;
-  const devices::FfmpegPlugin::Loaded& plugin = plugin_();
-  if (plugin.api && plugin.api->newMovieDecoder) {
-    decoder_ = plugin.api->newMovieDecoder();
+  held_ = plugin_();
+  if (held_->api && held_->api->newMovieDecoder) {
+    decoder_ = held_->api->newMovieDecoder();
   } else {
-    error = plugin.api ? "not a movie plugin" : plugin.error;
+    error = held_->api ? "not a movie plugin" : held_->error;
   }
   if (!decoder_ || !decoder_->Open(file, error)) {
     engine::Debug::LogError(fmt::format("Movie: cannot play {} ({})", path, error));
@@ -34,7 +36,7 @@ void FfmpegMoviePlayer::Play(const std::string& path, engine::Color background, 
                                  decoder_->duration()));
   if (sound_.start && sound_.rate > 0 && sound_.channels > 0) {
     std::vector<int16_t> pcm;
-    if (plugin.api->decodeSound(file, sound_.rate, sound_.channels, pcm, error)) {
+    if (held_->api->decodeSound(file, sound_.rate, sound_.channels, pcm, error)) {
       sound_.start(std::move(pcm));
       sounding_ = true;
     }
@@ -63,7 +65,12 @@ void FfmpegMoviePlayer::Stop() {
 
 void FfmpegMoviePlayer::Finish(const char* how) {
   playing_ = false;
+  const bool hadDecoder = decoder_ != nullptr;
   decoder_.reset();
+  held_.reset();
+  // The decoder's frames (13 MB for the splash) go back to the system, not to the allocator's
+  // free lists.
+  if (hadDecoder) malloc_trim(0);
   if (sounding_ && sound_.stop) sound_.stop();
   sounding_ = false;
   engine::Debug::Log(fmt::format("Movie: {} {}", how, path_));

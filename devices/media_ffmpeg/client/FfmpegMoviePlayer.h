@@ -15,8 +15,9 @@
 // user's taps and keys (OnInput), which cancel the movie unless its control mode is Hidden.
 // onFinished runs from the engine's main-thread queue. With a sound output set, the movie's
 // sound track is decoded whole when it starts and handed to it, and stopped when it ends.
-// The decoder comes from the FFmpeg plugin, loaded by the first Play, and goes when the movie
-// ends (with its frames and picture); when the plugin cannot load, the movie fails at once.
+// The decoder comes from the FFmpeg plugin, held from Play, and goes when the movie ends (with
+// its frames and picture, and the plugin unless something else holds it); when the plugin
+// cannot load, the movie fails at once.
 class FfmpegMoviePlayer : public engine::IMoviePlayer {
  public:
   explicit FfmpegMoviePlayer(std::function<double()> now,
@@ -59,6 +60,8 @@ class FfmpegMoviePlayer : public engine::IMoviePlayer {
   devices::FfmpegPlugin::Source plugin_;
   SoundOutput sound_;
   bool sounding_ = false;
+  // Declared before the decoder it made, so that it goes after it.
+  devices::FfmpegPlugin::Held held_;
   std::unique_ptr<IMovieDecoder> decoder_;
   bool playing_ = false;
   std::string path_;

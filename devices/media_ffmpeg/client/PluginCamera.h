@@ -7,9 +7,10 @@
 
 namespace devices {
 
-// The FFmpeg camera behind its plugin (doda-camera-ffmpeg.so): the first Play loads the plugin and opens the camera;
-// until then (and for good when the plugin cannot load, with an error line) it reads as a
-// stopped camera with no picture.
+// The FFmpeg camera behind its plugin (doda-camera-ffmpeg.so): Play loads the plugin and opens
+// the camera, Stop closes the camera and frees its pictures; until the first
+// Play (and for good when the plugin cannot load, with an error line) it reads as a stopped
+// camera with no picture.
 class PluginCamera : public engine::ICamera {
  public:
   // device: a V4L2 device path; empty: the first one found.
@@ -24,14 +25,22 @@ class PluginCamera : public engine::ICamera {
   bool verticallyMirrored() const override;
   engine::CameraFrame frame() override;
   std::string name() const override;
-  bool isStandIn() const override { return camera_ ? camera_->isStandIn() : failed_; }
+  bool isStandIn() const override { return camera_ ? camera_->isStandIn() : failed_ || last_.standIn; }
 
  private:
   std::string device_;
   FfmpegPlugin::Source plugin_;
+  // Declared before the camera it made, so that it goes after it.
+  FfmpegPlugin::Held held_;
   std::unique_ptr<engine::ICamera> camera_;
   // The plugin could not load: there is no camera at all.
   bool failed_ = false;
+  // What the camera last was, answered once it is closed.
+  struct Last {
+    bool opened = false, standIn = false, mirrored = false;
+    int width = kPlaceholderSize, height = kPlaceholderSize, rotation = 0;
+    std::string name;
+  } last_;
 };
 
 }  // namespace devices

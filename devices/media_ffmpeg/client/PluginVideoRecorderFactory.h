@@ -7,9 +7,10 @@
 
 namespace devices {
 
-// The FFmpeg MP4 recorder behind the plugin (see FfmpegVideoRecorderFactory): the first
-// recording loads the plugin; when it cannot load, every recording fails to start (nullptr)
-// with an error line saying why. Recordings left in the folder ("recording-N.mp4", each the
+// The FFmpeg MP4 recorder behind the plugin (see FfmpegVideoRecorderFactory): a recording
+// loads the plugin, which is let go once no recording is left and every report has run (post
+// must queue the report for later, as the main thread's queue does); when it cannot load,
+// every recording fails to start (nullptr) with an error line saying why. Recordings left in the folder ("recording-N.mp4", each the
 // user's face and voice) are removed when it is made and when it shuts down: none outlives the
 // run whose question was about it.
 class PluginVideoRecorderFactory : public engine::IVideoRecorderFactory {
@@ -27,13 +28,25 @@ class PluginVideoRecorderFactory : public engine::IVideoRecorderFactory {
   void Sweep();
   const std::filesystem::path& folder() const { return folder_; }
 
+  // What holds the plugin: recordings not yet destroyed and reports not yet run.
+  struct Users {
+    PluginVideoRecorderFactory* owner = nullptr;
+    int count = 0;
+  };
+
  private:
+  // Closes the plugin's factory and lets the plugin go when nothing uses it.
+  void LetGoIfUnused();
+
   std::filesystem::path folder_;
   FfmpegPluginApi::Post post_;
   bool waitForFile_ = false;
   FfmpegPlugin::Source plugin_;
   const FfmpegPluginApi* api_ = nullptr;
+  // Declared before the factory it made, so that it goes after it.
+  FfmpegPlugin::Held held_;
   std::unique_ptr<engine::IVideoRecorderFactory> factory_;
+  std::shared_ptr<Users> users_;
 };
 
 }  // namespace devices

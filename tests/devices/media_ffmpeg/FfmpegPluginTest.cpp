@@ -47,16 +47,72 @@ TEST(FfmpegPluginTest, LoadsFromTheBuildTreeAndGivesItsBackends) {
   ASSERT_NE(camera.api, nullptr);
   EXPECT_NE(camera.api->newCamera(""), nullptr);
   EXPECT_EQ(camera.api->newMovieDecoder, nullptr);
+  PluginLibrary::Close(media.handle);
+}
+
+bool Mapped(std::string_view file) {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    if (line.find(file) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// What the movie and recorder plugin made holds it: the library is unmapped once the last user
+// lets go, the recorder only after its report has run, and opened again by the next use, the
+// camera's plugin in the process or not.
+TEST(FfmpegPluginTest, APluginIsClosedWhenItsLastUserLetsGoAndOpenedAgainForTheNext) {
+  const std::string media(FfmpegPluginApi::kFileName), camera(FfmpegPluginApi::kCameraFileName);
+  const auto splash = std::filesystem::path(__FILE__).parent_path() / "../../../assets/Videos/KorvaneSplash.mp4";
+  TempDir dir;
+  ErrorLines errors;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_FALSE(Mapped(media));
+    FfmpegMoviePlayer movie([] { return 0.0; });
+    movie.Play(splash.string(), engine::Color::black(), engine::IMoviePlayer::ControlMode::Full, [] {});
+    ASSERT_TRUE(movie.isPlaying());
+    EXPECT_TRUE(Mapped(media));
+    movie.Stop();
+    EXPECT_FALSE(Mapped(media)) << "the movie has ended";
+
+    std::vector<std::function<void()>> queue;
+    devices::PluginVideoRecorderFactory recorder(
+        dir.path() / "recordings", [&queue](std::function<void()> f) { queue.push_back(std::move(f)); }, true);
+    std::string reported;
+    auto recording = recorder.Create({64, 64, 30, 44100, 2, 500000, 3}, [&reported](const std::string& path) {
+      reported = path;
+    });
+    ASSERT_NE(recording, nullptr);
+    std::vector<uint8_t> picture(64 * 64 * 4, 200);
+    recording->CommitFrame(picture.data(), 64, 64, 0);
+    recording->FinishWriting(200'000'000);
+    recording.reset();
+    EXPECT_TRUE(Mapped(media)) << "its report is the plugin's and still queued";
+    while (!queue.empty()) {
+      auto jobs = std::move(queue);
+      queue.clear();
+      for (auto& job : jobs) job();
+    }
+    EXPECT_FALSE(reported.empty());
+    EXPECT_FALSE(Mapped(media)) << "the recording has reported";
+
+    devices::PluginCamera cam;
+    cam.Play(true, 320, 240);
+    EXPECT_TRUE(Mapped(camera));
+    cam.Stop();
+    EXPECT_EQ(cam.frame().rgba, nullptr) << "the camera's pictures are freed";
+  }
+  EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
 }
 
 // Without the plugin the movie ends at once (its handler still runs), the camera stays stopped
 // with its placeholder size and a recording does not start; each says why in an error line.
 TEST(FfmpegPluginTest, BackendsFailCleanlyWhenThePluginCannotLoad) {
   TempDir empty;
-  static FfmpegPlugin::Loaded missing;
-  missing = FfmpegPlugin::Load({empty.path()});
-  ASSERT_EQ(missing.status, PluginLibrary::Status::NotFound);
-  FfmpegPlugin::Source source = []() -> const FfmpegPlugin::Loaded& { return missing; };
+  auto missing = std::make_shared<const FfmpegPlugin::Loaded>(FfmpegPlugin::Load({empty.path()}));
+  ASSERT_EQ(missing->status, PluginLibrary::Status::NotFound);
+  FfmpegPlugin::Source source = [missing] { return missing; };
   ErrorLines errors;
 
   FfmpegMoviePlayer movie([] { return 0.0; }, source);
@@ -105,9 +161,8 @@ TEST(FfmpegPluginTest, RecordingsLeftInTheFolderAreRemovedAtStartAndAtShutdown) 
     std::sort(n.begin(), n.end());
     return n;
   };
-  static FfmpegPlugin::Loaded missing;
-  missing = FfmpegPlugin::Load({dir.path()});
-  FfmpegPlugin::Source source = []() -> const FfmpegPlugin::Loaded& { return missing; };
+  auto missing = std::make_shared<const FfmpegPlugin::Loaded>(FfmpegPlugin::Load({dir.path()}));
+  FfmpegPlugin::Source source = [missing] { return missing; };
   touch("recording-1.mp4");
   touch("recording-12.mp4");
   touch("notes.txt");
