@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Guarded.h"
 #include "engine/core/Scene.h"
+#include "engine/serialization/FieldCopier.h"
 #include "engine/serialization/ReferenceRemapper.h"
 
 namespace engine {
@@ -278,6 +279,11 @@ void Component::SetEnabled(bool enabled) {
     enabledCalled_ = false;
     Guarded(*this, "OnDisable", [&] { OnDisable(); });
   }
+}
+
+void Component::CopyDescribedFields(const Component& original) {
+  enabled_ = original.enabled_;
+  FieldCopier::Copy(original, *this);
 }
 
 void Component::RemapReferences(const CloneMap& map) {

@@ -14,13 +14,6 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
-UIListController::UIListController(const UIListController& other)
-    : Component(other),
-      variableSize(other.variableSize),
-      defaultHeight(other.defaultHeight),
-      numColumns(other.numColumns),
-      mainScrollbar(other.mainScrollbar) {}
-
 void UIListController::Describe(engine::Fields& f) {
   f("variableSize", variableSize)("defaultHeight", defaultHeight)("numColumns", numColumns);
   f("mainScrollbar", mainScrollbar);

@@ -30,13 +30,6 @@
 
 UIManager::UIManager() : subMenus(Korvane::Utils::EnumType<SubMenus>{}) {}
 
-UIManager::UIManager(const UIManager& other)
-    : SingletonComponent(other),
-      subMenus(other.subMenus),
-      menuCamera(other.menuCamera),
-      uIBottomBar(other.uIBottomBar),
-      _currentMenu(other._currentMenu) {}
-
 void UIManager::Describe(engine::Fields& f) {
   f("subMenus", static_cast<Korvane::Utils::EnumArray<engine::Ref<UIBase>>&>(subMenus), engine::IndexedBy<SubMenus>{});
   f("menuCamera", menuCamera)("uIBottomBar", uIBottomBar);

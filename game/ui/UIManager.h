@@ -30,7 +30,7 @@ class PrankData;
 // IUIPrankInProgress, IUIMode, IUIBottomBar, IUIBLESettings) that the screen classes implement;
 // a slot whose screen lacks its interface gets an error line and the call does nothing.
 class UIManager : public Korvane::Utils::SingletonComponent<UIManager> {
-  DODA_COMPONENT(UIManager)
+  DODA_DESCRIBED_COMPONENT(UIManager)
 
  public:
   using SubMenus = ::SubMenus;
@@ -41,7 +41,6 @@ class UIManager : public Korvane::Utils::SingletonComponent<UIManager> {
   static constexpr double MODE_WATCH_TIME = 5.0;
 
   UIManager();
-  UIManager(const UIManager& other);
 
   // The screens by slot, filled by the scene.
   EnumeratedArrayUIBase subMenus;
@@ -109,6 +108,8 @@ class UIManager : public Korvane::Utils::SingletonComponent<UIManager> {
   UIBase* GetSubMenu(SubMenus subMenu) const;
 
  private:
+  // A copy also keeps which screen is current.
+  void CopyRuntimeState(const UIManager& other) { _currentMenu = other._currentMenu; }
   // Every mode report of the toy: shows a prank or mode the toy runs.
   void OnUpdateToyMode(const GameEventArgs* args);
   // A mode report arrived while the mode watch waits.

@@ -20,9 +20,6 @@ PooledObject* PooledOn(engine::Node& node) {
 
 }  // namespace
 
-ObjectPooler::ObjectPooler(const ObjectPooler& other)
-    : Component(other), autoPoolChildren(other.autoPoolChildren), attachToOnGet(other.attachToOnGet) {}
-
 void ObjectPooler::Describe(engine::Fields& f) { f("autoPoolChildren", autoPoolChildren)("attachToOnGet", attachToOnGet); }
 
 void ObjectPooler::Awake() { Init(); }

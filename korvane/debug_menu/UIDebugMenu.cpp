@@ -27,17 +27,6 @@ std::string& BuildVersion() {
 void UIDebugMenu::SetBuildVersion(std::string_view version) { BuildVersion() = std::string(version); }
 const std::string& UIDebugMenu::buildVersion() { return BuildVersion(); }
 
-// A copy is a new screen: it counts and builds its own lines.
-UIDebugMenu::UIDebugMenu(const UIDebugMenu& other)
-    : engine::Component(other),
-      buttonClose(other.buttonClose),
-      panelUI(other.panelUI),
-      uiDebugFPSDisplay(other.uiDebugFPSDisplay),
-      toggleFPS(other.toggleFPS),
-      toggleOverlay(other.toggleOverlay),
-      optionsList(other.optionsList),
-      textTemplate(other.textTemplate) {}
-
 void UIDebugMenu::Describe(engine::Fields& f) {
   f("buttonClose", buttonClose)("panelUI", panelUI)("uiDebugFPSDisplay", uiDebugFPSDisplay)("toggleFPS", toggleFPS);
   f("toggleOverlay", toggleOverlay);

@@ -8,12 +8,6 @@
 #include "engine/serialization/Fields.h"
 #include "engine/serialization/FieldTraits.h"
 
-ShopCheckoutWebView::ShopCheckoutWebView(const ShopCheckoutWebView& other)
-    : engine::Component(other),
-      buttonBack(other.buttonBack),
-      webViewTargetLocation(other.webViewTargetLocation),
-      _link(other._link) {}
-
 void ShopCheckoutWebView::Describe(engine::Fields& f) {
   f("buttonBack", buttonBack)("webViewTargetLocation", webViewTargetLocation);
 }
