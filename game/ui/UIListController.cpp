@@ -24,10 +24,8 @@ void UIListController::Awake() {
 }
 
 void UIListController::FindTemplate() {
-  if (node().childCount() == 0) {
-    engine::Debug::LogError(fmt::format("UIListController {}: the list has no template", node().name()));
-    return;
-  }
+  DODA_FAIL_COND_MSG(node().childCount() == 0,
+                     fmt::format("UIListController {}: the list has no template", node().name()));
   _markerTemplate = node().child(0);
   _markerTemplate->SetActive(false);
 }

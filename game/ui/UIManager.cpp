@@ -110,9 +110,7 @@ template <class I>
 I* UIManager::SlotAs(SubMenus subMenu, std::string_view what) const {
   UIBase* screen = subMenus[subMenu].get();
   I* typed = dynamic_cast<I*>(screen);
-  if (!typed) {
-    engine::Debug::LogError(fmt::format("UIManager: slot {} holds no {}", ToString(subMenu), what));
-  }
+  DODA_FAIL_COND_V_MSG(!typed, nullptr, fmt::format("UIManager: slot {} holds no {}", ToString(subMenu), what));
   return typed;
 }
 
