@@ -96,7 +96,7 @@ class Component : public Object {
 
 }  // namespace engine
 
-// Declares a component's type name and its copy for Instantiate.
+// Declares a component's type name and its copy for Instantiate, made by T's copy constructor.
 #define DODA_COMPONENT(T)                                                        \
  public:                                                                         \
   static constexpr std::string_view StaticTypeName() { return #T; }              \

@@ -198,7 +198,6 @@ void UIManager::OnUpdateToyMode(const GameEventArgs* args) {
   if (inProgress && inProgress->node().activeInHierarchy()) return;
   const BLEConstants::Modes mode = report->mode;
   engine::Debug::Log("UIMAN OnUpdateToyMode: " + ToString(mode));
-  _gotFirstToyUpdate = true;
   // The pairing screen's connected panel is not swapped for another screen under the user's
   // finger: it tells what the toy runs, and its OK button leads there.
   BLEManager* link = BLEManager::HasInstance() ? BLEManager::instance() : nullptr;

@@ -44,7 +44,7 @@ class UIManager : public Korvane::Utils::SingletonComponent<UIManager> {
 
   // The screens by slot, filled by the scene.
   EnumeratedArrayUIBase subMenus;
-  // Set in the scene; nothing depends on it.
+  // Nothing depends on it; kept so that scene data that sets it still loads.
   engine::Ref<engine::Node> menuCamera;
   // The status bar, set in the scene (a component implementing IUIBottomBar).
   engine::Ref<engine::Component> uIBottomBar;
@@ -128,11 +128,8 @@ class UIManager : public Korvane::Utils::SingletonComponent<UIManager> {
 
   SubMenus _currentMenu = SubMenus::Home;
   engine::Ref<UIBase> _modalMenu;
-  bool _gotFirstToyUpdate = false;
   // The mode watch, prepared but not necessarily running (running while _coBLECheckRunning is).
   engine::Task _coBLECheck;
   engine::TaskHandle _coBLECheckRunning;
   engine::TaskHandle _toyStart;
-  bool _checkingCustomMode = false;
-  engine::TaskHandle _coCheckCustom;
 };
