@@ -1,5 +1,7 @@
 #include "engine/serialization/FieldCopier.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/Debug.h"
