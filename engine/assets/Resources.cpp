@@ -377,10 +377,8 @@ Node* Resources::Instantiate(std::string_view prefab, Node* parent) {
   auto loaded = LoadPrefab(prefab);
   Engine* engine = Engine::current();
   if (!loaded) return nullptr;
-  if (!engine) {
-    Debug::LogError(fmt::format("Prefab '{}' cannot be instantiated with no engine running", prefab));
-    return nullptr;
-  }
+  DODA_FAIL_COND_V_MSG(!engine, nullptr,
+                       fmt::format("Prefab '{}' cannot be instantiated with no engine running", prefab));
   return engine->Instantiate(*loaded.value(), parent);
 }
 

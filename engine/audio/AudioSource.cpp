@@ -13,9 +13,6 @@
 
 namespace engine {
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Component(other), clip_(other.clip_), volume_(other.volume_), loop_(other.loop_) {}
-
 AudioSource::~AudioSource() {
   // The output may have been swapped since: only the one that opened the channel knows it.
   if (output_ && output_ == Devices::audio()) output_->CloseChannel(channel_);

@@ -12,10 +12,9 @@ struct AudioClip;
 // channel is opened on first use, named after the node, and closed with the component.
 // Nothing plays until Play is called; deactivating the node stops the clip.
 class AudioSource : public Component {
-  DODA_COMPONENT(AudioSource)
+  DODA_DESCRIBED_COMPONENT(AudioSource)
  public:
   AudioSource() = default;
-  AudioSource(const AudioSource& other);
   ~AudioSource() override;
 
   // The clip that Play plays; changing it stops the one playing.

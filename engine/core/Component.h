@@ -71,6 +71,11 @@ class Component : public Object {
   virtual void OnApplicationFocus(bool) {}
   virtual void OnApplicationPause(bool) {}
 
+ protected:
+  // Makes this new component a copy of `original` for Instantiate: the enabled flag and every
+  // field Describe declares (used by DODA_DESCRIBED_COMPONENT).
+  void CopyDescribedFields(const Component& original);
+
  private:
   friend class Node;
   friend class Engine;
@@ -91,7 +96,7 @@ class Component : public Object {
 
 }  // namespace engine
 
-// Declares a component's type name and its copy for Instantiate.
+// Declares a component's type name and its copy for Instantiate, made by T's copy constructor.
 #define DODA_COMPONENT(T)                                                        \
  public:                                                                         \
   static constexpr std::string_view StaticTypeName() { return #T; }              \
@@ -102,6 +107,25 @@ class Component : public Object {
     } else {                                                                     \
       return nullptr;                                                            \
     }                                                                            \
+  }                                                                              \
+                                                                                 \
+ private:
+
+// Declares a component's type name and its copy for Instantiate, made from Describe: a new T
+// (default-constructed) that gets the enabled flag and every declared field, its bases' too.
+// What a copy keeps beyond the declared fields goes in a member `void CopyRuntimeState(const T&)`,
+// which the copy calls when T has one.
+#define DODA_DESCRIBED_COMPONENT(T)                                              \
+ public:                                                                         \
+  static constexpr std::string_view StaticTypeName() { return #T; }              \
+  std::string_view TypeName() const override { return #T; }                      \
+  std::unique_ptr<::engine::Component> CloneComponent() const override {         \
+    auto copy = std::make_unique<T>();                                           \
+    copy->CopyDescribedFields(*this);                                            \
+    [](auto& to, const auto& from) { /* generic, so that the check is deferred */ \
+      if constexpr (requires { to.CopyRuntimeState(from); }) to.CopyRuntimeState(from); \
+    }(*copy, *this);                                                             \
+    return copy;                                                                 \
   }                                                                              \
                                                                                  \
  private:

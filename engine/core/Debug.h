@@ -46,3 +46,28 @@ class Debug {
 };
 
 }  // namespace engine
+
+#define DODA_STRINGIFY_(x) #x
+#define DODA_STRINGIFY(x) DODA_STRINGIFY_(x)
+// The place of a precondition, as the log record's stack trace text: "at path/File.cpp:42".
+#define DODA_SOURCE_PLACE "at " __FILE__ ":" DODA_STRINGIFY(__LINE__)
+
+// A precondition, written as a block at the top of a function: when `cond` holds, logs
+// `message` (evaluated only then) as an error line and returns. The printed line is the message
+// alone; the record's stack trace text names the file and line.
+#define DODA_FAIL_COND_MSG(cond, message)                                           \
+  do {                                                                              \
+    if (cond) [[unlikely]] {                                                        \
+      ::engine::Debug::Write(::engine::LogType::Error, (message), DODA_SOURCE_PLACE); \
+      return;                                                                       \
+    }                                                                               \
+  } while (false)
+
+// The same for a function with a result: returns `value` when `cond` holds.
+#define DODA_FAIL_COND_V_MSG(cond, value, message)                                  \
+  do {                                                                              \
+    if (cond) [[unlikely]] {                                                        \
+      ::engine::Debug::Write(::engine::LogType::Error, (message), DODA_SOURCE_PLACE); \
+      return value;                                                                 \
+    }                                                                               \
+  } while (false)

@@ -280,11 +280,16 @@ bool Engine::TakeScreenChanges() {
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
 
+namespace {
+
+std::string SceneNotInBuild(const std::string& name) {
+  return fmt::format("Scene '{}' couldn't be loaded because it has not been added to the build", name);
+}
+
+}  // namespace
+
 bool Engine::LoadScene(const std::string& name) {
-  if (!builders_.count(name)) {
-    Debug::LogError(fmt::format("Scene '{}' couldn't be loaded because it has not been added to the build", name));
-    return false;
-  }
+  DODA_FAIL_COND_V_MSG(!builders_.count(name), false, SceneNotInBuild(name));
   pendingScene_ = name;
   return true;
 }
@@ -292,10 +297,7 @@ bool Engine::LoadScene(const std::string& name) {
 std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(const std::string& name) {
   auto load = std::make_shared<SceneLoad>();
   load->sceneName = name;
-  if (!builders_.count(name)) {
-    Debug::LogError(fmt::format("Scene '{}' couldn't be loaded because it has not been added to the build", name));
-    return load;
-  }
+  DODA_FAIL_COND_V_MSG(!builders_.count(name), load, SceneNotInBuild(name));
   pendingLoad_ = load;
   pendingLoadFrame_ = frameCount_;
   return load;

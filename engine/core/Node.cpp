@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Guarded.h"
 #include "engine/core/Scene.h"
+#include "engine/serialization/FieldCopier.h"
 #include "engine/serialization/ReferenceRemapper.h"
 
 namespace engine {
@@ -134,12 +135,8 @@ void Node::SetParent(Node* newParent, int index) {
     if (newParent == parent_ && index >= 0) SetSiblingIndex(index);
     return;
   }
-  for (Node* p = newParent; p; p = p->parent_) {
-    if (p == this) {
-      Debug::LogError(fmt::format("Cannot move node '{}' under its own descendant", name_));
-      return;
-    }
-  }
+  DODA_FAIL_COND_MSG(newParent->IsInSubtreeOf(*this),
+                     fmt::format("Cannot move node '{}' under its own descendant", name_));
   auto self = DetachFromParent();
   if (!self) return;
   newParent->AdoptChild(std::move(self), index);
@@ -280,6 +277,11 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
+void Component::CopyDescribedFields(const Component& original) {
+  enabled_ = original.enabled_;
+  FieldCopier::Copy(original, *this);
+}
+
 void Component::RemapReferences(const CloneMap& map) {
   ReferenceRemapper remapper(map);
   Describe(remapper);
@@ -295,16 +297,11 @@ bool Component::isActiveAndEnabled() const {
 
 TaskHandle Component::StartTask(Task task) {
   if (!task.valid()) return {};
-  if (!node_ || !node_->activeInHierarchy_ || destroyed_) {
-    Debug::LogError(fmt::format("Coroutine couldn't be started because the game object '{}' is inactive!",
-                                node_ ? node_->name() : std::string("(none)")));
-    return {};
-  }
+  DODA_FAIL_COND_V_MSG(!node_ || !node_->activeInHierarchy_ || destroyed_, {},
+                       fmt::format("Coroutine couldn't be started because the game object '{}' is inactive!",
+                                   node_ ? node_->name() : std::string("(none)")));
   Engine* e = Engine::current();
-  if (!e) {
-    Debug::LogError("A task was started with no frame loop running");
-    return {};
-  }
+  DODA_FAIL_COND_V_MSG(!e, {}, "A task was started with no frame loop running");
   return e->tasks().Start(this, std::move(task));
 }
 

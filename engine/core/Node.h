@@ -35,6 +35,13 @@ class Node : public Object {
   void SetActive(bool active);
 
   Node* parent() const { return parent_; }
+  // True when this node is `top` or lies anywhere under it.
+  bool IsInSubtreeOf(const Node& top) const {
+    for (const Node* n = this; n; n = n->parent_) {
+      if (n == &top) return true;
+    }
+    return false;
+  }
   std::size_t childCount() const { return children_.size(); }
   Node* child(std::size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
   // Position among the parent's children.

@@ -140,10 +140,8 @@ bool TaskScheduler::IsRunning(TaskHandle handle) const {
 
 void TaskScheduler::SuspendCurrent(coro::coroutine_handle<> leaf, WaitKind kind, double seconds, Predicate p,
                                    void* ctx) {
-  if (!g_currentScheduler || g_currentScheduler->running_ == UINT32_MAX) {
-    Debug::LogError("A frame-loop wait was awaited outside a started task; it will never resume");
-    return;
-  }
+  DODA_FAIL_COND_MSG(!g_currentScheduler || g_currentScheduler->running_ == UINT32_MAX,
+                     "A frame-loop wait was awaited outside a started task; it will never resume");
   g_currentScheduler->Wait(leaf, kind, seconds, p, ctx);
 }
 

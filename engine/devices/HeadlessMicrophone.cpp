@@ -22,10 +22,8 @@ HeadlessMicrophone::~HeadlessMicrophone() { Stop(); }
 bool HeadlessMicrophone::Start(const std::string& device, int sampleRate, int channelCount,
                                IAudioSampleProcessor& processor) {
   Stop();
-  if (devices_.empty() || sampleRate <= 0 || channelCount <= 0) {
-    Debug::LogError(fmt::format("Microphone: cannot start '{}'", device));
-    return false;
-  }
+  DODA_FAIL_COND_V_MSG(devices_.empty() || sampleRate <= 0 || channelCount <= 0, false,
+                       fmt::format("Microphone: cannot start '{}'", device));
   Engine* engine = Engine::current();
   processor_ = &processor;
   sampleRate_ = sampleRate;

@@ -21,33 +21,54 @@ std::string DemangledName(const std::type_info& type) {
 }  // namespace detail
 
 const FieldType& FieldTraits<bool>::Type() {
-  static const FieldType type{FieldKind::Bool, "bool"};
+  static const FieldType type = [] {
+    FieldType t{FieldKind::Bool, "bool"};
+    t.assign = detail::AssignOf<bool>();
+    return t;
+  }();
   return type;
 }
 
 const FieldType& FieldTraits<std::string>::Type() {
-  static const FieldType type{FieldKind::String, "string"};
+  static const FieldType type = [] {
+    FieldType t{FieldKind::String, "string"};
+    t.assign = detail::AssignOf<std::string>();
+    return t;
+  }();
   return type;
 }
 
 const FieldType& FieldTraits<Color>::Type() {
-  static const FieldType type{FieldKind::Color, "Color"};
+  static const FieldType type = [] {
+    FieldType t{FieldKind::Color, "Color"};
+    t.assign = detail::AssignOf<Color>();
+    return t;
+  }();
   return type;
 }
 
 const FieldType& FieldTraits<Vector2>::Type() {
-  static const FieldType type{FieldKind::Vector2, "Vector2"};
+  static const FieldType type = [] {
+    FieldType t{FieldKind::Vector2, "Vector2"};
+    t.assign = detail::AssignOf<Vector2>();
+    return t;
+  }();
   return type;
 }
 
 const FieldType& FieldTraits<Vector3>::Type() {
-  static const FieldType type{FieldKind::Vector3, "Vector3"};
+  static const FieldType type = [] {
+    FieldType t{FieldKind::Vector3, "Vector3"};
+    t.assign = detail::AssignOf<Vector3>();
+    return t;
+  }();
   return type;
 }
 
 const FieldType& FieldTraits<Ref<Node>>::Type() {
   static const FieldType type = [] {
     FieldType t{FieldKind::Node, "Ref<Node>"};
+    t.assign = detail::AssignOf<Ref<Node>>();
     t.getNode = [](const void* p) -> Node* { return static_cast<const Ref<Node>*>(p)->get(); };
     t.setNode = [](void* p, Node* n) { *static_cast<Ref<Node>*>(p) = n; };
     return t;
@@ -56,12 +77,20 @@ const FieldType& FieldTraits<Ref<Node>>::Type() {
 }
 
 const FieldType& FieldTraits<const Sprite*>::Type() {
-  static const FieldType type{FieldKind::Sprite, "Sprite"};
+  static const FieldType type = [] {
+    FieldType t{FieldKind::Sprite, "Sprite"};
+    t.assign = detail::AssignOf<const Sprite*>();
+    return t;
+  }();
   return type;
 }
 
 const FieldType& FieldTraits<const AudioClip*>::Type() {
-  static const FieldType type{FieldKind::AudioClip, "AudioClip"};
+  static const FieldType type = [] {
+    FieldType t{FieldKind::AudioClip, "AudioClip"};
+    t.assign = detail::AssignOf<const AudioClip*>();
+    return t;
+  }();
   return type;
 }
 

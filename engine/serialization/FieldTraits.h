@@ -60,6 +60,16 @@ constexpr const char* IntegerName() {
   }
 }
 
+// The FieldType::assign of T, or null when T has no copy assignment.
+template <class T>
+constexpr auto AssignOf() -> void (*)(void*, const void*) {
+  if constexpr (std::is_copy_assignable_v<T>) {
+    return [](void* to, const void* from) { *static_cast<T*>(to) = *static_cast<const T*>(from); };
+  } else {
+    return nullptr;
+  }
+}
+
 template <class T>
 concept Describable = requires(T& t, Fields& f) { t.Describe(f); };
 
@@ -107,6 +117,7 @@ struct FieldTraits<T> {
   static const FieldType& Type() {
     static const FieldType type = [] {
       FieldType t{FieldKind::Integer, detail::IntegerName<T>()};
+      t.assign = detail::AssignOf<T>();
       t.getInt = [](const void* p) { return static_cast<int64_t>(*static_cast<const T*>(p)); };
       t.setInt = [](void* p, int64_t v) { *static_cast<T*>(p) = static_cast<T>(v); };
       t.minInt = static_cast<int64_t>(std::numeric_limits<T>::min());
@@ -124,6 +135,7 @@ struct FieldTraits<T> {
   static const FieldType& Type() {
     static const FieldType type = [] {
       FieldType t{FieldKind::Real, sizeof(T) == sizeof(float) ? "float" : "double"};
+      t.assign = detail::AssignOf<T>();
       t.getReal = [](const void* p) { return static_cast<double>(*static_cast<const T*>(p)); };
       t.setReal = [](void* p, double v) { *static_cast<T*>(p) = static_cast<T>(v); };
       return t;
@@ -142,6 +154,7 @@ struct FieldTraits<E> {
       using U = std::underlying_type_t<E>;
       const EnumInfo& info = EnumTraits<E>::Info();
       FieldType t{FieldKind::Enum, info.name};
+      t.assign = detail::AssignOf<E>();
       t.getInt = [](const void* p) { return static_cast<int64_t>(static_cast<U>(*static_cast<const E*>(p))); };
       t.setInt = [](void* p, int64_t v) { *static_cast<E*>(p) = static_cast<E>(static_cast<U>(v)); };
       t.minInt = static_cast<int64_t>(std::numeric_limits<U>::min());
@@ -160,6 +173,7 @@ struct FieldTraits<Ref<T>> {
     static const FieldType type = [] {
       FieldType t{FieldKind::Component, "Ref<" + detail::ClassName<T>() + ">"};
       t.targetType = detail::ClassName<T>();
+      t.assign = detail::AssignOf<Ref<T>>();
       t.getComponent = [](const void* p) -> Component* { return static_cast<const Ref<T>*>(p)->get(); };
       t.setComponent = [](void* p, Component* c) {
         auto& ref = *static_cast<Ref<T>*>(p);
@@ -185,6 +199,7 @@ struct FieldTraits<const R*> {
     static const FieldType type = [] {
       FieldType t{FieldKind::Record, detail::ClassName<R>()};
       t.targetType = detail::ClassName<R>();
+      t.assign = detail::AssignOf<const R*>();
       t.getRecord = [](const void* p) -> const Record* { return *static_cast<const R* const*>(p); };
       t.setRecord = [](void* p, const Record* r) {
         auto& ptr = *static_cast<const R**>(p);
@@ -209,6 +224,7 @@ struct FieldTraits<T> {
   static const FieldType& Type() {
     static const FieldType type = [] {
       FieldType t{FieldKind::Object, detail::ClassName<T>()};
+      t.assign = detail::AssignOf<T>();
       t.describe = [](void* p, Fields& f) { static_cast<T*>(p)->Describe(f); };
       return t;
     }();
@@ -226,6 +242,7 @@ struct FieldTraits<C> {
       const FieldType& element = FieldTraits<Element>::Type();
       FieldType t{FieldKind::List, "list<" + element.name + ">"};
       t.element = &element;
+      t.assign = detail::AssignOf<C>();
       t.size = [](const void* p) { return L::Size(*static_cast<const C*>(p)); };
       if constexpr (!L::fixedSize) {
         t.resize = [](void* p, std::size_t n) { L::Resize(*static_cast<C*>(p), n); };

@@ -40,6 +40,9 @@ struct FieldType {
   FieldKind kind;
   std::string name;  // shown in messages: "int", "float", "Modes", "Ref<UIButton>", "list<int>"
 
+  // Every kind whose C++ type can be assigned: copies the value at `from` into `to` (FieldCopier).
+  void (*assign)(void* to, const void* from) = nullptr;
+
   // Integer and Enum: the stored integer and its range.
   int64_t (*getInt)(const void*) = nullptr;
   void (*setInt)(void*, int64_t) = nullptr;

@@ -16,8 +16,9 @@ struct SkipBadEntries {};
 
 // The visitor a component's (or record's) Describe calls once per serialisable field:
 //   void Describe(Fields& f) override { Base::Describe(f); f("buttonBack", buttonBack)("speed", speed); }
-// Scene loading (JsonFieldBinder), printing (FieldText), lookup by name (FieldFinder) and the
-// reference remapping of Instantiate (ReferenceRemapper) are its visitors.
+// Scene loading (JsonFieldBinder), printing (FieldText), lookup by name (FieldFinder, which the
+// copies of Instantiate go through: FieldCopier) and the reference remapping of Instantiate
+// (ReferenceRemapper) are its visitors.
 class Fields {
  public:
   virtual ~Fields() = default;

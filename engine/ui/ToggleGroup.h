@@ -10,11 +10,9 @@ class Toggle;
 
 // Keeps at most one of its active toggles on (exactly one unless `allowSwitchOff`).
 class ToggleGroup : public Component {
-  DODA_COMPONENT(ToggleGroup)
+  DODA_DESCRIBED_COMPONENT(ToggleGroup)
  public:
   ToggleGroup() = default;
-  // A copy starts with no members: toggles join when they are enabled.
-  ToggleGroup(const ToggleGroup& o) : Component(o), allowSwitchOff(o.allowSwitchOff) {}
 
   bool allowSwitchOff = false;
 

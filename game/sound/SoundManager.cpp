@@ -12,10 +12,7 @@ void SoundManager::Describe(engine::Fields& f) {
 void SoundManager::PlayAudioSFX(SoundEffects sound) { PlayAudioSFX(clips[sound]); }
 
 void SoundManager::PlayAudioSFX(const engine::AudioClip* clip) {
-  if (!_audioSFX) {
-    engine::Debug::LogError("SoundManager: no effect channel (_audioSFX)");
-    return;
-  }
+  DODA_FAIL_COND_MSG(!_audioSFX, "SoundManager: no effect channel (_audioSFX)");
   _audioSFX->Stop();
   if (!clip) return;
   _audioSFX->SetClip(clip);
@@ -27,10 +24,7 @@ void SoundManager::PlayAudioSFX(const engine::AudioClip* clip) {
 void SoundManager::PlayAudioMusic(MusicTracks musicTrack, bool loop, std::function<void()> completeCallback) {
   _onDonePlayingMusicCallback =
       completeCallback ? std::make_shared<const std::function<void()>>(std::move(completeCallback)) : nullptr;
-  if (!_audioMusic) {
-    engine::Debug::LogError("SoundManager: no music channel (_audioMusic)");
-    return;
-  }
+  DODA_FAIL_COND_MSG(!_audioMusic, "SoundManager: no music channel (_audioMusic)");
   _audioMusic->Stop();
   _audioMusic->SetClip(tracks[musicTrack]);
   _audioMusic->SetLoop(loop);

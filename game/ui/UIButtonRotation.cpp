@@ -16,18 +16,6 @@
 #include "game/sound/SoundManager.h"
 #include "game/ui/UIListController.h"
 
-UIButtonRotation::UIButtonRotation(const UIButtonRotation& other)
-    : Component(other),
-      slideTime(other.slideTime),
-      autoScrollTime(other.autoScrollTime),
-      imageBackground(other.imageBackground),
-      textLabel(other.textLabel),
-      listSelectorIndicator(other.listSelectorIndicator),
-      panels(other.panels),
-      labels(other.labels),
-      emptyListImage(other.emptyListImage),
-      _currentPanel(other._currentPanel) {}
-
 void UIButtonRotation::Describe(engine::Fields& f) {
   f("slideTime", slideTime)("autoScrollTime", autoScrollTime)("imageBackground", imageBackground);
   f("textLabel", textLabel)("listSelectorIndicator", listSelectorIndicator)("panels", panels)("labels", labels);

@@ -25,11 +25,9 @@ class UIListController;
 class UIButtonRotation : public engine::Component,
                          public engine::IPointerDownHandler,
                          public engine::IPointerClickHandler {
-  DODA_COMPONENT(UIButtonRotation)
+  DODA_DESCRIBED_COMPONENT(UIButtonRotation)
  public:
   UIButtonRotation() = default;
-  // A copy keeps the scene settings and panels; it makes its own incoming image.
-  UIButtonRotation(const UIButtonRotation& other);
 
   // Pixels the pointer must move sideways in one press to swipe.
   static constexpr float kSwipeDistance = 10;
@@ -67,6 +65,8 @@ class UIButtonRotation : public engine::Component,
   void OnPointerClick(engine::PointerEventData& eventData) override;
 
  private:
+  // A copy also keeps the panel shown; it makes its own incoming image.
+  void CopyRuntimeState(const UIButtonRotation& other) { _currentPanel = other._currentPanel; }
   void UpdateSelector();
   void ShowPanel(engine::Image& image, engine::Text* label, int panel);
   void EndSlide();

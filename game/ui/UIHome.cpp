@@ -49,15 +49,6 @@ std::string ToString(UIHome::HomeMenuStages value) {
 
 UIHome::UIHome() : stageMenus(Korvane::Utils::EnumType<HomeMenuStages>{}) {}
 
-UIHome::UIHome(const UIHome& other)
-    : UIBase(other),
-      korvaneLogoWaitTime(other.korvaneLogoWaitTime),
-      imageLoadingFillBar(other.imageLoadingFillBar),
-      textLoadStatus(other.textLoadStatus),
-      textBuildVersion(other.textBuildVersion),
-      buttonDebug(other.buttonDebug),
-      stageMenus(other.stageMenus) {}
-
 void UIHome::Describe(engine::Fields& f) {
   UIBase::Describe(f);
   f("korvaneLogoWaitTime", korvaneLogoWaitTime)("imageLoadingFillBar", imageLoadingFillBar);

@@ -21,7 +21,7 @@ class Fields;
 // the status bar, starts the background music and hands over to the pairing flow. Afterwards
 // the main stage's node is the main menu.
 class UIHome : public UIBase {
-  DODA_COMPONENT(UIHome)
+  DODA_DESCRIBED_COMPONENT(UIHome)
 
  public:
   enum class HomeMenuStages : int32_t { Korvane = 0, Loading = 1, Main = 2 };
@@ -32,7 +32,6 @@ class UIHome : public UIBase {
   static constexpr int LOADING_FRAMES = 100;
 
   UIHome();
-  UIHome(const UIHome& other);
 
   // Seconds the logo stage lasts.
   float korvaneLogoWaitTime = 5;

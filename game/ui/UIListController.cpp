@@ -14,13 +14,6 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
-UIListController::UIListController(const UIListController& other)
-    : Component(other),
-      variableSize(other.variableSize),
-      defaultHeight(other.defaultHeight),
-      numColumns(other.numColumns),
-      mainScrollbar(other.mainScrollbar) {}
-
 void UIListController::Describe(engine::Fields& f) {
   f("variableSize", variableSize)("defaultHeight", defaultHeight)("numColumns", numColumns);
   f("mainScrollbar", mainScrollbar);
@@ -31,10 +24,8 @@ void UIListController::Awake() {
 }
 
 void UIListController::FindTemplate() {
-  if (node().childCount() == 0) {
-    engine::Debug::LogError(fmt::format("UIListController {}: the list has no template", node().name()));
-    return;
-  }
+  DODA_FAIL_COND_MSG(node().childCount() == 0,
+                     fmt::format("UIListController {}: the list has no template", node().name()));
   _markerTemplate = node().child(0);
   _markerTemplate->SetActive(false);
 }

@@ -14,11 +14,9 @@ class Scrollbar;
 // children 1 and up are the entries (visible ones in use, hidden ones pooled for reuse). It
 // sizes its node to the visible entries. Entries are never destroyed, only hidden and reused.
 class UIListController : public engine::Component {
-  DODA_COMPONENT(UIListController)
+  DODA_DESCRIBED_COMPONENT(UIListController)
  public:
   UIListController() = default;
-  // A copy keeps the scene settings; it finds its own template and pool.
-  UIListController(const UIListController& other);
 
   // Size the container by the entries' own heights.
   bool variableSize = false;

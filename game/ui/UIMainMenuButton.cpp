@@ -15,10 +15,7 @@ void UIMainMenuButton::Describe(engine::Fields& f) {
 
 void UIMainMenuButton::Start() {
   auto* button = node().GetComponent<engine::Button>();
-  if (!button) {
-    engine::Debug::LogError("UIMainMenuButton: no button on " + node().name());
-    return;
-  }
+  DODA_FAIL_COND_MSG(!button, "UIMainMenuButton: no button on " + node().name());
   button->onClick.AddListener([self = engine::Ref<UIMainMenuButton>(this)] {
     if (self) self->OnClick();
   });

@@ -30,13 +30,6 @@
 
 UIManager::UIManager() : subMenus(Korvane::Utils::EnumType<SubMenus>{}) {}
 
-UIManager::UIManager(const UIManager& other)
-    : SingletonComponent(other),
-      subMenus(other.subMenus),
-      menuCamera(other.menuCamera),
-      uIBottomBar(other.uIBottomBar),
-      _currentMenu(other._currentMenu) {}
-
 void UIManager::Describe(engine::Fields& f) {
   f("subMenus", static_cast<Korvane::Utils::EnumArray<engine::Ref<UIBase>>&>(subMenus), engine::IndexedBy<SubMenus>{});
   f("menuCamera", menuCamera)("uIBottomBar", uIBottomBar);
@@ -126,9 +119,7 @@ template <class I>
 I* UIManager::SlotAs(SubMenus subMenu, std::string_view what) const {
   UIBase* screen = subMenus[subMenu].get();
   I* typed = dynamic_cast<I*>(screen);
-  if (!typed) {
-    engine::Debug::LogError(fmt::format("UIManager: slot {} holds no {}", ToString(subMenu), what));
-  }
+  DODA_FAIL_COND_V_MSG(!typed, nullptr, fmt::format("UIManager: slot {} holds no {}", ToString(subMenu), what));
   return typed;
 }
 
@@ -216,7 +207,6 @@ void UIManager::OnUpdateToyMode(const GameEventArgs* args) {
   if (inProgress && inProgress->node().activeInHierarchy()) return;
   const BLEConstants::Modes mode = report->mode;
   engine::Debug::Log("UIMAN OnUpdateToyMode: " + ToString(mode));
-  _gotFirstToyUpdate = true;
   // The pairing screen's connected panel is not swapped for another screen under the user's
   // finger: it tells what the toy runs, and its OK button leads there.
   BLEManager* link = BLEManager::HasInstance() ? BLEManager::instance() : nullptr;

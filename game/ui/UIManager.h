@@ -31,7 +31,7 @@ class PrankData;
 // IUIPrankInProgress, IUIMode, IUIBottomBar, IUIBLESettings) that the screen classes implement;
 // a slot whose screen lacks its interface gets an error line and the call does nothing.
 class UIManager : public Korvane::Utils::SingletonComponent<UIManager> {
-  DODA_COMPONENT(UIManager)
+  DODA_DESCRIBED_COMPONENT(UIManager)
 
  public:
   using SubMenus = ::SubMenus;
@@ -43,11 +43,10 @@ class UIManager : public Korvane::Utils::SingletonComponent<UIManager> {
   static constexpr double MODE_WATCH_TIME = 5.0;
 
   UIManager();
-  UIManager(const UIManager& other);
 
   // The screens by slot, filled by the scene.
   EnumeratedArrayUIBase subMenus;
-  // Set in the scene; nothing depends on it.
+  // Nothing depends on it; kept so that scene data that sets it still loads.
   engine::Ref<engine::Node> menuCamera;
   // The status bar, set in the scene (a component implementing IUIBottomBar).
   engine::Ref<engine::Component> uIBottomBar;
@@ -113,6 +112,8 @@ class UIManager : public Korvane::Utils::SingletonComponent<UIManager> {
   UIBase* GetSubMenu(SubMenus subMenu) const;
 
  private:
+  // A copy also keeps which screen is current.
+  void CopyRuntimeState(const UIManager& other) { _currentMenu = other._currentMenu; }
   // Every mode report of the toy: shows a prank or mode the toy runs.
   void OnUpdateToyMode(const GameEventArgs* args);
   // A mode report arrived while the mode watch waits.
@@ -132,11 +133,8 @@ class UIManager : public Korvane::Utils::SingletonComponent<UIManager> {
   SubMenus _currentMenu = SubMenus::Home;
   SubMenus _previousMenu = SubMenus::Home;
   engine::Ref<UIBase> _modalMenu;
-  bool _gotFirstToyUpdate = false;
   // The mode watch, prepared but not necessarily running (running while _coBLECheckRunning is).
   engine::Task _coBLECheck;
   engine::TaskHandle _coBLECheckRunning;
   engine::TaskHandle _toyStart;
-  bool _checkingCustomMode = false;
-  engine::TaskHandle _coCheckCustom;
 };

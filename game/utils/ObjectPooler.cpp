@@ -20,9 +20,6 @@ PooledObject* PooledOn(engine::Node& node) {
 
 }  // namespace
 
-ObjectPooler::ObjectPooler(const ObjectPooler& other)
-    : Component(other), autoPoolChildren(other.autoPoolChildren), attachToOnGet(other.attachToOnGet) {}
-
 void ObjectPooler::Describe(engine::Fields& f) { f("autoPoolChildren", autoPoolChildren)("attachToOnGet", attachToOnGet); }
 
 void ObjectPooler::Awake() { Init(); }
@@ -62,10 +59,8 @@ void ObjectPooler::InitPool(int initialSize) {
 
 PooledObject* ObjectPooler::MakeCopy() {
   engine::Engine* eng = engine::Engine::current();
-  if (!_template || !eng) {
-    engine::Debug::LogError(fmt::format("ObjectPooler {}: the pooler has no template", node().name()));
-    return nullptr;
-  }
+  DODA_FAIL_COND_V_MSG(!_template || !eng, nullptr,
+                       fmt::format("ObjectPooler {}: the pooler has no template", node().name()));
   engine::Node* copy = eng->Instantiate(*_template, &node());
   PooledObject* pooled = PooledOn(*copy);
   pooled->SetPool(this);
@@ -79,10 +74,7 @@ engine::Node* ObjectPooler::Get() {
   // Copies destroyed by someone else are no longer free.
   std::erase_if(_pooledObjects, [](const engine::Ref<PooledObject>& p) { return !p; });
   if (_pooledObjects.empty()) {
-    if (!_template) {
-      engine::Debug::LogError("Need more in object pool " + node().name());
-      return nullptr;
-    }
+    DODA_FAIL_COND_V_MSG(!_template, nullptr, "Need more in object pool " + node().name());
     if (!MakeCopy()) return nullptr;
   }
   PooledObject* obj = _pooledObjects.front().get();
@@ -96,10 +88,7 @@ void ObjectPooler::ReturnToPool(PooledObject* obj) {
   if (!obj) return;
   auto found = std::find_if(_pooledObjects.begin(), _pooledObjects.end(),
                             [obj](const engine::Ref<PooledObject>& p) { return p.get() == obj; });
-  if (found != _pooledObjects.end()) {
-    engine::Debug::LogError("Object Already Freed");
-    return;
-  }
+  DODA_FAIL_COND_MSG(found != _pooledObjects.end(), "Object Already Freed");
   if (!obj->SetAllocated(false)) return;
   _pooledObjects.emplace_back(obj);
   if (engine::Node* home = _parentTransform.get()) obj->node().SetParent(home);

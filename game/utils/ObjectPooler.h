@@ -14,11 +14,9 @@ class PooledObject;
 // A pool of prepared copies of a template node: Get hands one out (making one more when the
 // pool is dry), ReturnToPool takes it back under the pooler's node. Copies are never destroyed.
 class ObjectPooler : public engine::Component {
-  DODA_COMPONENT(ObjectPooler)
+  DODA_DESCRIBED_COMPONENT(ObjectPooler)
  public:
   ObjectPooler() = default;
-  // A copy keeps the scene settings; it pools anew.
-  ObjectPooler(const ObjectPooler& other);
 
   // Pool the node's children when created (set in the scene).
   bool autoPoolChildren = false;

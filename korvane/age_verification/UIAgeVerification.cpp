@@ -16,18 +16,6 @@
 
 namespace Korvane::Core::AgeVerification {
 
-UIAgeVerification::UIAgeVerification(const UIAgeVerification& other)
-    : engine::Component(other),
-      buttonDone(other.buttonDone),
-      buttonCancel(other.buttonCancel),
-      uiWheelYear(other.uiWheelYear),
-      uiWheelMonth(other.uiWheelMonth),
-      uiWheelDay(other.uiWheelDay),
-      textAgeWarning(other.textAgeWarning),
-      fadeOutNonSelectedValuesOnWheelStop(other.fadeOutNonSelectedValuesOnWheelStop),
-      fadeOutNonSelectedValuesSpeed(other.fadeOutNonSelectedValuesSpeed),
-      showMonthNames(other.showMonthNames) {}
-
 void UIAgeVerification::Describe(engine::Fields& f) {
   f("buttonDone", buttonDone)("buttonCancel", buttonCancel)("uiWheelYear", uiWheelYear);
   f("uiWheelMonth", uiWheelMonth)("uiWheelDay", uiWheelDay)("textAgeWarning", textAgeWarning);

@@ -19,14 +19,13 @@ class IAgeVerificationUIService;
 // year wheel runs from 120 years ago to 20 years ahead; the day wheel has as many days as the
 // month on show has in the year on show, refilled whenever either wheel comes to rest.
 class UIAgeVerification : public engine::Component {
-  DODA_COMPONENT(UIAgeVerification)
+  DODA_DESCRIBED_COMPONENT(UIAgeVerification)
 
  public:
   static constexpr int YEAR_SPREAD_PAST = 120;
   static constexpr int YEAR_SPREAD_FUTURE = 20;
 
   UIAgeVerification() = default;
-  UIAgeVerification(const UIAgeVerification& other);
 
   engine::Ref<engine::Button> buttonDone;
   engine::Ref<engine::Button> buttonCancel;

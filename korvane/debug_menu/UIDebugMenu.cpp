@@ -33,17 +33,6 @@ const std::string& UIDebugMenu::buildVersion() { return BuildVersion(); }
 void UIDebugMenu::SetAppVersion(std::string_view version) { AppVersion() = std::string(version); }
 const std::string& UIDebugMenu::appVersion() { return AppVersion(); }
 
-// A copy is a new screen: it counts and builds its own lines.
-UIDebugMenu::UIDebugMenu(const UIDebugMenu& other)
-    : engine::Component(other),
-      buttonClose(other.buttonClose),
-      panelUI(other.panelUI),
-      uiDebugFPSDisplay(other.uiDebugFPSDisplay),
-      toggleFPS(other.toggleFPS),
-      toggleOverlay(other.toggleOverlay),
-      optionsList(other.optionsList),
-      textTemplate(other.textTemplate) {}
-
 void UIDebugMenu::Describe(engine::Fields& f) {
   f("buttonClose", buttonClose)("panelUI", panelUI)("uiDebugFPSDisplay", uiDebugFPSDisplay)("toggleFPS", toggleFPS);
   f("toggleOverlay", toggleOverlay);

@@ -24,7 +24,7 @@ class UIDebugFPSDisplay;
 // developer overlay (DeveloperOverlay), which mirrors the overlay each time the panel opens. While its
 // panel is hidden it watches for more than three fingers on the screen or F12 to open.
 class UIDebugMenu : public engine::Component {
-  DODA_COMPONENT(UIDebugMenu)
+  DODA_DESCRIBED_COMPONENT(UIDebugMenu)
  public:
   engine::Ref<engine::Button> buttonClose;
   engine::Ref<engine::Node> panelUI;
@@ -42,7 +42,6 @@ class UIDebugMenu : public engine::Component {
   static const std::string& appVersion();
 
   UIDebugMenu() = default;
-  UIDebugMenu(const UIDebugMenu& other);
 
   void Describe(engine::Fields& f) override;
   void Start() override;

@@ -7,10 +7,14 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "engine/serialization/ComponentRegistry.h"
+#include "engine/serialization/FieldFinder.h"
+#include "engine/serialization/FieldText.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
 #include "game/comms/BLEManager.h"
 #include "tests/devices/system/TempDir.h"
+#include "tests/engine/serialization/FieldChanger.h"
 
 namespace {
 
@@ -92,6 +96,39 @@ TEST_F(AppCompositionTest, SplashAndMainMakeTheSplashTheFirstSceneAndTheMainScen
     ASSERT_NE(e.Find("Movie"), nullptr);
     EXPECT_EQ(LinkNodes(e), mainPlacesLink ? 0 : 1) << "the link survives the switch to the splash scene";
     AppComposition::Reset();
+  }
+}
+
+// Instantiate copies components whose types declare their fields: every registered type's copy
+// carries a changed value of every field it declares (or the type is one that cannot be copied).
+TEST_F(AppCompositionTest, EveryRegisteredComponentTypeCopiesEveryDeclaredField) {
+  AppComposition::RegisterTypes();
+  FieldChanger changer;
+  for (const std::string& name : engine::ComponentRegistry::Names()) {
+    SCOPED_TRACE(name);
+    auto original = engine::ComponentRegistry::Create(name);
+    auto fresh = engine::ComponentRegistry::Create(name);
+    ASSERT_TRUE(original && fresh);
+    auto fields = engine::FieldFinder::All(*original);
+    auto defaults = engine::FieldFinder::All(*fresh);
+    std::vector<bool> changed;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      changed.push_back(changer.Change(fields[i].second));
+      if (changed.back()) {
+        EXPECT_NE(engine::FieldText::Print(fields[i].second), engine::FieldText::Print(defaults[i].second))
+            << fields[i].first << " kept its default value";
+      }
+    }
+    original->SetEnabled(false);
+    auto copy = original->CloneComponent();
+    if (!copy) continue;
+    EXPECT_FALSE(copy->enabled());
+    auto copied = engine::FieldFinder::All(*copy);
+    ASSERT_EQ(copied.size(), fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      EXPECT_EQ(engine::FieldText::Print(copied[i].second), engine::FieldText::Print(fields[i].second))
+          << fields[i].first;
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 const engine::FieldType& engine::FieldTraits<std::shared_ptr<PrankData>>::Type() {
   static const FieldType type = [] {
     FieldType t{FieldKind::Object, std::string(PrankData::StaticTypeName())};
+    t.assign = detail::AssignOf<std::shared_ptr<PrankData>>();
     t.describe = [](void* p, Fields& f) {
       auto& entry = *static_cast<std::shared_ptr<PrankData>*>(p);
       // Only binding fills an empty entry: printing or searching a list must not change it.

@@ -10,12 +10,10 @@ class Fields;
 // The bottom buttons of the pairing screen. The store button asks the leave-app question and,
 // on yes, opens the maker's product page; the help and other buttons do nothing in code.
 class UIBLEBottomButtons : public UIBase {
-  DODA_COMPONENT(UIBLEBottomButtons)
+  DODA_DESCRIBED_COMPONENT(UIBLEBottomButtons)
 
  public:
   UIBLEBottomButtons() = default;
-  UIBLEBottomButtons(const UIBLEBottomButtons& other)
-      : UIBase(other), buttonStore(other.buttonStore), buttonHelp(other.buttonHelp), buttonOther(other.buttonOther) {}
 
   engine::Ref<engine::Button> buttonStore;
   engine::Ref<engine::Button> buttonHelp;

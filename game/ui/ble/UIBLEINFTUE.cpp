@@ -11,14 +11,6 @@
 #include "engine/tween/Tween.h"
 #include "game/utils/EventManager.h"
 
-UIBLEINFTUE::UIBLEINFTUE(const UIBLEINFTUE& other)
-    : UIBase(other),
-      countdownTime(other.countdownTime),
-      maxScaleDebris(other.maxScaleDebris),
-      transformDebrisCebnter(other.transformDebrisCebnter),
-      debrisImages(other.debrisImages),
-      imagesDebris(other.imagesDebris) {}
-
 void UIBLEINFTUE::Describe(engine::Fields& f) {
   UIBase::Describe(f);
   f("countdownTime", countdownTime)("maxScaleDebris", maxScaleDebris);

@@ -17,7 +17,7 @@ class Fields;
 // counts countdownTime seconds under a burst of debris pictures, then sends FTUEOver (the
 // pairing screen searches again). Hiding it ends the countdown.
 class UIBLEINFTUE : public UIBase {
-  DODA_COMPONENT(UIBLEINFTUE)
+  DODA_DESCRIBED_COMPONENT(UIBLEINFTUE)
 
  public:
   // Shortest and longest lifetime of one debris cycle, in seconds.
@@ -31,7 +31,6 @@ class UIBLEINFTUE : public UIBase {
   static constexpr float DEBRIS_DELAY_MAX = 0.02f;
 
   UIBLEINFTUE() = default;
-  UIBLEINFTUE(const UIBLEINFTUE& other);
 
   // Seconds from the start of the countdown to FTUEOver.
   float countdownTime = 13;

@@ -16,10 +16,7 @@ void UIBLENoToy::Start() {
   buttonConnect->onClick.AddListener([] {
     UIManager* manager = UIManager::HasInstance() ? UIManager::instance() : nullptr;
     auto* pairing = manager ? dynamic_cast<UIBLESettings*>(manager->GetSubMenu(SubMenus::BLESettings)) : nullptr;
-    if (!pairing) {
-      engine::Debug::LogError("UIBLENoToy: no UIBLESettings in the BLESettings slot");
-      return;
-    }
+    DODA_FAIL_COND_MSG(!pairing, "UIBLENoToy: no UIBLESettings in the BLESettings slot");
     pairing->ConnectToy();
   });
 }

@@ -10,11 +10,10 @@ class Fields;
 // The no-toy message inside the pairing screen: its connect button restarts the BLE plugin and
 // searches again (UIBLESettings::ConnectToy).
 class UIBLENoToy : public UIBase {
-  DODA_COMPONENT(UIBLENoToy)
+  DODA_DESCRIBED_COMPONENT(UIBLENoToy)
 
  public:
   UIBLENoToy() = default;
-  UIBLENoToy(const UIBLENoToy& other) : UIBase(other), buttonConnect(other.buttonConnect) {}
 
   engine::Ref<engine::Button> buttonConnect;
 

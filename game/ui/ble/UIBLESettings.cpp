@@ -47,28 +47,6 @@ std::string ToString(UIBLESettings::PairingState value) {
   return std::to_string(static_cast<int32_t>(value));
 }
 
-UIBLESettings::UIBLESettings(const UIBLESettings& other)
-    : UIBase(other),
-      panelScanning(other.panelScanning),
-      uIBLEBottomButtons(other.uIBLEBottomButtons),
-      uIBLENoToy(other.uIBLENoToy),
-      uIBLEAuth(other.uIBLEAuth),
-      uIBLEToyDissconnect(other.uIBLEToyDissconnect),
-      uIBLEINFTUE(other.uIBLEINFTUE),
-      buttonScanAgain(other.buttonScanAgain),
-      buttonLookForToy(other.buttonLookForToy),
-      imageDBG(other.imageDBG),
-      textState(other.textState),
-      textInstruction(other.textInstruction),
-      panelDeviceConnected(other.panelDeviceConnected),
-      buttonDeviceConectedOK(other.buttonDeviceConectedOK),
-      textDeviceConnectedNote(other.textDeviceConnectedNote),
-      panelPermWarning(other.panelPermWarning),
-      buttonPermWarningOK(other.buttonPermWarningOK),
-      panelLocationOffWarning(other.panelLocationOffWarning),
-      buttonLocationOffOK(other.buttonLocationOffOK),
-      skipNextAuthFail(other.skipNextAuthFail) {}
-
 void UIBLESettings::Describe(engine::Fields& f) {
   UIBase::Describe(f);
   f("panelScanning", panelScanning)("uIBLEBottomButtons", uIBLEBottomButtons)("uIBLENoToy", uIBLENoToy);

@@ -32,7 +32,7 @@ class GameEventArgs;
 // first-use countdown, the no-toy and the toy-lost messages. Its link callbacks stay in force
 // while it is hidden, so a toy found or lost under another screen still moves its state.
 class UIBLESettings : public UIBase, public IUIBLESettings {
-  DODA_COMPONENT(UIBLESettings)
+  DODA_DESCRIBED_COMPONENT(UIBLESettings)
 
  public:
   enum class PairingState : int32_t {
@@ -86,7 +86,6 @@ class UIBLESettings : public UIBase, public IUIBLESettings {
       "android.permission.BLUETOOTH_ADVERTISE", "android.permission.READ_MEDIA_VIDEO"};
 
   UIBLESettings() = default;
-  UIBLESettings(const UIBLESettings& other);
 
   // The searching indicator.
   engine::Ref<engine::Node> panelScanning;

@@ -10,12 +10,10 @@ class Fields;
 // The toy-disconnected message inside the pairing screen: OK sends BTLEStartConnect, so the
 // pairing screen searches at once (with its permission and location tests).
 class UIBLEToyDissconnect : public UIBase {
-  DODA_COMPONENT(UIBLEToyDissconnect)
+  DODA_DESCRIBED_COMPONENT(UIBLEToyDissconnect)
 
  public:
   UIBLEToyDissconnect() = default;
-  UIBLEToyDissconnect(const UIBLEToyDissconnect& other)
-      : UIBase(other), buttonDissconnectOK(other.buttonDissconnectOK) {}
 
   engine::Ref<engine::Button> buttonDissconnectOK;
 

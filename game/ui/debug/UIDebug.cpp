@@ -50,23 +50,6 @@ std::string ToString(UIDebug::DebugCats value) {
 
 UIDebug::UIDebug() : panels(Korvane::Utils::EnumType<DebugCats>{}) {}
 
-UIDebug::UIDebug(const UIDebug& other)
-    : UIBase(other),
-      buttonHome(other.buttonHome),
-      listCats(other.listCats),
-      panels(other.panels),
-      listPranks(other.listPranks),
-      listMode(other.listMode),
-      listAlarm(other.listAlarm),
-      dropDownLines(other.dropDownLines),
-      buttonPlayLine(other.buttonPlayLine),
-      buttonSendText(other.buttonSendText),
-      inputText(other.inputText),
-      textLog(other.textLog),
-      panelNoDevice(other.panelNoDevice),
-      toggleAppMode(other.toggleAppMode),
-      buttonResetHead(other.buttonResetHead) {}
-
 void UIDebug::Describe(engine::Fields& f) {
   UIBase::Describe(f);
   f("buttonHome", buttonHome)("listCats", listCats);

@@ -25,13 +25,12 @@ class UIListController;
 // alarm, any stored clip by name, the head reset and raw bytes typed as hexadecimal text, with
 // the latest line of the link's log. Category toggles switch between its panels.
 class UIDebug : public UIBase {
-  DODA_COMPONENT(UIDebug)
+  DODA_DESCRIBED_COMPONENT(UIDebug)
 
  public:
   enum class DebugCats : int32_t { Prank = 0, Alarm = 1, Mode = 2, ToyState = 3, Lines = 4 };
 
   UIDebug();
-  UIDebug(const UIDebug& other);
 
   engine::Ref<engine::Button> buttonHome;
   // One toggle entry per category.

@@ -9,11 +9,10 @@ class Fields;
 
 // A small panel of the debug screen that shows the connected toy's address.
 class UIDebugToyState : public engine::Component {
-  DODA_COMPONENT(UIDebugToyState)
+  DODA_DESCRIBED_COMPONENT(UIDebugToyState)
 
  public:
   UIDebugToyState() = default;
-  UIDebugToyState(const UIDebugToyState& other) : engine::Component(other), deviceAddress(other.deviceAddress) {}
 
   engine::Ref<engine::Text> deviceAddress;
 

@@ -9,15 +9,6 @@
 #include "game/ui/ScreenActions.h"
 #include "game/ui/dialogs/DialogFit.h"
 
-UIDialogConfirm::UIDialogConfirm(const UIDialogConfirm& other)
-    : UIBase(other),
-      textMessage(other.textMessage),
-      buttonYes(other.buttonYes),
-      buttonNo(other.buttonNo),
-      buttonX(other.buttonX),
-      textButtonYes(other.textButtonYes),
-      textButtonNo(other.textButtonNo) {}
-
 void UIDialogConfirm::Describe(engine::Fields& f) {
   UIBase::Describe(f);
   f("textMessage", textMessage)("buttonYes", buttonYes)("buttonNo", buttonNo)("buttonX", buttonX);

@@ -15,11 +15,10 @@ class Fields;
 // The yes/no confirmation (slots DialogConfirm and DialogConfirmLeaveApp). Each button runs its
 // callback, then closes the dialog and plays its tap sound; the optional X button acts as No.
 class UIDialogConfirm : public UIBase, public IUIDialogConfirm {
-  DODA_COMPONENT(UIDialogConfirm)
+  DODA_DESCRIBED_COMPONENT(UIDialogConfirm)
 
  public:
   UIDialogConfirm() = default;
-  UIDialogConfirm(const UIDialogConfirm& other);
 
   // The question, set in the scene.
   engine::Ref<engine::Text> textMessage;

@@ -37,15 +37,6 @@ void SelectWithin(UIDialogEnterTime::Wheel* wheel, int index) {
 
 }  // namespace
 
-UIDialogEnterTime::UIDialogEnterTime(const UIDialogEnterTime& other)
-    : UIBase(other),
-      textMessage(other.textMessage),
-      buttonYes(other.buttonYes),
-      buttonNo(other.buttonNo),
-      wheelHour(other.wheelHour),
-      wheelMin(other.wheelMin),
-      wheelAMPM(other.wheelAMPM) {}
-
 void UIDialogEnterTime::Describe(engine::Fields& f) {
   UIBase::Describe(f);
   f("textMessage", textMessage)("buttonYes", buttonYes)("buttonNo", buttonNo);

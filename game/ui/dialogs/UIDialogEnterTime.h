@@ -17,7 +17,7 @@ class Fields;
 // The time entry (slot DialogEnterTime): hour, minute and AM/PM wheels. Show places the wheels
 // on a time such as "7:05PM"; Yes hands back the wheels' time in the same form.
 class UIDialogEnterTime : public UIBase, public IUIDialogEnterTime {
-  DODA_COMPONENT(UIDialogEnterTime)
+  DODA_DESCRIBED_COMPONENT(UIDialogEnterTime)
 
  public:
   using Wheel = Korvane::Core::AgeVerification::UIParentalControlWheel;
@@ -28,7 +28,6 @@ class UIDialogEnterTime : public UIBase, public IUIDialogEnterTime {
   static constexpr float WHEEL_FADE_SPEED = 3;
 
   UIDialogEnterTime() = default;
-  UIDialogEnterTime(const UIDialogEnterTime& other);
 
   engine::Ref<engine::Text> textMessage;
   engine::Ref<engine::Button> buttonYes;

@@ -6,9 +6,6 @@
 #include "engine/serialization/FieldTraits.h"
 #include "game/ui/dialogs/DialogFit.h"
 
-UIDialogMessage::UIDialogMessage(const UIDialogMessage& other)
-    : UIBase(other), textMessage(other.textMessage), buttonOK(other.buttonOK), textButtonOK(other.textButtonOK) {}
-
 void UIDialogMessage::Describe(engine::Fields& f) {
   UIBase::Describe(f);
   f("textMessage", textMessage)("buttonOK", buttonOK)("textButtonOK", textButtonOK);

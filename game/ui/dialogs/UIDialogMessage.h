@@ -15,11 +15,10 @@ class Fields;
 // The one-button message (slots DialogMessage and DialogMessageIOS): OK runs the callback and
 // closes the dialog. It plays no sound.
 class UIDialogMessage : public UIBase, public IUIDialogMessage {
-  DODA_COMPONENT(UIDialogMessage)
+  DODA_DESCRIBED_COMPONENT(UIDialogMessage)
 
  public:
   UIDialogMessage() = default;
-  UIDialogMessage(const UIDialogMessage& other);
 
   engine::Ref<engine::Text> textMessage;
   engine::Ref<engine::Button> buttonOK;

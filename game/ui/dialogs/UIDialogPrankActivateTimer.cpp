@@ -7,9 +7,6 @@
 #include "game/data/prank/PrankData.h"
 #include "game/ui/UIManager.h"
 
-UIDialogPrankActivateTimer::UIDialogPrankActivateTimer(const UIDialogPrankActivateTimer& other)
-    : UIBase(other), waitTime(other.waitTime), postActivateTime(other.postActivateTime), imageFill(other.imageFill) {}
-
 void UIDialogPrankActivateTimer::Describe(engine::Fields& f) {
   UIBase::Describe(f);
   f("waitTime", waitTime)("postActivateTime", postActivateTime)("imageFill", imageFill);

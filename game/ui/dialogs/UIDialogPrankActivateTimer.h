@@ -13,11 +13,10 @@ class PrankData;
 // prank is armed on the first frame past waitTime, and on the first frame past the whole time
 // the dialog closes and the prank-in-progress screen follows for the prank's mode.
 class UIDialogPrankActivateTimer : public UIBase, public IUIDialogPrankActivateTimer {
-  DODA_COMPONENT(UIDialogPrankActivateTimer)
+  DODA_DESCRIBED_COMPONENT(UIDialogPrankActivateTimer)
 
  public:
   UIDialogPrankActivateTimer() = default;
-  UIDialogPrankActivateTimer(const UIDialogPrankActivateTimer& other);
 
   // Seconds before the prank is armed.
   float waitTime = 5;

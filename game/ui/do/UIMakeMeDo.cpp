@@ -40,16 +40,6 @@ PrankData* At(PranksList* list, int i) {
 
 }  // namespace
 
-UIMakeMeDo::UIMakeMeDo(const UIMakeMeDo& other)
-    : UIBase(other),
-      buttonCustom(other.buttonCustom),
-      premadeRot(other.premadeRot),
-      buttonHome(other.buttonHome),
-      buttonPartyMode(other.buttonPartyMode),
-      buttonNightMode(other.buttonNightMode),
-      uIMode(other.uIMode),
-      recentList(other.recentList) {}
-
 void UIMakeMeDo::Describe(engine::Fields& f) {
   UIBase::Describe(f);
   f("buttonCustom", buttonCustom)("premadeRot", premadeRot)("buttonHome", buttonHome)(

@@ -20,7 +20,7 @@ class UIMode;
 // list of recent pranks. Choosing a prank opens the prank detail screen on it and makes the toy
 // play a short taste of it at once; choosing a mode opens the mode screen.
 class UIMakeMeDo : public UIBase {
-  DODA_COMPONENT(UIMakeMeDo)
+  DODA_DESCRIBED_COMPONENT(UIMakeMeDo)
 
  public:
   // The taste sequences of the custom prank, one chosen at random on each tap.
@@ -28,8 +28,6 @@ class UIMakeMeDo : public UIBase {
       HLSequences::e_HLS_PrankMode_01, HLSequences::e_HLS_PrankMode_02, HLSequences::e_HLS_PrankMode_05};
 
   UIMakeMeDo() = default;
-  // A copy keeps the scene settings; its carousel is filled afresh.
-  UIMakeMeDo(const UIMakeMeDo& other);
 
   engine::Ref<engine::Button> buttonCustom;
   // The carousel of premade prank banners.

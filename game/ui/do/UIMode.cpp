@@ -36,21 +36,6 @@ std::string ToString(IUIMode::Mode value) {
   return std::to_string(static_cast<int32_t>(value));
 }
 
-UIMode::UIMode(const UIMode& other)
-    : UIBase(other),
-      IUIMode(other),
-      textTitle(other.textTitle),
-      textDesc(other.textDesc),
-      textOn(other.textOn),
-      textOff(other.textOff),
-      buttonHome(other.buttonHome),
-      toggleOn(other.toggleOn),
-      toggleOff(other.toggleOff),
-      imageMode(other.imageMode),
-      spriteNightMode(other.spriteNightMode),
-      spritePartyMode(other.spritePartyMode),
-      colorToggleOn(other.colorToggleOn) {}
-
 void UIMode::Describe(engine::Fields& f) {
   UIBase::Describe(f);
   f("textTitle", textTitle)("textDesc", textDesc)("textOn", textOn)("textOff", textOff);

@@ -22,7 +22,7 @@ class Fields;
 // seconds later puts the toy into the mode; Off disarms everything and returns the toy to its
 // default mode. The mode start runs on the screen manager so that it outlives this screen.
 class UIMode : public UIBase, public IUIMode {
-  DODA_COMPONENT(UIMode)
+  DODA_DESCRIBED_COMPONENT(UIMode)
 
  public:
   using Mode = IUIMode::Mode;
@@ -41,7 +41,6 @@ class UIMode : public UIBase, public IUIMode {
   static constexpr double LEAVE_APP_MODE_DELAY = 0.06;
 
   UIMode() = default;
-  UIMode(const UIMode& other);
 
   engine::Ref<engine::Text> textTitle;
   engine::Ref<engine::Text> textDesc;

@@ -53,22 +53,6 @@ void SetNodeActive(const engine::Ref<W>& widget, bool active) {
 
 }  // namespace
 
-UIPrankDetail::UIPrankDetail(const UIPrankDetail& other)
-    : UIBase(other),
-      buttonBack(other.buttonBack),
-      textHeader(other.textHeader),
-      dropdownWhen(other.dropdownWhen),
-      textWhen(other.textWhen),
-      dropdownSay(other.dropdownSay),
-      textSay(other.textSay),
-      dropdownRepeat(other.dropdownRepeat),
-      buttonTest(other.buttonTest),
-      buttonReset(other.buttonReset),
-      imagePreview(other.imagePreview),
-      toggleActive(other.toggleActive),
-      spritesCustomPrankPreviews(other.spritesCustomPrankPreviews),
-      textCopy(other.textCopy) {}
-
 UIPrankDetail::~UIPrankDetail() {
   if (_listening && EventManager::HasInstance()) {
     EventManager::instance().RemoveListener(GameEventIDs::SelectPrank,

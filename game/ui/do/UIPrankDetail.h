@@ -27,14 +27,13 @@ class SelectPrankArgs;
 // recent prank's numbered header. The repeat choice and the on/off toggle apply to every kind;
 // turning it on leads through the confirmation and the prank-timer dialog to the toy.
 class UIPrankDetail : public UIBase {
-  DODA_COMPONENT(UIPrankDetail)
+  DODA_DESCRIBED_COMPONENT(UIPrankDetail)
 
  public:
   // Seconds between preview pictures.
   static constexpr double FLIP_TIME = 2.0;
 
   UIPrankDetail() = default;
-  UIPrankDetail(const UIPrankDetail& other);
   // Leaves the event bus.
   ~UIPrankDetail() override;
 

@@ -22,17 +22,6 @@ void SetBabbleBack(bool value) {
 
 }  // namespace
 
-UIPrankInProgress::UIPrankInProgress(const UIPrankInProgress& other)
-    : UIBase(other),
-      IUIPrankInProgress(other),
-      buttonCancelPrank(other.buttonCancelPrank),
-      textMessage(other.textMessage),
-      textCancelButton(other.textCancelButton),
-      imageMode(other.imageMode),
-      spritePrank(other.spritePrank),
-      spritePartyMode(other.spritePartyMode),
-      spriteNightMode(other.spriteNightMode) {}
-
 UIPrankInProgress::~UIPrankInProgress() {
   if (_listening && EventManager::HasInstance()) {
     EventManager::instance().RemoveListener(GameEventIDs::UpdateToyMode,

@@ -18,7 +18,7 @@ class GameEventArgs;
 // second; the toy reporting Default, or the end button, ends the prank or mode and returns to
 // the mode screen or the prank's detail screen.
 class UIPrankInProgress : public UIBase, public IUIPrankInProgress {
-  DODA_COMPONENT(UIPrankInProgress)
+  DODA_DESCRIBED_COMPONENT(UIPrankInProgress)
 
  public:
   // Seconds after showing before the mode requests begin (the first goes out a second later).
@@ -27,7 +27,6 @@ class UIPrankInProgress : public UIBase, public IUIPrankInProgress {
   static constexpr double CHECK_MODE_INTERVAL = 1.0;
 
   UIPrankInProgress() = default;
-  UIPrankInProgress(const UIPrankInProgress& other);
   // Leaves the event bus.
   ~UIPrankInProgress() override;
 

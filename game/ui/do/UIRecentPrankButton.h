@@ -13,13 +13,10 @@ class Fields;
 
 // One entry of the Make Me Do screen's recent pranks list: the prank's name on a button.
 class UIRecentPrankButton : public engine::Component {
-  DODA_COMPONENT(UIRecentPrankButton)
+  DODA_DESCRIBED_COMPONENT(UIRecentPrankButton)
 
  public:
   UIRecentPrankButton() = default;
-  // A copy (a new entry made from the template) has no action of its own yet.
-  UIRecentPrankButton(const UIRecentPrankButton& other)
-      : engine::Component(other), textName(other.textName), button(other.button) {}
 
   // The prank's name.
   engine::Ref<engine::Text> textName;

@@ -12,7 +12,7 @@ class Node;
 // is enabled the hands race round and the clock rocks like a ringing alarm clock; while it is
 // disabled the clock stands still with its hands at ten past ten.
 class AnimAlarmClock : public engine::Component {
-  DODA_COMPONENT(AnimAlarmClock)
+  DODA_DESCRIBED_COMPONENT(AnimAlarmClock)
 
  public:
   // Degrees per second of the minute hand (the hour hand turns a twelfth as fast).
@@ -22,8 +22,6 @@ class AnimAlarmClock : public engine::Component {
   static constexpr float ROCK_RATE = 5.0f;
 
   AnimAlarmClock() = default;
-  AnimAlarmClock(const AnimAlarmClock& other)
-      : engine::Component(other), driver(other.driver), hourHand(other.hourHand), minuteHand(other.minuteHand) {}
 
   engine::Ref<engine::Animator> driver;
   engine::Ref<engine::Node> hourHand;

@@ -4,13 +4,6 @@
 #include "engine/serialization/Fields.h"
 #include "engine/serialization/FieldTraits.h"
 
-FlingCard::FlingCard(const FlingCard& other)
-    : FlingItem(other),
-      colorRenefir(other.colorRenefir),
-      spriteMortwick(other.spriteMortwick),
-      spriteRenfir(other.spriteRenfir),
-      imageCard(other.imageCard) {}
-
 void FlingCard::Describe(engine::Fields& f) {
   FlingItem::Describe(f);
   f("colorRenefir", colorRenefir)("spriteMortwick", spriteMortwick)("spriteRenfir", spriteRenfir)("imageCard", imageCard);

@@ -11,14 +11,13 @@ class Fields;
 
 // A fling item with two faces: one card in ten arrives with the rare face and a tinted glow.
 class FlingCard : public FlingItem {
-  DODA_COMPONENT(FlingCard)
+  DODA_DESCRIBED_COMPONENT(FlingCard)
 
  public:
   // In a hundred draws, how many show the rare face.
   static constexpr int RARE_IN_HUNDRED = 10;
 
   FlingCard() = default;
-  FlingCard(const FlingCard& other);
 
   // The glow's tint under the rare face.
   engine::Color colorRenefir{0.62f, 0.01f, 0.51f, 1};

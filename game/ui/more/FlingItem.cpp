@@ -18,17 +18,6 @@
 #include "game/korvane/AnalyticsManager.h"
 #include "game/ui/ScreenActions.h"
 
-FlingItem::FlingItem(const FlingItem& other)
-    : engine::Component(other),
-      hitLines(other.hitLines),
-      hitEffect(other.hitEffect),
-      imageEnergy(other.imageEnergy),
-      audioClipSelect(other.audioClipSelect),
-      audioClipArrive(other.audioClipArrive),
-      audioClipHold(other.audioClipHold),
-      audioClipFling(other.audioClipFling),
-      audioClipHit(other.audioClipHit) {}
-
 void FlingItem::Describe(engine::Fields& f) {
   f("hitLines", hitLines)("hitEffect", hitEffect)("imageEnergy", imageEnergy)("audioClipSelect", audioClipSelect);
   f("audioClipArrive", audioClipArrive)("audioClipHold", audioClipHold)("audioClipFling", audioClipFling);

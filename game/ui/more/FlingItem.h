@@ -22,7 +22,7 @@ class ParticleSystem;
 // top of the screen, which makes the toy play the item's next hit line, and a new one arrives.
 // Presses while it arrives or flies are ignored.
 class FlingItem : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
-  DODA_COMPONENT(FlingItem)
+  DODA_DESCRIBED_COMPONENT(FlingItem)
 
  public:
   // Pointer samples kept while held.
@@ -41,7 +41,6 @@ class FlingItem : public engine::Component, public engine::IPointerDownHandler, 
   static constexpr float FLIGHT_SPIN = 750.0f;
 
   FlingItem() = default;
-  FlingItem(const FlingItem& other);
 
   // Played on the toy on hits, in turn.
   std::vector<HLSequences> hitLines;

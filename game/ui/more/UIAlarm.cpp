@@ -30,17 +30,6 @@ engine::LocalDateTime Now() { return engine::Devices::wallClock()->Now(); }
 
 }  // namespace
 
-UIAlarm::UIAlarm(const UIAlarm& other)
-    : UIBase(other),
-      toggleOn(other.toggleOn),
-      toggleOff(other.toggleOff),
-      buttonBack(other.buttonBack),
-      animatorClock(other.animatorClock),
-      wheelHour(other.wheelHour),
-      wheelMin(other.wheelMin),
-      wheelAMPM(other.wheelAMPM),
-      dropdownTime(other.dropdownTime) {}
-
 void UIAlarm::Describe(engine::Fields& f) {
   UIBase::Describe(f);
   f("toggleOn", toggleOn)("toggleOff", toggleOff)("buttonBack", buttonBack)("animatorClock", animatorClock);

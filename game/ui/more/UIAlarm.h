@@ -24,7 +24,7 @@ class GameEventArgs;
 // Only a time the user dialled since the screen was shown, later than the current minute, is
 // ever set; otherwise the user is told so and the alarm stays off.
 class UIAlarm : public UIBase {
-  DODA_COMPONENT(UIAlarm)
+  DODA_DESCRIBED_COMPONENT(UIAlarm)
 
  public:
   using Wheel = Korvane::Core::AgeVerification::UIParentalControlWheel;
@@ -34,7 +34,6 @@ class UIAlarm : public UIBase {
   static constexpr float WHEEL_FADE_SPEED = 3.0f;
 
   UIAlarm() = default;
-  UIAlarm(const UIAlarm& other);
 
   engine::Ref<engine::Toggle> toggleOn;
   engine::Ref<engine::Toggle> toggleOff;

@@ -24,14 +24,6 @@ float Shake(float at, float r) { return std::fabs(at + r) > UIDoNotPress::SHAKE_
 
 }  // namespace
 
-UIDoNotPress::UIDoNotPress(const UIDoNotPress& other)
-    : UIBase(other),
-      imageButton(other.imageButton),
-      buttonUp(other.buttonUp),
-      buttonDown(other.buttonDown),
-      actionLines(other.actionLines),
-      buttonBack(other.buttonBack) {}
-
 void UIDoNotPress::Describe(engine::Fields& f) {
   UIBase::Describe(f);
   f("imageButton", imageButton)("buttonUp", buttonUp)("buttonDown", buttonDown)("actionLines", actionLines);

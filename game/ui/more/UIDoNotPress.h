@@ -15,7 +15,7 @@ class Node;
 // every ten seconds), the phone vibrate ever faster and the action lines around the button
 // shake harder the longer it is held.
 class UIDoNotPress : public UIBase {
-  DODA_COMPONENT(UIDoNotPress)
+  DODA_DESCRIBED_COMPONENT(UIDoNotPress)
 
  public:
   // Seconds into a hold before the first vibration.
@@ -29,7 +29,6 @@ class UIDoNotPress : public UIBase {
   static constexpr float SHAKE_LIMIT = 5.0f;
 
   UIDoNotPress() = default;
-  UIDoNotPress(const UIDoNotPress& other);
 
   // The big button's picture, swapped between buttonUp and buttonDown.
   engine::Ref<engine::Image> imageButton;

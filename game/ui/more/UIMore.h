@@ -10,11 +10,10 @@ class Fields;
 // The More screen: a menu of extras (Do Not Press, the fling game, kissing time, the alarm).
 // Its menu buttons are main-menu buttons set up in the scene; the screen wires only Home.
 class UIMore : public UIBase {
-  DODA_COMPONENT(UIMore)
+  DODA_DESCRIBED_COMPONENT(UIMore)
 
  public:
   UIMore() = default;
-  UIMore(const UIMore& other) : UIBase(other), buttonHome(other.buttonHome) {}
 
   engine::Ref<engine::Button> buttonHome;
 

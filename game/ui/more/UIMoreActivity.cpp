@@ -17,15 +17,6 @@ void SetShown(const engine::Ref<engine::Text>& text, bool shown) {
 
 }  // namespace
 
-UIMoreActivity::UIMoreActivity(const UIMoreActivity& other)
-    : UIBase(other),
-      buttonBack(other.buttonBack),
-      panelSelections(other.panelSelections),
-      buttonFlings(other.buttonFlings),
-      flingItems(other.flingItems),
-      textFlightInstruct(other.textFlightInstruct),
-      textHeader(other.textHeader) {}
-
 void UIMoreActivity::Describe(engine::Fields& f) {
   UIBase::Describe(f);
   f("buttonBack", buttonBack)("panelSelections", panelSelections)("buttonFlings", buttonFlings)("flingItems", flingItems);

@@ -15,7 +15,7 @@ class FlingItem;
 // The fling game: the user picks an item on the chooser panel and flicks it up the screen at
 // the toy's head. Back returns to the chooser while an item is out, else to More.
 class UIMoreActivity : public UIBase {
-  DODA_COMPONENT(UIMoreActivity)
+  DODA_DESCRIBED_COMPONENT(UIMoreActivity)
 
  public:
   // Local x of the chooser panel when it is on show and when it is tucked away.
@@ -24,7 +24,6 @@ class UIMoreActivity : public UIBase {
   static constexpr float PANEL_TIME = 0.25f;
 
   UIMoreActivity() = default;
-  UIMoreActivity(const UIMoreActivity& other);
 
   engine::Ref<engine::Button> buttonBack;
   engine::Ref<engine::Node> panelSelections;

@@ -11,10 +11,7 @@ void UIToySequenceButton::Describe(engine::Fields& f) { f("sequences", sequences
 
 void UIToySequenceButton::Start() {
   auto* button = node().GetComponent<engine::Button>();
-  if (!button) {
-    engine::Debug::LogError("UIToySequenceButton: no button on " + node().name());
-    return;
-  }
+  DODA_FAIL_COND_MSG(!button, "UIToySequenceButton: no button on " + node().name());
   button->onClick.AddListener([self = engine::Ref<UIToySequenceButton>(this)] {
     if (!self || self->sequences.empty()) return;
     if (self->_next >= static_cast<int>(self->sequences.size())) self->_next = 0;

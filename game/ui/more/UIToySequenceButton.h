@@ -13,11 +13,10 @@ class Fields;
 // Makes the toy play a clip when the button on its node is clicked: the next of `sequences`
 // on each click, round and round (the kissing-time screen's lips).
 class UIToySequenceButton : public engine::Component {
-  DODA_COMPONENT(UIToySequenceButton)
+  DODA_DESCRIBED_COMPONENT(UIToySequenceButton)
 
  public:
   UIToySequenceButton() = default;
-  UIToySequenceButton(const UIToySequenceButton& other) : engine::Component(other), sequences(other.sequences) {}
 
   std::vector<HLSequences> sequences;
 

@@ -18,18 +18,13 @@ class ICamera;
 // once it has started; Close stops it whenever it plays, also before the first picture. When no
 // camera could be opened, `textNoCamera` says so over the picture.
 class CameraPreview : public engine::Component {
-  DODA_COMPONENT(CameraPreview)
+  DODA_DESCRIBED_COMPONENT(CameraPreview)
 
  public:
   static constexpr int REQUESTED_WIDTH = 1280;
   static constexpr int REQUESTED_HEIGHT = 720;
 
   CameraPreview() = default;
-  CameraPreview(const CameraPreview& other)
-      : engine::Component(other),
-        image(other.image),
-        useFrontCamera(other.useFrontCamera),
-        textNoCamera(other.textNoCamera) {}
 
   // Where the picture shows; its parent is the area the picture covers.
   engine::Ref<engine::RawImage> image;

@@ -52,14 +52,6 @@ void BlitRotated(const engine::CameraFrame& src, int angle, uint8_t* dst, int wi
 
 }  // namespace
 
-CameraRecorder::CameraRecorder(const CameraRecorder& other)
-    : engine::Component(other),
-      rawImage(other.rawImage),
-      audioSource(other.audioSource),
-      cameraPreview(other.cameraPreview),
-      panelSay(other.panelSay),
-      buttonSocialMedia(other.buttonSocialMedia) {}
-
 CameraRecorder::~CameraRecorder() {
   // The microphone's thread must be done with this object before it goes.
   if (audioDevice) audioDevice->Stop();

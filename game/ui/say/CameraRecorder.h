@@ -28,7 +28,7 @@ class UIMakeMeSay;
 // and one whose file could not be finished are not offered (outcome() says which); a discarded
 // recording's file is deleted whenever its report comes, and none outlives the recorder.
 class CameraRecorder : public engine::Component, public engine::IAudioSampleProcessor {
-  DODA_COMPONENT(CameraRecorder)
+  DODA_DESCRIBED_COMPONENT(CameraRecorder)
 
  public:
   static constexpr int FRAME_RATE = 30;
@@ -48,7 +48,6 @@ class CameraRecorder : public engine::Component, public engine::IAudioSampleProc
   static constexpr const char* WRITE_PERMISSION = "android.permission.WRITE_EXTERNAL_STORAGE";
 
   CameraRecorder() = default;
-  CameraRecorder(const CameraRecorder& other);
   ~CameraRecorder() override;
 
   // Set in the scene; the recorder itself does not use them.

@@ -14,7 +14,7 @@ class Fields;
 // is missing, a path that cannot be handed over safely and a share nothing could take are
 // reported to the user in words.
 class ShareNativeVideo : public engine::Component {
-  DODA_COMPONENT(ShareNativeVideo)
+  DODA_DESCRIBED_COMPONENT(ShareNativeVideo)
 
  public:
   static constexpr const char* SHARE_TITLE = "Share Video";
@@ -23,7 +23,6 @@ class ShareNativeVideo : public engine::Component {
   static constexpr const char* MISSING_MESSAGE = "That video could not be found, so nothing was shared.";
 
   ShareNativeVideo() = default;
-  ShareNativeVideo(const ShareNativeVideo& other) : engine::Component(other) {}
 
   // A share is under way.
   bool isProcessing = false;

@@ -37,23 +37,6 @@ void SetShown(const engine::Ref<engine::Node>& node, bool shown) {
 
 }  // namespace
 
-UIMakeMeSay::UIMakeMeSay(const UIMakeMeSay& other)
-    : UIBase(other),
-      buttonHome(other.buttonHome),
-      buttonRecord(other.buttonRecord),
-      buttonStopRecord(other.buttonStopRecord),
-      buttonOpenRecord(other.buttonOpenRecord),
-      buttonCloseRecord(other.buttonCloseRecord),
-      panelRecord(other.panelRecord),
-      panelMain(other.panelMain),
-      imageRecordTimerMeter(other.imageRecordTimerMeter),
-      myRecordingCam(other.myRecordingCam),
-      buttonRecordSayNext(other.buttonRecordSayNext),
-      buttonRecordSayPrev(other.buttonRecordSayPrev),
-      buttonRecordSay(other.buttonRecordSay),
-      textRecordSayName(other.textRecordSayName),
-      makeMeSayDatas(other.makeMeSayDatas) {}
-
 void UIMakeMeSay::Describe(engine::Fields& f) {
   UIBase::Describe(f);
   f("buttonHome", buttonHome)("buttonRecord", buttonRecord)("buttonStopRecord", buttonStopRecord);

@@ -25,7 +25,7 @@ class CameraRecorder;
 // plays only while the panel is open and the app in front: closing the panel, leaving the
 // screen, losing focus or pausing releases it (and stops a recording as the stop button does).
 class UIMakeMeSay : public UIBase {
-  DODA_COMPONENT(UIMakeMeSay)
+  DODA_DESCRIBED_COMPONENT(UIMakeMeSay)
 
  public:
   // Seconds of the longest recording.
@@ -37,7 +37,6 @@ class UIMakeMeSay : public UIBase {
   static constexpr const char* STORAGE_MESSAGE = "Mortwick's Doda needs storage permissions to save a video";
 
   UIMakeMeSay() = default;
-  UIMakeMeSay(const UIMakeMeSay& other);
 
   engine::Ref<engine::Button> buttonHome;
   engine::Ref<engine::Button> buttonRecord;

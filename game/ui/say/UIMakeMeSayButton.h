@@ -14,12 +14,10 @@ class Fields;
 // A button of the Make Me Say sound board: each tap makes the toy play the next clip of its
 // own range (start to end, both included), starting over after the last.
 class UIMakeMeSayButton : public engine::Component {
-  DODA_COMPONENT(UIMakeMeSayButton)
+  DODA_DESCRIBED_COMPONENT(UIMakeMeSayButton)
 
  public:
   UIMakeMeSayButton() = default;
-  UIMakeMeSayButton(const UIMakeMeSayButton& other)
-      : engine::Component(other), start(other.start), end(other.end), button(other.button), label(other.label) {}
 
   HLSequences start = HLSequences::e_HLS_AlarmSet_01;
   HLSequences end = HLSequences::e_HLS_AlarmSet_01;

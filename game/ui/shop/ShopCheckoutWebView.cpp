@@ -9,12 +9,6 @@
 #include "engine/serialization/FieldTraits.h"
 #include "game/ui/ScreenActions.h"
 
-ShopCheckoutWebView::ShopCheckoutWebView(const ShopCheckoutWebView& other)
-    : engine::Component(other),
-      buttonBack(other.buttonBack),
-      webViewTargetLocation(other.webViewTargetLocation),
-      _link(other._link) {}
-
 void ShopCheckoutWebView::Describe(engine::Fields& f) {
   f("buttonBack", buttonBack)("webViewTargetLocation", webViewTargetLocation);
 }

@@ -17,12 +17,10 @@ class Fields;
 // the first frame; a link given before that is loaded then. A page that cannot be loaded is
 // replaced by a page saying so, with its address.
 class ShopCheckoutWebView : public engine::Component {
-  DODA_COMPONENT(ShopCheckoutWebView)
+  DODA_DESCRIBED_COMPONENT(ShopCheckoutWebView)
 
  public:
   ShopCheckoutWebView() = default;
-  // A copy takes the layout's fields and the link; it makes its own web view.
-  ShopCheckoutWebView(const ShopCheckoutWebView& other);
 
   engine::Ref<engine::Button> buttonBack;
   // Where the web view's top edge goes: top margin = its world height / 3.
@@ -47,6 +45,9 @@ class ShopCheckoutWebView : public engine::Component {
   engine::IWebView* webView() const { return _webView.get(); }
 
  private:
+  // A copy also keeps the link; it makes its own web view.
+  void CopyRuntimeState(const ShopCheckoutWebView& other) { _link = other._link; }
+
   std::unique_ptr<engine::IWebView> _webView;
   std::string _link;
 };

@@ -38,16 +38,6 @@ int TruncateToInt(double value) {
 
 }  // namespace
 
-UIParentalControlWheel::UIParentalControlWheel(const UIParentalControlWheel& other)
-    : Component(other),
-      wheelEntryMarkerTemplate(other.wheelEntryMarkerTemplate),
-      contentObject(other.contentObject),
-      bars(other.bars),
-      dialChangeSound(other.dialChangeSound),
-      loopValues(other.loopValues),
-      breakingTime(other.breakingTime),
-      _numVisibleEntries(other._numVisibleEntries) {}
-
 void UIParentalControlWheel::Describe(engine::Fields& f) {
   f("wheelEntryMarkerTemplate", wheelEntryMarkerTemplate)("contentObject", contentObject)("bars", bars);
   f("dialChangeSound", dialChangeSound)("loopValues", loopValues)("breakingTime", breakingTime);

@@ -62,15 +62,13 @@ class UIParentalControlWheel : public engine::Component,
                                public engine::IBeginDragHandler,
                                public engine::IDragHandler,
                                public engine::IScrollHandler {
-  DODA_COMPONENT(UIParentalControlWheel)
+  DODA_DESCRIBED_COMPONENT(UIParentalControlWheel)
  public:
   // Vertical scroll speed (units per second) below which the brake starts.
   static constexpr float MIN_BREAK_VELOCITY = 50.0f;
   static constexpr float DEFAULT_FADE_SPEED = 3.0f;
 
   UIParentalControlWheel() = default;
-  // A copy keeps the scene settings only; it fills and listens anew.
-  UIParentalControlWheel(const UIParentalControlWheel& other);
 
   engine::Ref<UIWheelEntryMarker> wheelEntryMarkerTemplate;
   engine::Ref<engine::Node> contentObject;
