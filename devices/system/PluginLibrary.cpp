@@ -7,8 +7,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Debug.h"
-
 namespace devices {
 
 std::vector<std::filesystem::path> PluginLibrary::SearchPath() {
@@ -34,7 +32,8 @@ PluginLibrary::Result PluginLibrary::Open(std::string_view fileName, std::string
     std::filesystem::path file = folder / fileName;
     if (!std::filesystem::is_regular_file(file, ec)) continue;
     result.file = file;
-    // Local: two plugins carrying their own copies of the app's code never bind to each other's.
+    // Local: a plugin binds to the program's symbols (the program's layers, which it links no
+    // copy of), never to another plugin's.
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
       const char* why = dlerror();
@@ -67,8 +66,6 @@ PluginLibrary::Result PluginLibrary::Open(std::string_view fileName, std::string
 void PluginLibrary::Close(void* handle) {
   if (handle) dlclose(handle);
 }
-
-void PluginLibrary::ForwardLog(engine::LogType type, std::string_view message) { engine::Debug::Write(type, message); }
 
 std::string PluginLibrary::OtherBuildError(const std::filesystem::path& file) {
   return fmt::format("{} is from another build of the app", file.string());

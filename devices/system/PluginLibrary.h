@@ -65,8 +65,8 @@ class PluginLibrary {
     std::string error;
   };
 
-  // Opens fileName, calls its entry Api::kEntry with a host of Api's version whose log lines go
-  // to the program's log, and checks that the offer it answers with is of the same build.
+  // Opens fileName, calls its entry Api::kEntry with a host of Api's version and checks that the
+  // offer it answers with is of the same build.
   template <class Api>
   static Offer<Api> OpenOffer(std::string_view fileName, const std::vector<std::filesystem::path>& folders) {
     Offer<Api> offer;
@@ -77,7 +77,7 @@ class PluginLibrary {
       offer.error = library.error;
       return offer;
     }
-    static const PluginHost host{Api::kVersion, sizeof(Api), &ForwardLog};
+    static const PluginHost host{Api::kVersion, sizeof(Api)};
     using Entry = const Api* (*)(const PluginHost*);
     const Api* api = reinterpret_cast<Entry>(library.entry)(&host);
     if (!api || api->version != Api::kVersion || api->size != sizeof(Api)) {
@@ -91,8 +91,6 @@ class PluginLibrary {
   }
 
  private:
-  // Where a plugin's log lines go: the program's log.
-  static void ForwardLog(engine::LogType type, std::string_view message);
   static std::string OtherBuildError(const std::filesystem::path& file);
 };
 

@@ -1,6 +1,8 @@
 #include "engine/core/Node.h"
 
 #include <exception>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -24,24 +26,21 @@ namespace {
 // An ancestor stamped in the current epoch has its own ancestors stamped too, so marking stops there.
 uint64_t g_epoch = 1;
 uint64_t g_everythingStamp = 0;
-// Nodes whose rectangle was handed out for writing since the last look.
-std::vector<Node*> g_writtenRects;
+// Nodes whose rectangle was handed out for writing since the last look, with the rectangle as
+// it was then (kept here rather than on every node, which the tree walks read).
+std::vector<std::pair<Node*, RectTransform>> g_writtenRects;
 
 }  // namespace
 
 Node::Node(std::string name) : name_(std::move(name)) {}
 
 Node::~Node() {
-  if (rectWritten_) std::erase(g_writtenRects, this);
+  if (rectWritten_) std::erase_if(g_writtenRects, [this](const auto& written) { return written.first == this; });
 }
 
-RectTransform& Node::rect() {
-  if (!rectWritten_) {
-    rectWritten_ = true;
-    rectBefore_ = rect_;
-    g_writtenRects.push_back(this);
-  }
-  return rect_;
+void Node::NoteRectWritten() {
+  rectWritten_ = true;
+  g_writtenRects.emplace_back(this, rect_);
 }
 
 void Node::MarkChanged() {
@@ -54,9 +53,9 @@ void Node::MarkEverythingChanged() { g_everythingStamp = g_epoch; }
 
 void Node::ResolveWrittenRects() {
   // Marking may not write rectangles, so the list stays as it is while it is walked.
-  for (Node* n : g_writtenRects) {
+  for (auto& [n, before] : g_writtenRects) {
     n->rectWritten_ = false;
-    if (!(n->rect_ == n->rectBefore_)) n->MarkChanged();
+    if (!(n->rect_ == before)) n->MarkChanged();
   }
   g_writtenRects.clear();
 }

@@ -69,7 +69,10 @@ class Node : public Object {
 
   // The rectangle for writing: a change made through it marks the node changed when the
   // next look at the changes finds it differs (a write of the same value marks nothing).
-  RectTransform& rect();
+  RectTransform& rect() {
+    if (!rectWritten_) NoteRectWritten();
+    return rect_;
+  }
   const RectTransform& rect() const { return rect_; }
 
   // Something drawn on this node changed (a widget's colour, text, picture, enabled state):
@@ -138,6 +141,8 @@ class Node : public Object {
   void DeactivateComponent(Component& c);
   std::unique_ptr<Node> DetachFromParent();
   void AdoptChild(std::unique_ptr<Node> child, int index);
+  // The first write since the last look: keeps the rectangle as it was, to compare then.
+  void NoteRectWritten();
   // Compares the rectangles handed out for writing with their copies taken then.
   static void ResolveWrittenRects();
   // Starts a new epoch: the mark that later changes reach.
@@ -149,15 +154,13 @@ class Node : public Object {
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   RectTransform rect_;
-  // The rectangle as it was when first handed out for writing since the last look.
-  RectTransform rectBefore_;
-  bool rectWritten_ = false;
-  // The change epoch of the last change on this node or below it.
-  uint64_t changeStamp_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool surviveScene_ = false;
   bool destroyRequested_ = false;
+  bool rectWritten_ = false;
+  // The change epoch of the last change on this node or below it.
+  uint64_t changeStamp_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Component.h"
 
@@ -50,7 +51,7 @@ TweenHandle TweenManager::Rotate(Node& node, Vector3 to, float duration) {
   return Start(TweenKind::Rotate, node, &node, to, duration);
 }
 TweenHandle TweenManager::RotateZ(Node& node, float to, float duration) {
-  Vector3 now = node.rect().localEulerAngles;
+  Vector3 now = std::as_const(node).rect().localEulerAngles;
   return Start(TweenKind::Rotate, node, &node, {now.x, now.y, to}, duration);
 }
 TweenHandle TweenManager::RotateAround(Node& node, Vector3 axis, float degrees, float duration) {
@@ -116,7 +117,8 @@ TweenState* TweenManager::Find(uint64_t id) {
 
 Vector3 TweenManager::Read(const TweenState& t) {
   if (!t.node) return t.from;
-  const RectTransform& r = t.node->rect();
+  // Read through the const accessor: reading marks nothing written.
+  const RectTransform& r = std::as_const(*t.node).rect();
   switch (t.kind) {
     case TweenKind::MoveX: return {r.anchoredPosition.x, 0, 0};
     case TweenKind::MoveY: return {r.anchoredPosition.y, 0, 0};

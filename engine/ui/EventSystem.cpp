@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -403,7 +404,8 @@ Node* EventSystem::Raycast(Vector2 point) {
 // until a turned node hands its subtree to the general walk.
 bool EventSystem::WalkFlat(Node& node, const Flat& parent, const Rect& parentRect, Vector2 point, Node*& hit) {
   if (!node.activeSelf()) return false;
-  const RectTransform& rt = node.rect();
+  // Read through the const accessor: a hit test writes no rectangle.
+  const RectTransform& rt = std::as_const(node).rect();
   const Vector3& e = rt.localEulerAngles;
   if (e.x != 0 || e.y != 0 || e.z != 0) {
     Matrix4x4 m;
@@ -435,7 +437,7 @@ bool EventSystem::WalkFlat(Node& node, const Flat& parent, const Rect& parentRec
 // first node hit is the top-most one.
 bool EventSystem::Walk(Node& node, const Matrix4x4& parentWorld, const Rect& parentRect, Vector2 point, Node*& hit) {
   if (!node.activeSelf()) return false;
-  const RectTransform& rt = node.rect();
+  const RectTransform& rt = std::as_const(node).rect();
   Rect rect = rt.RectIn(parentRect);
   Vector3 lp = rt.LocalPositionIn(parentRect);
   Matrix4x4 world;

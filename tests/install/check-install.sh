@@ -28,6 +28,16 @@ for f in doda-file-chooser doda-webview; do
   [ -e "$prefix/bin/$f" ] && fail "the helper $f is on the PATH (bin/)"
 done
 
+# Plugins carry no copy of the app's layers: what the loader cannot find in a plugin or the
+# libraries it needs, the installed doda exports.
+nm -D --defined-only "$prefix/bin/doda" | awk '{ print $NF }' | sort -u >"$work/exported"
+for plugin in "$prefix"/lib/doda/*.so; do
+  LC_ALL=C ldd -r "$plugin" 2>&1 | sed -n 's/^undefined symbol: \([^[:space:]]*\).*/\1/p' | sort -u >"$work/needed"
+  [ -s "$work/needed" ] || continue
+  comm -23 "$work/needed" "$work/exported" >"$work/out"
+  [ -s "$work/out" ] && fail "$(basename "$plugin") needs symbols the installed doda does not export"
+done
+
 desktop-file-validate "$prefix/share/applications/com.korvane.Doda.desktop" >"$work/out" 2>&1 ||
   fail "desktop-file-validate"
 appstreamcli validate --no-net "$prefix/share/metainfo/com.korvane.Doda.metainfo.xml" >"$work/out" 2>&1 ||

@@ -3,7 +3,7 @@
 
 #include "devices/mail_curl/CurlMailSender.h"
 #include "devices/mail_curl/MailPluginApi.h"
-#include "devices/system/PluginHostLog.h"
+#include "devices/system/PluginOffer.h"
 
 namespace {
 
@@ -21,5 +21,5 @@ const devices::MailPluginApi& Api() {
 
 extern "C" __attribute__((visibility("default"))) const devices::MailPluginApi* doda_mail_plugin(
     const devices::PluginHost* host) {
-  return devices::PluginHostLog::Offer(host, Api());
+  return devices::PluginOffer::For(host, Api());
 }

@@ -4,7 +4,7 @@
 
 #include "devices/media_ffmpeg/FfmpegCamera.h"
 #include "devices/media_ffmpeg/FfmpegPluginApi.h"
-#include "devices/system/PluginHostLog.h"
+#include "devices/system/PluginOffer.h"
 
 namespace {
 
@@ -23,5 +23,5 @@ const devices::FfmpegPluginApi& Api() {
 
 extern "C" __attribute__((visibility("default"))) const devices::FfmpegPluginApi* doda_ffmpeg_plugin(
     const devices::PluginHost* host) {
-  return devices::PluginHostLog::Offer(host, Api());
+  return devices::PluginOffer::For(host, Api());
 }
