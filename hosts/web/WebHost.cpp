@@ -247,6 +247,7 @@ void WebHost::Frame() {
   // Pointers still down (a drag, a held button) keep the frames coming.
   if (!queue.empty() || drawnThisFrame_ || wasDrawn || !pointers_.empty() || movie_->isPlaying()) {
     quietFrames_ = 0;
+    lastActivity_ = engine_->unscaledTime();
   } else if (quietFrames_ < kQuietFramesToRest) {
     ++quietFrames_;
   }
@@ -263,8 +264,9 @@ double WebHost::SecondsToNextWork() const {
     const double blink = engine::InputField::kCaretBlink, t = engine_->unscaledTime();
     due = std::min(due, (std::floor(t / blink) + 1) * blink - t);
   }
-  // A component that watches the clock in its Update without saying when it next needs a frame.
-  if (engine_->clockPolled()) due = std::min(due, kPollSeconds);
+  // A component that watches the clock in its Update without saying when it next needs a frame,
+  // and what settles just after input or a change on screen.
+  if (engine_->clockPolled() || engine_->unscaledTime() - lastActivity_ < kSettleSeconds) due = std::min(due, kPollSeconds);
   return std::max(0.0, due);
 }
 

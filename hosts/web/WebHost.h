@@ -131,8 +131,11 @@ class WebHost {
   bool textFocused_ = false;
   bool drawnThisFrame_ = false;
   // Frames in a row that drew nothing and had no input.
-  static constexpr int kQuietFramesToRest = 30;
-  // How often a component that polls the clock is given a frame at rest.
+  static constexpr int kQuietFramesToRest = 3;
+  // How often a component that polls the clock is given a frame at rest, and, for
+  // kSettleSeconds after the last frame drawn or input taken, the whole app.
   static constexpr double kPollSeconds = 0.1;
+  static constexpr double kSettleSeconds = 2;
   int quietFrames_ = 0;
+  double lastActivity_ = 0;  // unscaled engine seconds
 };
