@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <limits>
 
 #include <emscripten.h>
 #include <fmt/format.h>
@@ -16,6 +17,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/RealClock.h"
+#include "engine/core/TaskScheduler.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/core/RectTransform.h"
 #include "engine/devices/Devices.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -37,6 +40,7 @@
 #include "hosts/web/WebUrlOpener.h"
 #include "hosts/web/WebWebView.h"
 #include "hosts/web/WebWebViews.h"
+#include "hosts/desktop/WidgetWalk.h"
 #include "devices/ble_sim/ToyMemory.h"
 #include "korvane/analytics/AppCenterAnalytics.h"
 #include "toy/VirtualToy.h"
@@ -122,7 +126,9 @@ WebHost::WebHost(const std::string& toy, std::optional<uint32_t> seed)
   permissions_.GrantAll();
   engine::Devices::SetPermissions(&permissions_);
   AppCenterAnalytics::SetBackend(&analytics_);
-  engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::RealClock>());
+  auto clock = std::make_unique<engine::RealClock>();
+  realClock_ = clock.get();
+  engine_ = std::make_unique<engine::Engine>(std::move(clock));
   metrics_ = std::make_unique<CanvasFontMetrics>();
   engine::Text::SetFontMetrics(metrics_.get());
   renderer_ = std::make_unique<CanvasRenderer>(*metrics_);
@@ -241,10 +247,30 @@ void WebHost::Frame() {
   // Pointers still down (a drag, a held button) keep the frames coming.
   if (!queue.empty() || drawnThisFrame_ || wasDrawn || !pointers_.empty() || movie_->isPlaying()) {
     quietFrames_ = 0;
+    lastActivity_ = engine_->unscaledTime();
   } else if (quietFrames_ < kQuietFramesToRest) {
     ++quietFrames_;
   }
 }
+
+double WebHost::SecondsToNextWork() const {
+  if (!error_.empty() || !composition_) return std::numeric_limits<double>::infinity();
+  if (!queue_.empty() || !pointers_.empty() || movie_->isPlaying()) return 0;
+  if (composition_->tweens().count() > 0) return 0;
+  if (!engine_->mainThread().empty() || engine_->sceneSwitchPending()) return 0;
+  double due = std::min(engine_->tasks().SecondsToNextDue(), engine_->secondsToRequestedWake());
+  if (radio_) due = std::min(due, radio_->SecondsToNextDue(engine_->unscaledTime()));
+  if (WidgetWalk::CaretText()) {
+    const double blink = engine::InputField::kCaretBlink, t = engine_->unscaledTime();
+    due = std::min(due, (std::floor(t / blink) + 1) * blink - t);
+  }
+  // A component that watches the clock in its Update without saying when it next needs a frame,
+  // and what settles just after input or a change on screen.
+  if (engine_->clockPolled() || engine_->unscaledTime() - lastActivity_ < kSettleSeconds) due = std::min(due, kPollSeconds);
+  return std::max(0.0, due);
+}
+
+void WebHost::SleptOnPurpose() { realClock_->CountNextWhole(); }
 
 void WebHost::FollowTextFocus() {
   engine::Node* selected = eventSystem().selected();

@@ -28,6 +28,7 @@ class WebWebViews;
 class ToyMemory;
 namespace engine {
 class EventSystem;
+class RealClock;
 }
 
 // The app in a browser page: an engine on the real clock, preferences in localStorage, the
@@ -36,9 +37,9 @@ class EventSystem;
 // (`?toy=none`), sound through Web Audio, the splash movie in a <video> element, web
 // addresses in a new tab, in-app web views as frames over the canvas, the screen kept on
 // with the browser's wake lock, and the app as
-// every host composes it. The page calls Frame() from requestAnimationFrame: queued pointer,
-// key and focus input goes to the event system, the engine runs its frame and the canvas is
-// redrawn when what it shows changed.
+// every host composes it. The page calls Frame() from requestAnimationFrame, or at rest from
+// one timer set for the next thing due: queued pointer, key and focus input goes to the event
+// system, the engine runs its frame and the canvas is redrawn when what it shows changed.
 class WebHost {
  public:
   enum class PointerPhase { Down = 0, Move = 1, Up = 2, Cancel = 3 };
@@ -56,8 +57,13 @@ class WebHost {
   // One frame of the engine.
   void Frame();
   // Whether the page is at rest: nothing drawn and no input for a while, so that the frames can
-  // come slowly (WebMain then runs them on a timer instead of every animation frame).
+  // wait for the next thing due (WebMain then runs them on a timer instead of every animation frame).
   bool resting() const { return quietFrames_ >= kQuietFramesToRest; }
+  // Seconds until the app next has work (0: now; infinity: nothing is due until input or an
+  // event from the page).
+  double SecondsToNextWork() const;
+  // The page waited on purpose until the next work was due: the next frame's delta counts whole.
+  void SleptOnPurpose();
   // Input or a change from the page: the next frames come at the animation frame rate again.
   void Wake() { quietFrames_ = 0; }
   // The canvas' size in canvas pixels and in CSS pixels (they differ by the device pixel ratio).
@@ -105,6 +111,7 @@ class WebHost {
   std::unique_ptr<SimulatedBLECentral> radio_;
   std::unique_ptr<WebBluetoothCentral> bluetooth_;
   std::unique_ptr<engine::Engine> engine_;
+  engine::RealClock* realClock_ = nullptr;  // the engine's own
   std::unique_ptr<CanvasFontMetrics> metrics_;
   std::unique_ptr<CanvasRenderer> renderer_;
   std::unique_ptr<WebUrlOpener> urlOpener_;
@@ -124,6 +131,11 @@ class WebHost {
   bool textFocused_ = false;
   bool drawnThisFrame_ = false;
   // Frames in a row that drew nothing and had no input.
-  static constexpr int kQuietFramesToRest = 30;
+  static constexpr int kQuietFramesToRest = 3;
+  // How often a component that polls the clock is given a frame at rest, and, for
+  // kSettleSeconds after the last frame drawn or input taken, the whole app.
+  static constexpr double kPollSeconds = 0.1;
+  static constexpr double kSettleSeconds = 2;
   int quietFrames_ = 0;
+  double lastActivity_ = 0;  // unscaled engine seconds
 };

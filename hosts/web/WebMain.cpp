@@ -1,6 +1,8 @@
 // The web page's program: makes the host once the page has its assets and font, then runs a
-// frame on each animation frame (emscripten_set_main_loop drives requestAnimationFrame).
+// frame on each animation frame, or at rest on one timer for the next thing due.
 // The page reaches the host through the exported doda_web_* functions.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -8,6 +10,8 @@
 #include <vector>
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
 
 #include "hosts/web/WebBluetoothCentral.h"
 #include "hosts/web/WebHost.h"
@@ -20,28 +24,63 @@ namespace {
 std::unique_ptr<WebHost> gHost;
 std::string gAnswer;
 
-// At rest the engine runs on a timer, a few times a second (its timers, the toy's link and a
-// notification still move on); input brings the animation frames back at once.
-constexpr int kRestingFrameMs = 100;
-bool gResting = false;
+// At rest the page asks for no animation frame: one timer is set for the next thing due (the
+// engine's timers and tweens, a component's WakeIn, the virtual toy's next step) and none when
+// nothing is. Input and every event from the page bring the animation frames back at once.
+bool gFrameAsked = false;
+long gTimer = 0;
+// At rest, work that is due at once (a reply the virtual toy just queued) still waits this long:
+// what draws nothing needs no animation frame, and a poll must not spin.
+constexpr double kRestingMinimumMs = 16;
 
-void Pace(bool resting) {
-  if (resting == gResting) return;
-  gResting = resting;
-  if (resting) emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kRestingFrameMs);
-  else emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+void Frame();
+
+EM_BOOL OnAnimationFrame(double, void*) {
+  gFrameAsked = false;
+  Frame();
+  return EM_FALSE;
+}
+
+void OnTimer(void*) {
+  gTimer = 0;
+  if (gHost) gHost->SleptOnPurpose();
+  Frame();
+}
+
+void CancelTimer() {
+  if (gTimer == 0) return;
+  emscripten_clear_timeout(gTimer);
+  gTimer = 0;
+}
+
+void AskFrame() {
+  CancelTimer();
+  if (gFrameAsked) return;
+  gFrameAsked = true;
+  emscripten_request_animation_frame(OnAnimationFrame, nullptr);
+}
+
+void Schedule() {
+  if (!gHost->resting()) {
+    AskFrame();
+    return;
+  }
+  CancelTimer();
+  const double due = gHost->SecondsToNextWork();
+  if (std::isinf(due)) return;
+  gTimer = emscripten_set_timeout(OnTimer, std::max(kRestingMinimumMs, std::ceil(due * 1000)), nullptr);
 }
 
 void Frame() {
   if (!gHost) return;
   gHost->Frame();
-  Pace(gHost->resting());
+  Schedule();
 }
 
 void Wake() {
   if (!gHost) return;
   gHost->Wake();
-  Pace(false);
+  AskFrame();
 }
 
 // The toy the page asks for (?toy=...; sim when absent).
@@ -107,6 +146,8 @@ EMSCRIPTEN_KEEPALIVE void doda_web_view_event(int id, int kind, const char* text
   Wake();
   if (WebWebView* view = WebWebView::find(id)) view->Event(kind, text);
 }
+// Something the page noticed that may change what is drawn (a picture arrived).
+EMSCRIPTEN_KEEPALIVE void doda_web_wake() { Wake(); }
 EMSCRIPTEN_KEEPALIVE void doda_web_movie_ended(int serial, int ok) {
   Wake();
   if (auto* movie = dynamic_cast<WebMoviePlayer*>(engine::Devices::movie())) movie->Ended(serial, ok != 0);
@@ -121,6 +162,7 @@ int main() {
   std::free(toy);
   doda_web_started(gHost->error().c_str());
   if (!gHost->error().empty()) return 1;
-  emscripten_set_main_loop(Frame, 0, false);
+  // The page lives on after main returns: its frames come from the browser.
+  AskFrame();
   return 0;
 }

@@ -69,7 +69,7 @@ var DodaWeb = {
     try {
       var bytes = FS.readFile("/assets/" + path);
       var type = /\.svg$/i.test(path) ? "image/svg+xml" : "image/png";
-      p.img.onload = function () { p.ready = true; DodaWeb.picturesLoaded++; };
+      p.img.onload = function () { p.ready = true; DodaWeb.picturesLoaded++; if (typeof _doda_web_wake === "function") _doda_web_wake(); };
       p.img.onerror = function () { DodaWeb.log(2, "Web: cannot decode the picture " + path); };
       p.img.src = URL.createObjectURL(new Blob([bytes], { type: type }));
     } catch (e) {
