@@ -2,8 +2,15 @@
 
 #include <SDL2/SDL.h>
 
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "hosts/desktop/ToyPanel.h"
 #include "tests/hosts/desktop/DesktopTestHost.h"
 #include "tests/hosts/desktop/WidgetScene.h"
 
@@ -73,6 +80,64 @@ TEST(DesktopIdleTest, AtRestNothingIsDueAndAHiddenWindowDrawsNothing) {
   ASSERT_NE(shot, nullptr);
   EXPECT_TRUE(Near(DesktopTestHost::PixelAt(shot, host.At(*box)), {0, 255, 0, 255})) << "the change made while hidden";
   SDL_FreeSurface(shot);
+}
+
+}  // namespace
+
+namespace {
+
+// A left click at a window point, through SDL's event queue.
+void PressAtWindowPoint(engine::Vector2 w) {
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(w.x);
+    e.button.y = static_cast<int>(w.y);
+    SDL_PushEvent(&e);
+  }
+}
+
+// The active button of the active scene whose label reads text, or nullptr.
+engine::Node* ActiveButtonLabelled(engine::Engine& engine, std::string_view text) {
+  std::vector<engine::Button*> buttons;
+  engine.activeScene().root().GetComponentsInChildren(buttons);
+  for (engine::Button* b : buttons) {
+    auto* label = b->node().GetComponentInChildren<engine::Text>();
+    if (b->isActiveAndEnabled() && label && label->plainText() == text) return &b->node();
+  }
+  return nullptr;
+}
+
+// The app from its real assets, paired with the virtual toy and resting on the home screen:
+// the keep-alive, the battery poll answered with the same level and the toy panel's look at the
+// toy after each call go on for minutes without one frame presented.
+TEST(DesktopIdleTest, TheHomeScreenAtRestPresentsNothing) {
+  if (!std::filesystem::exists(DesktopTestHost::SourceDir() / "assets/scenes/main.json")) {
+    GTEST_SKIP() << "the app's scenes are not there";
+  }
+  DesktopOptions o = DesktopTestHost::Options(DesktopOptions::ToyKind::Sim);
+  o.assetsDir = DesktopTestHost::SourceDir() / "assets";
+  DesktopTestHost host(o);
+  ASSERT_EQ(host->error(), "");
+  ASSERT_TRUE(host.RunUntil("Tx: 04 01 ", 40)) << "the app asks the toy to pair";
+  auto accept = host->panel()->ButtonCenter("accept", host->layout());
+  ASSERT_TRUE(accept);
+  PressAtWindowPoint(host->DrawableToWindow(*accept));
+  ASSERT_TRUE(host.RunUntil("Rx: AUTHENTICATION_STATUS04 01", 5));
+  ASSERT_TRUE(host.RunUntilHolds([&] { return ActiveButtonLabelled(host->engine(), "OK") != nullptr; }, 5));
+  host.RunFor(0.5);
+  PressAtWindowPoint(host->WindowPointOf(*ActiveButtonLabelled(host->engine(), "OK")));
+  engine::Node* home = host->engine().Find("Canvas/Home/Main");
+  ASSERT_NE(home, nullptr);
+  ASSERT_TRUE(host.RunUntilHolds([&] { return home->activeInHierarchy(); }, 10)) << "OK leads home";
+  ASSERT_TRUE(host.RunUntil("Rx: INDICATE BATTERY LEVEL 200", 15)) << "the first battery report shows the bar";
+  host.RunFor(3);
+
+  const int settled = host->framesPresented();
+  host.RunFor(150);
+  EXPECT_TRUE(host.Printed("Check battery")) << "the battery poll went on";
+  EXPECT_EQ(host->framesPresented(), settled) << "nothing visible changed";
 }
 
 }  // namespace
