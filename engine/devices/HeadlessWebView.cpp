@@ -7,9 +7,9 @@
 #include <fmt/format.h>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
 #include "engine/devices/Devices.h"
 #include "engine/devices/IUrlOpener.h"
+#include "engine/devices/WebViewCallbacks.h"
 
 namespace engine {
 
@@ -80,15 +80,7 @@ void HeadlessWebView::FailLoad(const std::string& reason) { Deliver(&Callbacks::
 void HeadlessWebView::FollowLink(const std::string& url) { Devices::urlOpener()->OpenURL(url); }
 
 void HeadlessWebView::Deliver(TextCallback Callbacks::*which, std::string text) {
-  Engine* engine = Engine::current();
-  if (!engine) return;
-  std::weak_ptr<bool> alive = alive_;
-  engine->mainThread().Post([this, alive, which, text = std::move(text)] {
-    if (alive.expired()) return;
-    // Copied: the callback may replace the callbacks or destroy the view.
-    TextCallback callback = callbacks_.*which;
-    if (callback) callback(text);
-  });
+  PostWebViewCallback(alive_, callbacks_, which, std::move(text));
 }
 
 bool HeadlessWebView::BridgeMessage(const std::string& script, const std::string& userAgent, std::string& message) {

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
+#include "engine/devices/WebViewCallbacks.h"
 
 EM_JS(void, doda_web_view_load, (int id, const char* what, int html), {
   DodaWeb.view.load(id, UTF8ToString(what), html);
@@ -90,12 +90,5 @@ void WebWebView::Event(int kind, const std::string& text) {
 }
 
 void WebWebView::Deliver(TextCallback Callbacks::*which, std::string text) {
-  engine::Engine* engine = engine::Engine::current();
-  if (!engine) return;
-  std::weak_ptr<bool> alive = alive_;
-  engine->mainThread().Post([this, alive, which, text = std::move(text)] {
-    if (alive.expired()) return;
-    TextCallback callback = callbacks_.*which;
-    if (callback) callback(text);
-  });
+  engine::PostWebViewCallback(alive_, callbacks_, which, std::move(text));
 }

@@ -6,17 +6,8 @@ doda=$1
 data=$(mktemp -d "${TMPDIR:-/tmp}/doda-prank-memory-XXXXXX") || exit 1
 trap 'rm -rf "$data"' EXIT
 
-run() { # the script on standard input
-  "$doda" --headless --script - --data-dir "$data" --seed 1 >"$data/out" 2>&1 || { cat "$data/out"; echo "FAILED: run"; exit 1; }
-}
-expect() { # LINE: printed by the last run as a whole line
-  grep -qxF "$1" "$data/out" || { cat "$data/out"; echo "FAILED: not printed: $1"; exit 1; }
-}
-
-# A first run: custom prank 1 set to jokes on a noise, twice, armed and ended; the premade
-# prank on show armed with the repeat it shows.
-run <<'SCRIPT'
-toy accepts this
+# Every run pairs with the toy that remembers the phone and opens the custom prank's screen.
+opening='toy accepts this
 perm grant all
 until "PAIR STATE:DEVICE_CONNECTED" 20
 until "Alarm Status:False  0 0" 6
@@ -25,7 +16,18 @@ wait 1
 tap UIMainMenuButton[menuToActivate=MakeMeDo]
 wait 0.5
 tap MakeMeDo.buttonCustom
-wait 0.5
+wait 0.5'
+run() { # the rest of the script on standard input, after the opening
+  { printf '%s\n' "$opening"; cat; } | "$doda" --headless --script - --data-dir "$data" --seed 1 >"$data/out" 2>&1 ||
+    { cat "$data/out"; echo "FAILED: run"; exit 1; }
+}
+expect() { # LINE: printed by the last run as a whole line
+  grep -qxF "$1" "$data/out" || { cat "$data/out"; echo "FAILED: not printed: $1"; exit 1; }
+}
+
+# A first run: custom prank 1 set to jokes on a noise, twice, armed and ended; the premade
+# prank on show armed with the repeat it shows.
+run <<'SCRIPT'
 select PrankDetail.dropdownWhen 1
 select PrankDetail.dropdownSay 1
 select PrankDetail.dropdownRepeat 1
@@ -48,16 +50,6 @@ expect 'PrankDetail.dropdownRepeat = 1 "2 times"'
 
 # A second run: the custom prank keeps its settings, the recent list its row.
 run <<'SCRIPT'
-toy accepts this
-perm grant all
-until "PAIR STATE:DEVICE_CONNECTED" 20
-until "Alarm Status:False  0 0" 6
-tap BLESettings.buttonDeviceConectedOK
-wait 1
-tap UIMainMenuButton[menuToActivate=MakeMeDo]
-wait 0.5
-tap MakeMeDo.buttonCustom
-wait 0.5
 show PrankDetail.dropdownWhen
 show PrankDetail.dropdownSay
 show PrankDetail.dropdownRepeat

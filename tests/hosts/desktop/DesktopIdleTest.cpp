@@ -86,18 +86,6 @@ TEST(DesktopIdleTest, AtRestNothingIsDueAndAHiddenWindowDrawsNothing) {
 
 namespace {
 
-// A left click at a window point, through SDL's event queue.
-void PressAtWindowPoint(engine::Vector2 w) {
-  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<int>(w.x);
-    e.button.y = static_cast<int>(w.y);
-    SDL_PushEvent(&e);
-  }
-}
-
 // The active button of the active scene whose label reads text, or nullptr.
 engine::Node* ActiveButtonLabelled(engine::Engine& engine, std::string_view text) {
   std::vector<engine::Button*> buttons;
@@ -123,11 +111,11 @@ TEST(DesktopIdleTest, TheHomeScreenAtRestPresentsNothing) {
   ASSERT_TRUE(host.RunUntil("Tx: 04 01 ", 40)) << "the app asks the toy to pair";
   auto accept = host->panel()->ButtonCenter("accept", host->layout());
   ASSERT_TRUE(accept);
-  PressAtWindowPoint(host->DrawableToWindow(*accept));
+  DesktopTestHost::ClickAtWindowPoint(host->DrawableToWindow(*accept));
   ASSERT_TRUE(host.RunUntil("Rx: AUTHENTICATION_STATUS04 01", 5));
   ASSERT_TRUE(host.RunUntilHolds([&] { return ActiveButtonLabelled(host->engine(), "OK") != nullptr; }, 5));
   host.RunFor(0.5);
-  PressAtWindowPoint(host->WindowPointOf(*ActiveButtonLabelled(host->engine(), "OK")));
+  DesktopTestHost::ClickAtWindowPoint(host->WindowPointOf(*ActiveButtonLabelled(host->engine(), "OK")));
   engine::Node* home = host->engine().Find("Canvas/Home/Main");
   ASSERT_NE(home, nullptr);
   ASSERT_TRUE(host.RunUntilHolds([&] { return home->activeInHierarchy(); }, 10)) << "OK leads home";

@@ -148,14 +148,7 @@ TEST(DesktopWindowTest, AResizedWindowLetterboxesThePhoneAndKeepsItsControlsUnde
     SDL_FreeSurface(shot);
     // A click where the button is now still clicks it.
     engine::Vector2 at = host->WindowPointOf(*host->engine().Find("Canvas/ButtonPing"));
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = static_cast<int>(at.x);
-      e.button.y = static_cast<int>(at.y);
-      SDL_PushEvent(&e);
-    }
+    DesktopTestHost::ClickAtWindowPoint(at);
     auto pings = [&] { return std::count(host.lines().begin(), host.lines().end(), "Ping clicked"); };
     auto before = pings();
     host->Step();

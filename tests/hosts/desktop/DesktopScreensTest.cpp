@@ -124,16 +124,7 @@ class DesktopScreensTest : public ::testing::Test {
   }
 
   // A press and release at a window point, as the mouse makes them.
-  static void Click(Vector2 w) {
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = static_cast<int>(w.x);
-      e.button.y = static_cast<int>(w.y);
-      SDL_PushEvent(&e);
-    }
-  }
+  static void Click(Vector2 w) { DesktopTestHost::ClickAtWindowPoint(w); }
   // One mouse event at a window point (the left button held for a motion).
   static void Mouse(Uint32 type, Vector2 w) {
     SDL_Event e{};

@@ -103,6 +103,17 @@ class DesktopTestHost {
     const Uint8* px = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
     return {px[0], px[1], px[2], px[3]};
   }
+  // A left press and release at a window point, through SDL's event queue, as the mouse makes them.
+  static void ClickAtWindowPoint(engine::Vector2 w) {
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = static_cast<int>(w.x);
+      e.button.y = static_cast<int>(w.y);
+      SDL_PushEvent(&e);
+    }
+  }
   // The drawable point of a node's centre plus an offset in screen pixels (y up).
   engine::Vector2 At(const engine::Node& node, engine::Vector2 offset = {}) const {
     return host_->layout().ScreenToDrawable(engine::RectTransform::GetScreenCenter(node) + offset);
