@@ -1,0 +1,42 @@
+"""Reads the code's one-list vocabularies (the X-macro lists in game/ headers) for the asset scripts.
+
+A list is written once in a header as
+
+    #define DODA_SUB_MENUS(X) \\
+      X(Home) \\
+      X(MakeMeSay)
+
+and the enumeration, its names and the assets that name its values are all made from it.
+"""
+
+import os
+import re
+
+REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
+# Where each list is written: header (from the repository root) and macro.
+SUB_MENUS = ("game/ui/SubMenus.h", "DODA_SUB_MENUS")
+SOUND_EFFECTS = ("game/sound/SoundEffects.h", "DODA_SOUND_EFFECTS")
+MUSIC_TRACKS = ("game/sound/MusicTracks.h", "DODA_MUSIC_TRACKS")
+LOCALIZATION_KEYS = ("game/localization/LocalizationKeys.h", "DODA_LOCALIZATION_KEYS")
+
+
+def read(which):
+    """The names of one list, in value order; fails loudly when the header has no such list."""
+    header, macro = which
+    path = os.path.join(REPO, header)
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    # The definition runs over the lines ending in a backslash after "#define MACRO(X)".
+    start = re.search(r"^#define\s+" + re.escape(macro) + r"\(X\)[ \t]*\\\n", text, flags=re.M)
+    if not start:
+        raise SystemExit(f"{header}: no list {macro}(X)")
+    names = []
+    for line in text[start.end():].splitlines():
+        m = re.fullmatch(r"\s*X\((\w+)\)\s*(\\?)\s*", line)
+        if not m:
+            raise SystemExit(f"{header}: {macro}: cannot read the line {line!r}")
+        names.append(m.group(1))
+        if not m.group(2):
+            break
+    return names
