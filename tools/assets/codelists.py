@@ -19,6 +19,7 @@ SUB_MENUS = ("game/ui/SubMenus.h", "DODA_SUB_MENUS")
 SOUND_EFFECTS = ("game/sound/SoundEffects.h", "DODA_SOUND_EFFECTS")
 MUSIC_TRACKS = ("game/sound/MusicTracks.h", "DODA_MUSIC_TRACKS")
 LOCALIZATION_KEYS = ("game/localization/LocalizationKeys.h", "DODA_LOCALIZATION_KEYS")
+DEBUG_CATS = ("game/ui/debug/UIDebug.h", "DODA_DEBUG_CATS")
 
 
 def read(which):
