@@ -6,7 +6,8 @@ A list is written once in a header as
       X(Home) \\
       X(MakeMeSay)
 
-and the enumeration, its names and the assets that name its values are all made from it.
+and the enumeration, its names and the assets that name its values are all made from it. An
+entry's first argument is its name: a word, or a text in double quotes (X("English", ...)).
 """
 
 import os
@@ -20,6 +21,7 @@ SOUND_EFFECTS = ("game/sound/SoundEffects.h", "DODA_SOUND_EFFECTS")
 MUSIC_TRACKS = ("game/sound/MusicTracks.h", "DODA_MUSIC_TRACKS")
 LOCALIZATION_KEYS = ("game/localization/LocalizationKeys.h", "DODA_LOCALIZATION_KEYS")
 DEBUG_CATS = ("game/ui/debug/UIDebug.h", "DODA_DEBUG_CATS")
+LANGUAGES = ("game/localization/ShippedLanguages.h", "DODA_LANGUAGES")
 
 
 def read(which):
@@ -34,10 +36,10 @@ def read(which):
         raise SystemExit(f"{header}: no list {macro}(X)")
     names = []
     for line in text[start.end():].splitlines():
-        m = re.fullmatch(r"\s*X\((\w+)\)\s*(\\?)\s*", line)
+        m = re.fullmatch(r'\s*X\((\w+|"[^"\\]*")(,.*)?\)\s*(\\?)\s*', line)
         if not m:
             raise SystemExit(f"{header}: {macro}: cannot read the line {line!r}")
-        names.append(m.group(1))
-        if not m.group(2):
+        names.append(m.group(1).strip('"'))
+        if not m.group(3):
             break
     return names
