@@ -5,27 +5,22 @@
 #include <string>
 
 #include "engine/serialization/FieldTraits.h"
+#include "tests/engine/serialization/EnumValueCases.h"
 
 namespace {
 
 // The slots keep their numbers (new ones go at the end): the slides' direction follows them and
 // headless scripts may index the screen manager's slots by number.
 TEST(SubMenusTest, NamesAndValuesFollowTheListOrder) {
-  struct Case {
-    SubMenus slot;
-    int value;
-    const char* name;
-  };
-  for (Case c : {Case{SubMenus::Home, 0, "Home"}, Case{SubMenus::Settings, 4, "Settings"},
-                 Case{SubMenus::DialogConfirm, 7, "DialogConfirm"}, Case{SubMenus::Activites, 8, "Activites"},
-                 Case{SubMenus::DialogEnterTime, 11, "DialogEnterTime"}, Case{SubMenus::BLESettings, 15, "BLESettings"},
-                 Case{SubMenus::DialogMessage, 16, "DialogMessage"}, Case{SubMenus::Debug, 17, "Debug"},
-                 Case{SubMenus::DialogPrankActivateTimer, 19, "DialogPrankActivateTimer"},
-                 Case{SubMenus::PrankInProgress, 20, "PrankInProgress"},
-                 Case{SubMenus::DialogMessageIOS, 22, "DialogMessageIOS"}}) {
-    EXPECT_EQ(static_cast<int>(c.slot), c.value) << c.name;
-    EXPECT_EQ(ToString(c.slot), c.name);
-  }
+  using C = EnumValueCase<SubMenus>;
+  ExpectNumbersAndNames<SubMenus>({C{SubMenus::Home, 0, "Home"}, C{SubMenus::Settings, 4, "Settings"},
+                                   C{SubMenus::DialogConfirm, 7, "DialogConfirm"}, C{SubMenus::Activites, 8, "Activites"},
+                                   C{SubMenus::DialogEnterTime, 11, "DialogEnterTime"},
+                                   C{SubMenus::BLESettings, 15, "BLESettings"},
+                                   C{SubMenus::DialogMessage, 16, "DialogMessage"}, C{SubMenus::Debug, 17, "Debug"},
+                                   C{SubMenus::DialogPrankActivateTimer, 19, "DialogPrankActivateTimer"},
+                                   C{SubMenus::PrankInProgress, 20, "PrankInProgress"},
+                                   C{SubMenus::DialogMessageIOS, 22, "DialogMessageIOS"}});
   EXPECT_EQ(ToString(static_cast<SubMenus>(kSubMenuCount)), std::to_string(kSubMenuCount));
   EXPECT_EQ(ToString(static_cast<SubMenus>(-1)), "-1");
 
