@@ -1,4 +1,5 @@
-"""Reads the code's one-list vocabularies (the X-macro lists in game/ headers) for the asset scripts.
+"""Reads the code's one-list vocabularies (the X-macro lists in game/ headers, and the toy's clip
+groups) for the asset scripts.
 
 A list is written once in a header as
 
@@ -43,3 +44,22 @@ def read(which):
         if not m.group(3):
             break
     return names
+
+
+def clip_group_ranges():
+    """The toy's clip groups (game/comms/HLSequences.groups) by prefix: their first and last clip names."""
+    path = os.path.join(REPO, "game", "comms", "HLSequences.groups")
+    ranges = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            fields = line.split()
+            if not fields or fields[0].startswith("#"):
+                continue
+            prefix, suffixes = fields[0], fields[4]
+            if suffixes == "-":
+                ranges[prefix] = (prefix, prefix)
+                continue
+            parts = suffixes.split(",")
+            first, last = parts[0].split("-")[0], parts[-1].split("-")[-1]
+            ranges[prefix] = (f"{prefix}_{first}", f"{prefix}_{last}")
+    return ranges
