@@ -7,6 +7,7 @@
 #include "engine/platform/SystemInfo.h"
 #include "engine/serialization/Fields.h"
 #include "game/localization/RegionHelper.h"
+#include "game/localization/ShippedLanguages.h"
 
 namespace {
 
@@ -100,34 +101,7 @@ void LocalizationManager::ChooseLanguage(std::string_view language) {
 }
 
 std::string LocalizationManager::DisplayName(std::string_view language) {
-  static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
-      {"English", "English"},
-      {"CZH", "Čeština"},
-      {"Chinese (Hong Kong)", "繁體中文（香港）"},
-      {"Chinese (Mainland)", "简体中文"},
-      {"DAN", "Dansk"},
-      {"DUT", "Nederlands"},
-      {"FIN", "Suomi"},
-      {"FRE", "Français"},
-      {"GER", "Deutsch"},
-      {"HUN", "Magyar"},
-      {"ITA", "Italiano"},
-      {"Indonesian", "Bahasa Indonesia"},
-      {"Japanese", "日本語"},
-      {"Kazakh", "Қазақша"},
-      {"Korean", "한국어"},
-      {"NOR", "Norsk"},
-      {"POL", "Polski"},
-      {"Portuguese (Brazil)", "Português (Brasil)"},
-      {"RUS", "Русский"},
-      {"SPE", "Español"},
-      {"SVE", "Svenska"},
-      {"Slovak", "Slovenčina"},
-      {"TUR", "Türkçe"},
-      {"Thai", "ไทย"},
-      {"Vietnamese", "Tiếng Việt"},
-  };
-  for (auto& [record, name] : kNames) {
+  for (auto& [record, name] : kShippedLanguages) {
     if (record == language) return std::string(name);
   }
   return std::string(language);

@@ -55,5 +55,5 @@ class UISplashMovie : public engine::Component {
 std::string ToString(UISplashMovie::FullScreenMovieControlMode value);
 std::string ToString(UISplashMovie::FullScreenMovieScalingMode value);
 
-DODA_ENUM_RANGE(UISplashMovie::FullScreenMovieControlMode, 0, 3);
-DODA_ENUM_RANGE(UISplashMovie::FullScreenMovieScalingMode, 0, 3);
+DODA_ENUM(UISplashMovie::FullScreenMovieControlMode);
+DODA_ENUM(UISplashMovie::FullScreenMovieScalingMode);

@@ -1,30 +1,20 @@
 #include "game/ui/SubMenus.h"
 
+#include <array>
+#include <string_view>
+
+namespace {
+
+constexpr std::array<std::string_view, kSubMenuCount> kSubMenuNames = {
+#define DODA_SUB_MENU(name) #name,
+    DODA_SUB_MENUS(DODA_SUB_MENU)
+#undef DODA_SUB_MENU
+};
+
+}  // namespace
+
 std::string ToString(SubMenus value) {
-  switch (value) {
-    case SubMenus::Home: return "Home";
-    case SubMenus::MakeMeSay: return "MakeMeSay";
-    case SubMenus::MakeMeDo: return "MakeMeDo";
-    case SubMenus::More: return "More";
-    case SubMenus::Settings: return "Settings";
-    case SubMenus::ConnectBLE: return "ConnectBLE";
-    case SubMenus::PrankDetail: return "PrankDetail";
-    case SubMenus::DialogConfirm: return "DialogConfirm";
-    case SubMenus::Activites: return "Activites";
-    case SubMenus::DoNotPress: return "DoNotPress";
-    case SubMenus::Alarm: return "Alarm";
-    case SubMenus::DialogEnterTime: return "DialogEnterTime";
-    case SubMenus::Activity: return "Activity";
-    case SubMenus::Shop: return "Shop";
-    case SubMenus::Mode: return "Mode";
-    case SubMenus::BLESettings: return "BLESettings";
-    case SubMenus::DialogMessage: return "DialogMessage";
-    case SubMenus::Debug: return "Debug";
-    case SubMenus::KissingTime: return "KissingTime";
-    case SubMenus::DialogPrankActivateTimer: return "DialogPrankActivateTimer";
-    case SubMenus::PrankInProgress: return "PrankInProgress";
-    case SubMenus::DialogConfirmLeaveApp: return "DialogConfirmLeaveApp";
-    case SubMenus::DialogMessageIOS: return "DialogMessageIOS";
-  }
-  return std::to_string(static_cast<int32_t>(value));
+  auto i = static_cast<int32_t>(value);
+  if (i >= 0 && i < kSubMenuCount) return std::string(kSubMenuNames[static_cast<std::size_t>(i)]);
+  return std::to_string(i);
 }

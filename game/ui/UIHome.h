@@ -74,4 +74,4 @@ class UIHome : public UIBase {
 // The stage's name ("Loading"), or its decimal number when it has none.
 std::string ToString(UIHome::HomeMenuStages value);
 
-DODA_ENUM_RANGE(UIHome::HomeMenuStages, 0, 2);
+DODA_ENUM(UIHome::HomeMenuStages);

@@ -145,13 +145,13 @@ std::shared_ptr<PrankData> PrankManager::RestoreRecent(const std::string& text, 
   auto mode = stored.find("mode");
   if (from == stored.end() || !from->is_string() || mode == stored.end() || !mode->is_number_integer()) return nullptr;
   auto record = std::make_shared<PrankData>();
-  if (*from == "Premade") {
+  if (*from == ToString(PrankType::Premade)) {
     // The premade prank it copies gives the pictures and texts; the stored settings the rest.
     PrankData* source = GetPrank(static_cast<BLEConstants::Modes>(mode->get<int>()));
     if (!source || source->prankType != PrankType::Premade) return nullptr;
     record->Copy(*source);
     record->KeepArmedSettings(*source);
-  } else if (*from == "Custom") {
+  } else if (*from == ToString(PrankType::Custom)) {
     record->blePrankMode = BLEConstants::Modes::Custom;
     record->copiedFrom = PrankType::Custom;
   } else {
@@ -182,7 +182,7 @@ void PrankManager::SavePranks() const {
       continue;
     }
     nlohmann::json stored = StoredSettings(*recent);
-    stored["from"] = recent->StartsAs() == PrankType::Custom ? "Custom" : "Premade";
+    stored["from"] = ToString(recent->StartsAs() == PrankType::Custom ? PrankType::Custom : PrankType::Premade);
     stored["mode"] = static_cast<int>(recent->blePrankMode);
     engine::PlayerPrefs::SetString(key, stored.dump());
   }

@@ -212,4 +212,4 @@ class UIBLESettings : public UIBase, public IUIBLESettings {
 // The state's name ("DEVICE_CONNECTED"), or its decimal number when it has none.
 std::string ToString(UIBLESettings::PairingState value);
 
-DODA_ENUM_RANGE(UIBLESettings::PairingState, 0, 16);
+DODA_ENUM(UIBLESettings::PairingState);

@@ -21,9 +21,16 @@
 
 namespace {
 
-constexpr UIDebug::DebugCats kCategories[] = {UIDebug::DebugCats::Prank, UIDebug::DebugCats::Alarm,
-                                               UIDebug::DebugCats::Mode, UIDebug::DebugCats::ToyState,
-                                               UIDebug::DebugCats::Lines};
+constexpr UIDebug::DebugCats kCategories[] = {
+#define DODA_DEBUG_CAT(name) UIDebug::DebugCats::name,
+    DODA_DEBUG_CATS(DODA_DEBUG_CAT)
+#undef DODA_DEBUG_CAT
+};
+constexpr const char* kCategoryNames[] = {
+#define DODA_DEBUG_CAT(name) #name,
+    DODA_DEBUG_CATS(DODA_DEBUG_CAT)
+#undef DODA_DEBUG_CAT
+};
 
 // The alarm buttons: minutes from now and the shift.
 constexpr std::pair<int, int> kAlarms[] = {{1, 0}, {6, -5}, {1, 4}};
@@ -38,14 +45,9 @@ float RowHeight(const engine::Node& content) {
 }  // namespace
 
 std::string ToString(UIDebug::DebugCats value) {
-  switch (value) {
-    case UIDebug::DebugCats::Prank: return "Prank";
-    case UIDebug::DebugCats::Alarm: return "Alarm";
-    case UIDebug::DebugCats::Mode: return "Mode";
-    case UIDebug::DebugCats::ToyState: return "ToyState";
-    case UIDebug::DebugCats::Lines: return "Lines";
-  }
-  return std::to_string(static_cast<int32_t>(value));
+  const auto i = static_cast<int32_t>(value);
+  if (i >= 0 && i < kDebugCatCount) return kCategoryNames[i];
+  return std::to_string(i);
 }
 
 UIDebug::UIDebug() : panels(Korvane::Utils::EnumType<DebugCats>{}) {}

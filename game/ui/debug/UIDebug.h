@@ -21,6 +21,15 @@ class Node;
 class GameEventArgs;
 class UIListController;
 
+// The debug screen's categories in value order (numbered 0, 1, 2 ... from the top): one toggle
+// and one panel each, in this order. The enumeration, its names and the toggles are made from it.
+#define DODA_DEBUG_CATS(X) \
+  X(Prank) \
+  X(Alarm) \
+  X(Mode) \
+  X(ToyState) \
+  X(Lines)
+
 // The developer screen for driving the toy by hand: modes, the keep-alive conditions, the
 // alarm, any stored clip by name, the head reset and raw bytes typed as hexadecimal text, with
 // the latest line of the link's log. Category toggles switch between its panels.
@@ -28,7 +37,11 @@ class UIDebug : public UIBase {
   DODA_DESCRIBED_COMPONENT(UIDebug)
 
  public:
-  enum class DebugCats : int32_t { Prank = 0, Alarm = 1, Mode = 2, ToyState = 3, Lines = 4 };
+  enum class DebugCats : int32_t {
+#define DODA_DEBUG_CAT(name) name,
+    DODA_DEBUG_CATS(DODA_DEBUG_CAT)
+#undef DODA_DEBUG_CAT
+  };
 
   UIDebug();
 
@@ -79,7 +92,12 @@ class UIDebug : public UIBase {
   engine::Subscription _logLines;
 };
 
-// The category's name ("Prank", "Alarm", ...).
+// The number of categories.
+#define DODA_DEBUG_CAT(name) +1
+inline constexpr int kDebugCatCount = 0 DODA_DEBUG_CATS(DODA_DEBUG_CAT);
+#undef DODA_DEBUG_CAT
+
+// The category's name ("Prank", "Alarm", ...), or its decimal number when it has none.
 std::string ToString(UIDebug::DebugCats value);
 
-DODA_ENUM_RANGE(UIDebug::DebugCats, 0, 4);
+DODA_ENUM_RANGE(UIDebug::DebugCats, 0, kDebugCatCount - 1);

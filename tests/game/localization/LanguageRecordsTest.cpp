@@ -14,6 +14,7 @@
 #include "game/GameStateTypes.h"
 #include "game/localization/LocalizationLanguage.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/localization/ShippedLanguages.h"
 #include "engine/core/Debug.h"
 #include "tests/devices/system/TempDir.h"
 #include "tests/game/localization/LocalizationFixture.h"
@@ -37,11 +38,12 @@ class LanguageRecordsTest : public LocalizationFixture {
   }
 };
 
-// The language names the manager can choose, each of which ships a record.
-const char* const kLanguageNames[] = {
-    "English", "Chinese (Mainland)", "Chinese (Hong Kong)", "Kazakh", "CZH", "DAN", "DUT", "FIN", "FRE",
-    "GER", "HUN", "Indonesian", "ITA", "Japanese", "Korean", "NOR", "POL", "Portuguese (Brazil)",
-    "RUS", "Slovak", "SPE", "SVE", "Thai", "TUR", "Vietnamese"};
+// The language names the manager can choose, each of which ships a record, in the list's order.
+std::vector<std::string> LanguageNames() {
+  std::vector<std::string> names;
+  for (auto& [record, ownName] : kShippedLanguages) names.emplace_back(record);
+  return names;
+}
 
 // The $PLACEHOLDERS of a text.
 std::set<std::string> Placeholders(const std::string& text) {
@@ -72,7 +74,8 @@ TEST_F(LanguageRecordsTest, EveryRecordHasATextForEveryKeyWithTheEnglishPlacehol
       EXPECT_EQ(Placeholders(language.strings[i]), Placeholders(english.value()->strings[i])) << asset << " " << key;
     }
   }
-  EXPECT_EQ(shipped, std::set<std::string>(std::begin(kLanguageNames), std::end(kLanguageNames)));
+  const std::vector<std::string> names = LanguageNames();
+  EXPECT_EQ(shipped, std::set<std::string>(names.begin(), names.end()));
 }
 
 // Every phone language the manager maps gets its own record once the scene's records are loaded;
@@ -87,7 +90,9 @@ TEST_F(LanguageRecordsTest, EachPhoneLanguageGetsItsRecordFromTheScenesList) {
       if (component.value("component", "") == "LocalizationManager") assets = component["languages"];
     }
   }
-  ASSERT_EQ(assets.size(), std::size(kLanguageNames));
+  std::vector<std::string> expected;
+  for (const std::string& name : LanguageNames()) expected.push_back("languages/" + name);
+  ASSERT_EQ(assets, expected);
   ASSERT_EQ(assets.front(), "languages/English");
   struct Case {
     const char* locale;

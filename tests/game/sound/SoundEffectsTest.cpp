@@ -9,24 +9,19 @@
 #include "engine/serialization/FieldTraits.h"
 #include "game/sound/MusicTracks.h"
 #include "korvane/utils/EnumCount.h"
+#include "tests/engine/serialization/EnumValueCases.h"
 
 namespace {
 
 TEST(SoundEffectsTest, ValuesAndNames) {
   EXPECT_EQ(Korvane::Utils::EnumCountV<SoundEffects>, 39);
   EXPECT_EQ(Korvane::Utils::EnumCountV<MusicTracks>, 3);
-  struct Case {
-    SoundEffects effect;
-    int value;
-    const char* name;
-  };
-  for (Case c : {Case{SoundEffects::None, 0, "None"}, Case{SoundEffects::TapNegagive, 8, "TapNegagive"},
-                 Case{SoundEffects::PopUp, 15, "PopUp"}, Case{SoundEffects::CamerClosed, 17, "CamerClosed"},
-                 Case{SoundEffects::PrankActivate, 24, "PrankActivate"}, Case{SoundEffects::Alarm, 30, "Alarm"},
-                 Case{SoundEffects::Tap4Kiss, 38, "Tap4Kiss"}}) {
-    EXPECT_EQ(static_cast<int>(c.effect), c.value) << c.name;
-    EXPECT_EQ(ToString(c.effect), c.name);
-  }
+  using C = EnumValueCase<SoundEffects>;
+  ExpectNumbersAndNames<SoundEffects>(
+      {C{SoundEffects::None, 0, "None"}, C{SoundEffects::TapNegagive, 8, "TapNegagive"},
+       C{SoundEffects::PopUp, 15, "PopUp"}, C{SoundEffects::CamerClosed, 17, "CamerClosed"},
+       C{SoundEffects::PrankActivate, 24, "PrankActivate"}, C{SoundEffects::Alarm, 30, "Alarm"},
+       C{SoundEffects::Tap4Kiss, 38, "Tap4Kiss"}});
   EXPECT_EQ(ToString(static_cast<SoundEffects>(39)), "39");
   EXPECT_EQ(ToString(MusicTracks::LuanchLoop), "LuanchLoop");
   EXPECT_EQ(static_cast<int>(MusicTracks::Background), 2);

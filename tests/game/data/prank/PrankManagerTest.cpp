@@ -1,6 +1,7 @@
 #include "game/data/prank/PrankManager.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
@@ -215,6 +216,9 @@ TEST_F(PrankManagerTest, CustomAndRecentPranksSurviveAReload) {
   Premade(2).ToggleActive(true);
   engine::PlayerPrefs::SetString("Custom2", "{\"name\": 3}");
   engine::PlayerPrefs::SetString("Past5", "{\"from\": \"Premade\", \"mode\": 77, \"name\": \"x\", \"say\": 0, \"repeat\": 0, \"when\": [true, false, false]}");
+  // A recent copy's stored form names the kind it starts as, in the spelling already stored on phones.
+  EXPECT_EQ(nlohmann::json::parse(engine::PlayerPrefs::GetString("Past0")).value("from", ""), "Premade");
+  EXPECT_EQ(nlohmann::json::parse(engine::PlayerPrefs::GetString("Past1")).value("from", ""), "Custom");
 
   std::vector<std::string> warnings;
   auto sub = engine::Debug::OnLogMessage([&](std::string_view m, std::string_view, engine::LogType type) {
