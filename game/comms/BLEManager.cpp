@@ -61,8 +61,8 @@ bool AnsweredAtOnce(std::span<const uint8_t> bytes) {
   }
 }
 
-bool IsRadioOff(std::string_view error) {
-  return error == "Bluetooth LE Not Enabled" || error == "Bluetooth LE Powered Off";
+bool IsRadioOff(engine::IBLECentral::Error error) {
+  return error == engine::IBLECentral::Error::AdapterOff || error == engine::IBLECentral::Error::AdapterMissing;
 }
 
 }  // namespace
@@ -147,9 +147,9 @@ void BLEManager::StartBLE() {
         self->_BLEHWIsOn = BLE_HW_STATE::BLE_HW_ON;
         if (self->OKStartingBLECallback) self->OKStartingBLECallback();
       },
-      [self](const std::string& error) {
+      [self](engine::IBLECentral::Error error, const std::string& text) {
         if (!self) return;
-        std::string line = "BLEManager/StartBLE/Error during initialize: " + error;
+        std::string line = "BLEManager/StartBLE/Error during initialize: " + text;
         Debug::Log(line);
         self->PluginLog(line);
         self->BLE_InitializeErrorHandler(error);
@@ -162,7 +162,7 @@ void BLEManager::RetryRadio() {
   StartBLE();
 }
 
-void BLEManager::BLE_InitializeErrorHandler(const std::string& error) {
+void BLEManager::BLE_InitializeErrorHandler(engine::IBLECentral::Error error) {
   // Only the radio going off changes state; a failed write or notification set-up is not retried.
   if (!IsRadioOff(error)) return;
   Debug::Log("CONNECTION: Deinitialized");

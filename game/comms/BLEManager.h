@@ -9,6 +9,7 @@
 
 #include "engine/core/Task.h"
 #include "engine/core/TaskHandle.h"
+#include "engine/devices/IBLECentral.h"
 #include "game/comms/BLECodes.h"
 #include "game/comms/BLEConstants.h"
 #include "game/comms/BLE_Packet.h"
@@ -16,9 +17,6 @@
 #include "game/comms/LinkEvent.h"
 #include "korvane/utils/SingletonComponent.h"
 
-namespace engine {
-class IBLECentral;
-}
 class PrankData;
 
 // The app's only link to the toy. It drives the BLE central plugin through initialise, scan,
@@ -130,8 +128,9 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   // Tries the radio again while it is off: StartBLE without the started callback, so that the
   // pairing screen's Bluetooth message stays up unless the radio is back.
   void RetryRadio();
-  // What the plugin's error callback does with an error text.
-  void BLE_InitializeErrorHandler(const std::string& error);
+  // What the plugin's error callback does with an error: only a radio switched off or missing
+  // changes anything.
+  void BLE_InitializeErrorHandler(engine::IBLECentral::Error error);
   // Starts a scan for the toy; a connected, unauthenticated toy only gets the completion callback.
   void StartScanningForToy(bool useLastAsPreferred);
   // Asks the plugin to stop scanning.

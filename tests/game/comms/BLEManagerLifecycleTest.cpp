@@ -52,19 +52,26 @@ TEST_F(BLEManagerLifecycleTest, ShortDeviceIdentifierKeepsAllItsCharacters) {
   EXPECT_EQ(manager->GetAuthenticationID(), "abcdef");
 }
 
-// Only the two radio-off texts shut the plugin down and mark the hardware off.
-TEST_F(BLEManagerLifecycleTest, PluginErrorTexts) {
+// Only a radio switched off or missing shuts the plugin down and marks the hardware off; the
+// decision goes by the error's type, whatever its text says.
+TEST_F(BLEManagerLifecycleTest, PluginErrors) {
+  using E = engine::IBLECentral::Error;
   struct Case {
+    E type;
     const char* error;
     bool radioOff;
   };
   const Case cases[] = {
-      {"Bluetooth LE Not Enabled", true},
-      {"Bluetooth LE Powered Off", true},
-      {"Failed to write characteristic", false},
-      {"Failed to set characteristic notification", false},
-      {"bluetooth le powered off", false},
-      {"Something else", false},
+      {E::AdapterMissing, "Bluetooth LE Not Enabled", true},
+      {E::AdapterOff, "Bluetooth LE Powered Off", true},
+      {E::AdapterOff, "adapter /org/bluez/hci0 is not powered", true},
+      {E::OperationFailed, "Failed to write characteristic", false},
+      {E::NotConnected, "Failed to set characteristic notification", false},
+      {E::OperationFailed, "Bluetooth LE Powered Off", false},
+      {E::ServiceUnavailable, "BlueZ is not running", false},
+      {E::BusLost, "BlueZ unreachable", false},
+      {E::Timeout, "BlueZ did not answer", false},
+      {E::Refused, "BlueZ refused", false},
   };
   engine_.RunFrame();
   for (const Case& c : cases) {
@@ -76,7 +83,7 @@ TEST_F(BLEManagerLifecycleTest, PluginErrorTexts) {
     ble.pluginLog.clear();
     console.clear();
 
-    Deliver([this, &c] { ble.initError(c.error); });
+    Deliver([this, &c] { ble.initError(c.type, c.error); });
     std::string line = std::string("BLEManager/StartBLE/Error during initialize: ") + c.error;
     EXPECT_TRUE(Logged(line));
     EXPECT_EQ(ble.pluginLog, std::vector<std::string>{line});
