@@ -81,6 +81,7 @@ class BluezFixture : public ::testing::Test {
       ++ups_;
     }, [this](engine::IBLECentral::Error type, const std::string& e) {
       errors_.push_back(e);
+      errorTypes_.push_back(type);
       if (!initDone_) {
         initError_ = e;
         initErrorType_ = type;
@@ -138,6 +139,7 @@ class BluezFixture : public ::testing::Test {
   std::unique_ptr<BluezCentral> central_;
   std::vector<std::string> notes_;
   std::vector<std::string> errors_;
+  std::vector<engine::IBLECentral::Error> errorTypes_;
   std::vector<std::string> found_;
   std::vector<std::string> chars_;
   std::vector<std::string> lost_;
@@ -278,6 +280,21 @@ TEST_F(BluezFixture, ACachedDeviceIsNotFoundUntilItAdvertisesAgain) {
   EXPECT_FALSE(Run(1.5, [&] { return found_.size() > 1; })) << "a remembered device was reported as seen";
   ToyControls::Run(*toy_, "on");
   EXPECT_TRUE(Run(2, [&] { return found_.size() == 2; }));
+}
+
+// A write BlueZ leaves unanswered fails as a timeout, not as a radio switched off.
+TEST_F(BluezFixture, AnUnansweredWriteIsATimeout) {
+  StartServer();
+  BluezCentral::Settings settings;
+  settings.callTimeout = 0.5;
+  MakeCentral(settings);
+  ScanAndConnect();
+  Subscribe();
+  ASSERT_TRUE(server_->Control("bluez hang WriteValue").ok);
+  Write({0x22});
+  ASSERT_TRUE(Run(10, [&] { return !errors_.empty(); }));
+  EXPECT_EQ(errors_.back(), "Failed to write characteristic");
+  EXPECT_EQ(errorTypes_.back(), engine::IBLECentral::Error::Timeout) << engine::ToString(errorTypes_.back());
 }
 
 TEST_F(BluezFixture, LinkFaultsAreReportedOnceAsALostLink) {
