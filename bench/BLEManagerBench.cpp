@@ -34,7 +34,7 @@ struct Radio : engine::IBLECentral {
   CharacteristicCallback onCharacteristic;
   long writes = 0;
 
-  void Initialize(bool, bool, std::function<void()> ok, TextCallback) override { initSuccess = std::move(ok); }
+  void Initialize(bool, bool, std::function<void()> ok, ErrorCallback) override { initSuccess = std::move(ok); }
   void DeInitialize(std::function<void()>) override {}
   void ScanForPeripheralsWithServices(const std::vector<std::string>&, DeviceCallback d, bool, bool, int) override {
     onDevice = std::move(d);

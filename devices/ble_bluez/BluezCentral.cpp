@@ -150,7 +150,7 @@ void BluezCentral::BusLost(const std::string& why) {
   const bool wasUp = initialized_ || initializing_;
   initialized_ = false;
   initializing_ = false;
-  if (wasUp) PostError(connectionError_);
+  if (wasUp) PostError(Error::BusLost, connectionError_);
 }
 
 void BluezCentral::RetryBus() {
@@ -244,7 +244,10 @@ void BluezCentral::ServiceGone(const std::string& why) {
   devices_.clear();
   initialized_ = false;
   initializing_ = false;
-  if (wasUp) PostError(Explain("the radio", bluez::kErrorServiceUnknown, "", settings_.callTimeout));
+  if (wasUp) {
+    PostError(Error::ServiceUnavailable,
+              Explain("the radio", bluez::kErrorServiceUnknown, "", settings_.callTimeout));
+  }
 }
 
 void BluezCentral::Resume() {
@@ -253,9 +256,9 @@ void BluezCentral::Resume() {
   StartInit();
 }
 
-std::string_view BluezCentral::trouble() const {
-  if (busLost_) return "Reconnecting to the bus...";
-  if (serviceAway_) return "Waiting for the Bluetooth service...";
+engine::IBLECentral::Condition BluezCentral::condition() const {
+  if (busLost_) return {Error::BusLost, "Reconnecting to the bus...", ScanNeed::Nothing};
+  if (serviceAway_) return {Error::ServiceUnavailable, "Waiting for the Bluetooth service...", ScanNeed::Nothing};
   return {};
 }
 
@@ -284,9 +287,9 @@ void BluezCentral::InstallPump(engine::Engine& engine) {
 
 void BluezCentral::Post(std::function<void()> fn) { pending_.push_back(std::move(fn)); }
 
-void BluezCentral::PostError(std::string text) {
-  Post([this, text = std::move(text)] {
-    if (auto cb = onError_) cb(text);
+void BluezCentral::PostError(Error error, std::string text) {
+  Post([this, error, text = std::move(text)] {
+    if (auto cb = onError_) cb(error, text);
   });
 }
 
@@ -410,9 +413,19 @@ std::string BluezCentral::Explain(std::string_view call, const std::string& erro
   return fmt::format("BlueZ: {} failed: {}: {}", call, errorName, errorMessage);
 }
 
+engine::IBLECentral::Error BluezCentral::Classify(const std::string& errorName) {
+  if (errorName == bluez::kErrorServiceUnknown || errorName == bluez::kErrorNameHasNoOwner) {
+    return Error::ServiceUnavailable;
+  }
+  if (errorName == bluez::kErrorAccessDenied || errorName == bluez::kErrorNotPermitted) return Error::Refused;
+  if (errorName == bluez::kErrorNoReply || errorName == bluez::kErrorTimeout) return Error::Timeout;
+  if (errorName == bluez::kErrorDisconnected) return Error::BusLost;
+  return Error::OperationFailed;
+}
+
 // --- Radio ---------------------------------------------------------------------------------------
 
-void BluezCentral::Initialize(bool, bool, std::function<void()> onSuccess, TextCallback onError) {
+void BluezCentral::Initialize(bool, bool, std::function<void()> onSuccess, ErrorCallback onError) {
   onError_ = std::move(onError);
   wantUp_ = true;
   resume_ = onSuccess;
@@ -420,7 +433,7 @@ void BluezCentral::Initialize(bool, bool, std::function<void()> onSuccess, TextC
   if (!connection(&error)) {
     // The bus is tried again in Pump; once it and BlueZ are back the radio comes up by itself.
     Note(error);
-    PostError(error);
+    PostError(Error::BusLost, error);
     return;
   }
   if (initialized_) {
@@ -443,7 +456,7 @@ void BluezCentral::StartInit() {
     initializing_ = false;
     std::string text = Explain("AddMatch", e.getName(), e.getMessage(), settings_.callTimeout);
     Note(text);
-    PostError(std::move(text));
+    PostError(Classify(e.getName()), std::move(text));
     return;
   }
   Call(Owner::Radio, "/", bluez::kObjectManager, "GetManagedObjects", {}, settings_.callTimeout,
@@ -458,7 +471,7 @@ void BluezCentral::StartInit() {
            std::string text = Explain("ObjectManager.GetManagedObjects", error->getName(), error->getMessage(),
                                       settings_.callTimeout);
            Note(text);
-           PostError(std::move(text));
+           PostError(Classify(error->getName()), std::move(text));
            return;
          }
          serviceAway_ = false;
@@ -501,14 +514,14 @@ void BluezCentral::OnManagedObjects(sdbus::MethodReply& reply, std::function<voi
     Note(settings_.adapter.empty() ? "BlueZ has no Bluetooth adapter"
                                    : fmt::format("BlueZ has no adapter {} (adapters: {})", settings_.adapter,
                                                  have.empty() ? "none" : have));
-    PostError(std::string(kNotEnabled));
+    PostError(Error::AdapterMissing, std::string(kNotEnabled));
     return;
   }
   adapterPath_ = chosen->first;
   if (!chosen->second) {
     DropMatches();
     Note(fmt::format("adapter {} is not powered (bluetoothctl power on)", adapterPath_));
-    PostError(std::string(kPoweredOff));
+    PostError(Error::AdapterOff, std::string(kPoweredOff));
     return;
   }
   try {
@@ -521,7 +534,7 @@ void BluezCentral::OnManagedObjects(sdbus::MethodReply& reply, std::function<voi
     DropMatches();
     std::string text = Explain("AddMatch", e.getName(), e.getMessage(), settings_.callTimeout);
     Note(text);
-    PostError(std::move(text));
+    PostError(Classify(e.getName()), std::move(text));
     return;
   }
   initialized_ = true;
@@ -529,8 +542,8 @@ void BluezCentral::OnManagedObjects(sdbus::MethodReply& reply, std::function<voi
   if (onSuccess) Post(std::move(onSuccess));
 }
 
-void BluezCentral::RadioOff(std::string text) {
-  if (link_) LoseLink(text == kPoweredOff ? "adapter powered off" : "adapter gone");
+void BluezCentral::RadioOff(Error error, std::string text) {
+  if (link_) LoseLink(error == Error::AdapterOff ? "adapter powered off" : "adapter gone");
   if (scanning_) {
     scanning_ = false;
     onDevice_ = nullptr;
@@ -539,7 +552,7 @@ void BluezCentral::RadioOff(std::string text) {
   initialized_ = false;
   DropMatches();
   CancelCalls(Owner::Radio);
-  PostError(std::move(text));
+  PostError(error, std::move(text));
 }
 
 void BluezCentral::DeInitialize(std::function<void()> onDone) {
@@ -607,7 +620,7 @@ void BluezCentral::OnObjectManagerSignal(sdbus::Message& message) {
     const bool device = std::find(interfaces.begin(), interfaces.end(), std::string(bluez::kDevice)) != interfaces.end();
     if (adapter && path == adapterPath_ && initialized_) {
       Note(fmt::format("adapter {} is gone", adapterPath_));
-      RadioOff(std::string(kNotEnabled));
+      RadioOff(Error::AdapterMissing, std::string(kNotEnabled));
       return;
     }
     if (device) {
@@ -626,7 +639,7 @@ void BluezCentral::OnPropertiesChanged(sdbus::Message& message) {
   if (interface == bluez::kAdapter && path == adapterPath_) {
     if (auto powered = Get<bool>(changed, "Powered"); powered && !*powered && initialized_) {
       Note(fmt::format("adapter {} powered off", adapterPath_));
-      RadioOff(std::string(kPoweredOff));
+      RadioOff(Error::AdapterOff, std::string(kPoweredOff));
     }
     return;
   }
@@ -707,7 +720,7 @@ void BluezCentral::ScanForPeripheralsWithServices(const std::vector<std::string>
          if (!error) return;
          if (error->getName() == bluez::kErrorInProgress) return;  // already discovering: fine
          Note(Explain("Adapter1.StartDiscovery", error->getName(), error->getMessage(), settings_.callTimeout));
-         if (error->getName() == bluez::kErrorNotReady) RadioOff(std::string(kPoweredOff));
+         if (error->getName() == bluez::kErrorNotReady) RadioOff(Error::AdapterOff, std::string(kPoweredOff));
        });
 }
 
@@ -867,7 +880,7 @@ void BluezCentral::SubscribeCharacteristicWithDeviceAddress(const std::string& a
   const Characteristic* c = Find(address, characteristic);
   if (!initialized_ || !c || !(Has(c->flags, "notify") || Has(c->flags, "indicate"))) {
     Note(fmt::format("subscribe to {} refused: no such notifying characteristic on the link", characteristic));
-    PostError(std::string(kSubscribeFailed));
+    PostError(initialized_ && c ? Error::OperationFailed : Error::NotConnected, std::string(kSubscribeFailed));
     return;
   }
   if (link_->notify) {
@@ -884,7 +897,7 @@ void BluezCentral::SubscribeCharacteristicWithDeviceAddress(const std::string& a
          if (error) {
            Note(Explain("GattCharacteristic1.StartNotify", error->getName(), error->getMessage(), settings_.callTimeout));
            link_->notify = false;
-           PostError(std::string(kSubscribeFailed));
+           PostError(Classify(error->getName()), std::string(kSubscribeFailed));
            return;
          }
          if (onState) Post([onState, characteristic] { onState(characteristic); });
@@ -909,7 +922,7 @@ void BluezCentral::WriteCharacteristic(const std::string& address, const std::st
   const bool command = c && Has(c->flags, "write-without-response");
   const bool request = c && Has(c->flags, "write");
   if (!initialized_ || !c || !(command || request)) {
-    PostError(std::string(kWriteFailed));
+    PostError(initialized_ && c ? Error::OperationFailed : Error::NotConnected, std::string(kWriteFailed));
     return;
   }
   // Without response whenever the characteristic allows it and the caller does not insist.
@@ -925,7 +938,7 @@ void BluezCentral::WriteCharacteristic(const std::string& address, const std::st
        [this, characteristic, onWritten = std::move(onWritten)](sdbus::MethodReply*, const sdbus::Error* error) {
          if (error) {
            Note(Explain("GattCharacteristic1.WriteValue", error->getName(), error->getMessage(), settings_.callTimeout));
-           PostError(std::string(kWriteFailed));
+           PostError(Classify(error->getName()), std::string(kWriteFailed));
            return;
          }
          if (onWritten) Post([onWritten, characteristic] { onWritten(characteristic); });

@@ -77,7 +77,7 @@ class BluezCentral : public engine::IBLECentral {
   // True while the bus is lost and being reconnected to.
   bool busLost() const { return busLost_; }
   // engine::IBLECentral: what keeps the radio from working now (the lost bus, BlueZ away).
-  std::string_view trouble() const override;
+  Condition condition() const override;
   bool scanning() const { return scanning_; }
   // True from the link-up until the link ends.
   bool connected() const { return link_ && link_->up; }
@@ -91,7 +91,7 @@ class BluezCentral : public engine::IBLECentral {
   const std::string& adapterPath() const { return adapterPath_; }
 
   // engine::IBLECentral
-  void Initialize(bool asCentral, bool asPeripheral, std::function<void()> onSuccess, TextCallback onError) override;
+  void Initialize(bool asCentral, bool asPeripheral, std::function<void()> onSuccess, ErrorCallback onError) override;
   void DeInitialize(std::function<void()> onDone) override;
   void ScanForPeripheralsWithServices(const std::vector<std::string>& serviceUUIDs, DeviceCallback onDevice,
                                       bool rssiOnly, bool clearPeripheralList, int recordType) override;
@@ -112,6 +112,8 @@ class BluezCentral : public engine::IBLECentral {
   // no permission, no answer).
   static std::string Explain(std::string_view call, const std::string& errorName, const std::string& errorMessage,
                              double timeout);
+  // The error a failed BlueZ call stands for (a name BlueZ or D-Bus answered with).
+  static Error Classify(const std::string& errorName);
 
  private:
   struct Device {
@@ -147,7 +149,7 @@ class BluezCentral : public engine::IBLECentral {
   using ReplyFn = std::function<void(sdbus::MethodReply* reply, const sdbus::Error* error)>;
 
   void Post(std::function<void()> fn);
-  void PostError(std::string text);
+  void PostError(Error error, std::string text);
   void Note(std::string_view text);
   sdbus::IProxy& Proxy(const std::string& path);
   // Sends a call; onReply runs with the reply or the error (a timeout is NoReply) unless its
@@ -170,7 +172,7 @@ class BluezCentral : public engine::IBLECentral {
   void LoseLink(std::string_view why);
   void EndLinkQuietly();
   const Characteristic* Find(const std::string& address, const std::string& characteristic) const;
-  void RadioOff(std::string text);
+  void RadioOff(Error error, std::string text);
   void BusLost(const std::string& why);
   // Asks BlueZ for its objects and subscribes to its signals; resume_ once the radio is up.
   void StartInit();
@@ -209,7 +211,7 @@ class BluezCentral : public engine::IBLECentral {
 
   bool initializing_ = false;
   bool initialized_ = false;
-  TextCallback onError_;
+  ErrorCallback onError_;
   std::string adapterPath_;
   std::map<std::string, Device> devices_;
 

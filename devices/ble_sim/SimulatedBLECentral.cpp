@@ -75,9 +75,9 @@ double SimulatedBLECentral::SecondsToNextDue(double now) const {
   return std::max(0.0, toy_->nextDue() - now);
 }
 
-void SimulatedBLECentral::PostError(std::string text) {
-  Post([this, text = std::move(text)] {
-    if (auto cb = onError_) cb(text);
+void SimulatedBLECentral::PostError(Error error, std::string text) {
+  Post([this, error, text = std::move(text)] {
+    if (auto cb = onError_) cb(error, text);
   });
 }
 
@@ -164,11 +164,11 @@ void SimulatedBLECentral::EndLinkQuietly(std::string why) {
   link_.reset();
 }
 
-void SimulatedBLECentral::Initialize(bool, bool, std::function<void()> onSuccess, TextCallback onError) {
+void SimulatedBLECentral::Initialize(bool, bool, std::function<void()> onSuccess, ErrorCallback onError) {
   onError_ = std::move(onError);
   if (!bluetoothOn_) {
     initialized_ = false;
-    PostError(std::string(kPoweredOff));
+    PostError(Error::AdapterOff, std::string(kPoweredOff));
     return;
   }
   initialized_ = true;
@@ -240,7 +240,8 @@ void SimulatedBLECentral::SubscribeCharacteristicWithDeviceAddress(const std::st
   // Only what the toy's GATT table offers can be subscribed to or written.
   if (!initialized_ || !LinkTo(address) || !SameId(service, ToyIdentity::kService) ||
       !SameId(characteristic, ToyIdentity::kNotifyCharacteristic)) {
-    PostError(std::string(kSubscribeFailed));
+    PostError(initialized_ && LinkTo(address) ? Error::OperationFailed : Error::NotConnected,
+              std::string(kSubscribeFailed));
     return;
   }
   link_->onData = std::move(onData);
@@ -265,7 +266,8 @@ void SimulatedBLECentral::WriteCharacteristic(const std::string& address, const 
                                               TextCallback onWritten) {
   if (!initialized_ || !bluetoothOn_ || !LinkTo(address) || !SameId(service, ToyIdentity::kService) ||
       !SameId(characteristic, ToyIdentity::kWriteCharacteristic)) {
-    PostError(std::string(kWriteFailed));
+    PostError(initialized_ && bluetoothOn_ && LinkTo(address) ? Error::OperationFailed : Error::NotConnected,
+              std::string(kWriteFailed));
     return;
   }
   ++link_->traffic.writes;
@@ -321,5 +323,5 @@ void SimulatedBLECentral::SetBluetooth(bool on) {
     if (cb) Post([cb = std::move(cb), address] { cb(address); });
   }
   initialized_ = false;
-  PostError(std::string(kPoweredOff));
+  PostError(Error::AdapterOff, std::string(kPoweredOff));
 }

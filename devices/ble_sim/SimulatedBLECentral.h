@@ -83,7 +83,7 @@ class SimulatedBLECentral : public engine::IBLECentral {
   void SetToyLogSink(std::function<void(std::string_view)> sink) { toy_->SetLogSink(std::move(sink)); }
 
   // engine::IBLECentral
-  void Initialize(bool asCentral, bool asPeripheral, std::function<void()> onSuccess, TextCallback onError) override;
+  void Initialize(bool asCentral, bool asPeripheral, std::function<void()> onSuccess, ErrorCallback onError) override;
   void DeInitialize(std::function<void()> onDone) override;
   void ScanForPeripheralsWithServices(const std::vector<std::string>& serviceUUIDs, DeviceCallback onDevice,
                                       bool rssiOnly, bool clearPeripheralList, int recordType) override;
@@ -116,7 +116,7 @@ class SimulatedBLECentral : public engine::IBLECentral {
   };
 
   void Post(std::function<void()> fn);
-  void PostError(std::string text);
+  void PostError(Error error, std::string text);
   void Note(std::string_view text);
   void Deliver(const ToyOutput& output);
   bool IsToy(const std::string& address) const;
@@ -131,7 +131,7 @@ class SimulatedBLECentral : public engine::IBLECentral {
   bool bluetoothOn_ = true;
   uint64_t switches_ = 0;
   bool initialized_ = false;
-  TextCallback onError_;
+  ErrorCallback onError_;
   bool scanning_ = false;
   DeviceCallback onDevice_;
   std::optional<Link> link_;

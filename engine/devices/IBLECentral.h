@@ -26,12 +26,42 @@ class IBLECentral {
   // (the radio cannot reach a toy at all, as a browser without Web Bluetooth).
   enum class ScanNeed { Nothing, Tap, Unreachable };
 
+  // What went wrong, for the app to decide on; the text reported beside it is for logs and
+  // people only. AdapterOff: the radio is switched off; AdapterMissing: there is none (or no
+  // way to reach one, as a browser without Web Bluetooth); ServiceUnavailable: the system's
+  // Bluetooth service is away; BusLost: the bus to it is gone; Timeout: a call went
+  // unanswered; NotConnected: no link to that peripheral; OperationFailed: a write or a
+  // notification set-up failed; Refused: the system refused (no permission).
+  enum class Error : uint8_t {
+    None,
+    AdapterOff,
+    AdapterMissing,
+    ServiceUnavailable,
+    BusLost,
+    Timeout,
+    NotConnected,
+    OperationFailed,
+    Refused,
+  };
+  using ErrorCallback = std::function<void(Error error, const std::string& text)>;
+
+  // What keeps the radio from working now, and what a scan needs besides a toy in reach.
+  struct Condition {
+    // None while nothing does.
+    Error error = Error::None;
+    // A line for the user on it ("Reconnecting to the bus..."); empty when nothing is to be said.
+    std::string text;
+    ScanNeed scan = ScanNeed::Nothing;
+  };
+
   virtual ~IBLECentral() = default;
 
   // Brings the radio up. onSuccess once it is usable; onError receives this and every later
-  // error text ("Bluetooth LE Not Enabled", "Bluetooth LE Powered Off",
-  // "Failed to write characteristic", "Failed to set characteristic notification", ...).
-  virtual void Initialize(bool asCentral, bool asPeripheral, std::function<void()> onSuccess, TextCallback onError) = 0;
+  // error, typed, with its text (AdapterMissing "Bluetooth LE Not Enabled", AdapterOff
+  // "Bluetooth LE Powered Off", OperationFailed "Failed to write characteristic" or
+  // "Failed to set characteristic notification", ...).
+  virtual void Initialize(bool asCentral, bool asPeripheral, std::function<void()> onSuccess,
+                          ErrorCallback onError) = 0;
   // Shuts the radio down; onDone (optional) when it has.
   virtual void DeInitialize(std::function<void()> onDone) = 0;
   // Scans for peripherals (an empty service list: all of them); one onDevice per peripheral seen.
@@ -58,12 +88,14 @@ class IBLECentral {
   virtual void DisconnectPeripheral(const std::string& address, TextCallback onDone) = 0;
   // The radio's own log channel.
   virtual void Log(const std::string& text) = 0;
-  // A line for the user on what keeps the radio from working now; empty when nothing does.
-  virtual std::string_view trouble() const { return {}; }
-  // What the scan under way (or the next one) needs before it can find a toy.
-  virtual ScanNeed scanNeed() const { return ScanNeed::Nothing; }
+  // What keeps the radio from working now and what the scan under way (or the next one) needs
+  // before it can find a toy.
+  virtual Condition condition() const { return {}; }
   // The user tapped the control that asks to look for the toy: a scan waiting for a tap goes on.
   virtual void LookForToy() {}
 };
+
+// The error's name ("AdapterOff").
+std::string_view ToString(IBLECentral::Error error);
 
 }  // namespace engine

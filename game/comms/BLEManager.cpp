@@ -61,8 +61,8 @@ bool AnsweredAtOnce(std::span<const uint8_t> bytes) {
   }
 }
 
-bool IsRadioOff(std::string_view error) {
-  return error == "Bluetooth LE Not Enabled" || error == "Bluetooth LE Powered Off";
+bool IsRadioOff(engine::IBLECentral::Error error) {
+  return error == engine::IBLECentral::Error::AdapterOff || error == engine::IBLECentral::Error::AdapterMissing;
 }
 
 }  // namespace
@@ -121,15 +121,9 @@ void BLEManager::StartBLE() {
   // A newer start supersedes the restart a loss left pending: that restart would wipe this one.
   StopTask(_restartTask);
   DropLiveLink();
-  ++_session;
-  _deviceAddress.clear();
-  _isConnected = false;
-  _linkDropped = false;
-  _foundSubscribeID = false;
-  _foundWriteID = false;
-  ForgetUnanswered();
-  _authRequestsPending = 0;
-  _acceptRequested = false;
+  // The old session's tasks end with it, and its callbacks fall silent.
+  EndSession();
+  _link = std::make_shared<LinkSession>();
 
   Debug::Log("BLEManager/StartBLE()");
   PluginLog("StartBLE");
@@ -145,11 +139,12 @@ void BLEManager::StartBLE() {
         if (!self) return;
         Debug::Log("BLEManager/StartBLEInitializing\n");
         self->_BLEHWIsOn = BLE_HW_STATE::BLE_HW_ON;
+        if (self->_link->phase == LinkPhase::Initialising) self->_link->phase = LinkPhase::Ready;
         if (self->OKStartingBLECallback) self->OKStartingBLECallback();
       },
-      [self](const std::string& error) {
+      [self](engine::IBLECentral::Error error, const std::string& text) {
         if (!self) return;
-        std::string line = "BLEManager/StartBLE/Error during initialize: " + error;
+        std::string line = "BLEManager/StartBLE/Error during initialize: " + text;
         Debug::Log(line);
         self->PluginLog(line);
         self->BLE_InitializeErrorHandler(error);
@@ -162,7 +157,7 @@ void BLEManager::RetryRadio() {
   StartBLE();
 }
 
-void BLEManager::BLE_InitializeErrorHandler(const std::string& error) {
+void BLEManager::BLE_InitializeErrorHandler(engine::IBLECentral::Error error) {
   // Only the radio going off changes state; a failed write or notification set-up is not retried.
   if (!IsRadioOff(error)) return;
   Debug::Log("CONNECTION: Deinitialized");
@@ -176,7 +171,7 @@ void BLEManager::BLE_InitializeErrorHandler(const std::string& error) {
 }
 
 void BLEManager::StartScanningForToy(bool useLastAsPreferred) {
-  if (IsConnectedToToy() && !_isAuthenticated) {
+  if (_link->phase == LinkPhase::AwaitingAuth) {
     // The pairing flow repeats its authentication check on the link it already has.
     if (BLEConnectionCompleteCallback) BLEConnectionCompleteCallback();
     return;
@@ -187,6 +182,8 @@ void BLEManager::StartScanningForToy(bool useLastAsPreferred) {
   Debug::Log("ble StartScanningForToy  {" + preferred + "}");
   if (!ble) return;
   ble->StopScan();
+  // A scan over a link that exists (an accepted toy, one given up on) leaves its phase alone.
+  if (_link->phase == LinkPhase::Initialising || _link->phase == LinkPhase::Ready) _link->phase = LinkPhase::Scanning;
   engine::Ref<BLEManager> self(this);
   ble->ScanForPeripheralsWithServices(
       {},
@@ -197,7 +194,7 @@ void BLEManager::StartScanningForToy(bool useLastAsPreferred) {
         // The preferred address is only reported: the first toy seen is taken.
         Debug::Log("BLE Device found " + name + "  add:" + address + "   saved:" + preferred);
         if (auto* plugin = self->Plugin("StopScan")) plugin->StopScan();
-        self->_deviceAddress = address;
+        self->_link->address = address;
         self->_savedDeviceID = address;
         engine::PlayerPrefs::SetString(PreferredDeviceIdKey, address);
         self->DiscoverCharacteristics();
@@ -219,27 +216,27 @@ engine::Task BLEManager::ScanAfter(float delay) {
 }
 
 void BLEManager::DiscoverCharacteristics() {
-  _foundSubscribeID = false;
-  _foundWriteID = false;
-  _isSubscribed = false;
-  // A new link: the one given up on before it is not this one.
-  _linkDropped = false;
-  // Each link is checked anew: a toy accepted on an earlier link has not answered on this one.
-  _isAuthenticated = false;
-  Debug::Log("BLEManager/DiscoverCharacteristics " + _deviceAddress);
+  // A new connection (the one given up on before it is not this one), checked anew: a toy
+  // accepted on an earlier link has not answered on this one.
+  _link->foundSubscribe = false;
+  _link->foundWrite = false;
+  _link->subscriptionStarted = false;
+  _link->phase = LinkPhase::Connecting;
+  Debug::Log("BLEManager/DiscoverCharacteristics " + _link->address);
   auto* ble = Plugin("DiscoverCharacteristics");
   if (!ble) return;
   engine::Ref<BLEManager> self(this);
-  const int session = _session;
   ble->ConnectToPeripheral(
-      _deviceAddress,
+      _link->address,
       [](const std::string& text) { Debug::Log("BLE: Connected callback for " + text); }, nullptr,
-      [self, session](const std::string& address, const std::string& service, const std::string& characteristic) {
-        if (self && self->_session == session) self->OnCharacteristic(address, service, characteristic);
-      },
-      [self, session](const std::string& text) {
-        if (self && self->_session == session) self->ShowToyDissconnect(text);
-      });
+      LinkSession::Guard(_link,
+                         [self](const std::string& address, const std::string& service,
+                                const std::string& characteristic) {
+                           if (self) self->OnCharacteristic(address, service, characteristic);
+                         }),
+      LinkSession::Guard(_link, [self](const std::string& text) {
+        if (self) self->ShowToyDissconnect(text);
+      }));
 }
 
 void BLEManager::OnCharacteristic(const std::string& address, const std::string& service,
@@ -250,16 +247,19 @@ void BLEManager::OnCharacteristic(const std::string& address, const std::string&
     return;
   }
   PluginLog("Matched characteristic: " + characteristic);
-  _foundSubscribeID = _foundSubscribeID || IsEqual(characteristic, BLEConstants::SUBSCRIBE_CHARACTERISTIC);
-  _foundWriteID = _foundWriteID || IsEqual(characteristic, BLEConstants::WRITE_CHARACTERISTIC);
-  Debug::Log(fmt::format("BLE _foundSubscribeID: {}", TrueFalse(_foundSubscribeID)));
-  Debug::Log(fmt::format("BLE _foundWriteID: {}", TrueFalse(_foundWriteID)));
-  if (_foundSubscribeID && _foundWriteID) {
+  LinkSession& link = *_link;
+  link.foundSubscribe = link.foundSubscribe || IsEqual(characteristic, BLEConstants::SUBSCRIBE_CHARACTERISTIC);
+  link.foundWrite = link.foundWrite || IsEqual(characteristic, BLEConstants::WRITE_CHARACTERISTIC);
+  Debug::Log(fmt::format("BLE _foundSubscribeID: {}", TrueFalse(link.foundSubscribe)));
+  Debug::Log(fmt::format("BLE _foundWriteID: {}", TrueFalse(link.foundWrite)));
+  if (link.foundSubscribe && link.foundWrite) {
     Debug::Log("BLE found subscribe and write IDs, subscribing to characteristics");
-    // Later characteristics of the same connection start no second subscription.
-    if (!_isSubscribed) {
-      _subscribeTask = StartTask(SubscribeCharacteristics());
-      _isSubscribed = true;
+    // Later characteristics of the same connection start no second subscription, and a
+    // connection given up on starts none.
+    if (!link.subscriptionStarted && link.phase == LinkPhase::Connecting) {
+      link.subscriptionStarted = true;
+      link.phase = LinkPhase::Subscribing;
+      link.subscribeTask = StartTask(SubscribeCharacteristics());
     }
   }
 }
@@ -269,23 +269,22 @@ engine::Task BLEManager::SubscribeCharacteristics() {
   co_await engine::Seconds(SubscribeDelay);
   if (auto* ble = Plugin("SubscribeCharacteristics")) {
     engine::Ref<BLEManager> self(this);
-    const int session = _session;
     ble->SubscribeCharacteristicWithDeviceAddress(
-        _deviceAddress, std::string(BLEConstants::SERVICE_UUID), std::string(BLEConstants::SUBSCRIBE_CHARACTERISTIC),
-        nullptr, [self, session](const std::string&, const std::string&, std::span<const uint8_t> data) {
-          if (!self || self->_session != session) return;
+        _link->address, std::string(BLEConstants::SERVICE_UUID), std::string(BLEConstants::SUBSCRIBE_CHARACTERISTIC),
+        nullptr,
+        LinkSession::Guard(_link, [self](const std::string&, const std::string&, std::span<const uint8_t> data) {
+          if (!self) return;
           Debug::Log("Received data: byte[]");
           self->DataReceived(data);
-        });
+        }));
   }
   // The subscription is not confirmed: the link counts as connected from the request on.
-  _isConnected = true;
-  _linkDropped = false;
+  _link->phase = LinkPhase::AwaitingAuth;
   IsManualDisconnect = false;
   ForgetUnanswered();
-  _authRequestsPending = 0;
-  _acceptRequested = false;
-  Debug::Log(fmt::format("BLEManager/SubscribeCharacteristics _isConnected={}", TrueFalse(_isConnected)));
+  _link->authRequestsPending = 0;
+  _link->acceptRequested = false;
+  Debug::Log(fmt::format("BLEManager/SubscribeCharacteristics _isConnected={}", TrueFalse(_link->connected())));
   if (BLEConnectionCompleteCallback) BLEConnectionCompleteCallback();
   OnBLEStatusChanged.Invoke(true);
 }
@@ -309,34 +308,43 @@ void BLEManager::ShowToyDissconnect(const std::string& name) {
   if (wasConnected) EventManager::instance().SendEvent(GameEventIDs::BTLEDissconnect);
 }
 
+void BLEManager::EndSession() {
+  StopTask(_link->subscribeTask);
+  StopTask(_link->deviceDataTask);
+}
+
+void BLEManager::MarkDown() {
+  LinkSession& link = *_link;
+  if (link.down()) return;
+  link.phase = link.everSubscribed() ? LinkPhase::Closing : LinkPhase::Abandoned;
+}
+
 void BLEManager::DropLiveLink() {
-  StopTask(_subscribeTask);
-  StopTask(_deviceDataTask);
-  if (_linkDropped || _deviceAddress.empty()) return;
-  Debug::Log("BLEManager/StartBLE() drops the link to " + _deviceAddress + " first");
+  EndSession();
+  LinkSession& link = *_link;
+  if (link.down() || link.address.empty()) return;
+  Debug::Log("BLEManager/StartBLE() drops the link to " + link.address + " first");
   const bool wasConnected = IsConnectedToToy();
-  _linkDropped = true;
-  _isAuthenticated = false;
+  MarkDown();
   if (wasConnected) EventManager::instance().SendEvent(GameEventIDs::BTLEDissconnect);
   auto* ble = Plugin("DropLiveLink");
   if (!ble) return;
-  if (_isSubscribed) {
-    ble->UnSubscribeCharacteristic(_deviceAddress, std::string(BLEConstants::SERVICE_UUID),
+  if (link.subscriptionStarted) {
+    ble->UnSubscribeCharacteristic(link.address, std::string(BLEConstants::SERVICE_UUID),
                                    std::string(BLEConstants::SUBSCRIBE_CHARACTERISTIC), nullptr);
   }
-  ble->DisconnectPeripheral(_deviceAddress, [](const std::string&) {});
+  ble->DisconnectPeripheral(link.address, [](const std::string&) {});
 }
 
 void BLEManager::ConnectionDisconnected(double delay) {
   // A link lost while the subscription still waits must not come back as "connected" with no
   // toy behind it: the pending subscription ends with the link.
-  StopTask(_subscribeTask);
-  StopTask(_deviceDataTask);
-  _isAuthenticated = false;
+  EndSession();
+  MarkDown();
   Debug::Log("CONNECTION: Unsubscribecharacteristic");
   auto* ble = Plugin("ConnectionDisconnected");
-  if (ble && _isSubscribed) {
-    ble->UnSubscribeCharacteristic(_deviceAddress, std::string(BLEConstants::SERVICE_UUID),
+  if (ble && _link->subscriptionStarted) {
+    ble->UnSubscribeCharacteristic(_link->address, std::string(BLEConstants::SERVICE_UUID),
                                    std::string(BLEConstants::SUBSCRIBE_CHARACTERISTIC), nullptr);
   }
   DisconnectDevice();
@@ -355,15 +363,15 @@ engine::Task BLEManager::RestartAfter(double delay) {
 }
 
 void BLEManager::AbandonLink() {
-  if (IsConnectedToToy() || _linkDropped || _deviceAddress.empty()) return;
-  Debug::Log("BLEManager: giving up the link to " + _deviceAddress);
+  if (IsConnectedToToy() || _link->down() || _link->address.empty()) return;
+  Debug::Log("BLEManager: giving up the link to " + _link->address);
   DropLiveLink();
 }
 
 void BLEManager::StopBLEConnection() {
   PluginLog("CONNECTION: Unsubscribing Device");
   if (auto* ble = Plugin("StopBLEConnection")) {
-    ble->UnSubscribeCharacteristic(_deviceAddress, std::string(BLEConstants::SERVICE_UUID),
+    ble->UnSubscribeCharacteristic(_link->address, std::string(BLEConstants::SERVICE_UUID),
                                    std::string(BLEConstants::SUBSCRIBE_CHARACTERISTIC), nullptr);
   }
   StartTask(DisconnectAfter(1.0));
@@ -375,35 +383,35 @@ engine::Task BLEManager::DisconnectAfter(double delay) {
 }
 
 void BLEManager::DisconnectDevice() {
-  Debug::Log("CONNECTION: DisconnectDevice with address: " + _deviceAddress);
+  Debug::Log("CONNECTION: DisconnectDevice with address: " + _link->address);
   LogOutString("Disconnect");
-  // From here on nothing is sent over the link; _isConnected still tells the branch below.
-  _linkDropped = true;
+  // From here on nothing is sent over the link; a subscribed one is closed before the radio
+  // shuts down.
+  MarkDown();
   auto* ble = Plugin("DisconnectDevice");
   if (!ble) return;
   engine::Ref<BLEManager> self(this);
-  // A start that comes before the shutdown completes owns the plugin by then: the shutdown
-  // must not de-initialise it under the new link.
-  const int session = _session;
-  if (_isConnected) {
-    ble->DisconnectPeripheral(_deviceAddress, [self, session](const std::string&) {
-      if (!self || self->_session != session) return;
+  // A start that comes before the shutdown completes owns the plugin by then (a new session):
+  // the shutdown must not de-initialise it under the new link.
+  auto shutDown = [self](const char* line) {
+    if (!self) return;
+    LinkSession& link = *self->_link;
+    if (link.down()) link.phase = LinkPhase::Off;
+    Debug::Log(std::string(line) + std::string(TrueFalse(false)));
+  };
+  if (_link->everSubscribed()) {
+    ble->DisconnectPeripheral(_link->address, LinkSession::Guard(_link, [self, shutDown](const std::string&) {
+      if (!self) return;
       auto* plugin = self->Plugin("DeInitialize");
       if (!plugin) return;
-      plugin->DeInitialize([self, session] {
-        if (!self || self->_session != session) return;
-        self->_isConnected = false;
-        Debug::Log(fmt::format("BLEManager/DisconnectDevice DeInitialize was connected, _isConnected={}",
-                               TrueFalse(self->_isConnected)));
-      });
-    });
+      plugin->DeInitialize(LinkSession::Guard(self->_link, [shutDown] {
+        shutDown("BLEManager/DisconnectDevice DeInitialize was connected, _isConnected=");
+      }));
+    }));
   } else {
-    ble->DeInitialize([self, session] {
-      if (!self || self->_session != session) return;
-      self->_isConnected = false;
-      Debug::Log(fmt::format("BLEManager/DisconnectDevice DeInitialize was not connected _isConnected={}",
-                             TrueFalse(self->_isConnected)));
-    });
+    ble->DeInitialize(LinkSession::Guard(_link, [shutDown] {
+      shutDown("BLEManager/DisconnectDevice DeInitialize was not connected _isConnected=");
+    }));
   }
 }
 
@@ -468,31 +476,33 @@ bool BLEManager::SendData2Toy(std::span<const uint8_t> data) {
 void BLEManager::NoteRequestSent(std::span<const uint8_t> bytes) {
   if (!AnsweredAtOnce(bytes)) return;
   const double now = engine::Time::unscaledTime();
-  if (_unansweredRequests == 0) _firstUnansweredAt = now;
-  ++_unansweredRequests;
-  _lastRequestAt = now;
+  LinkSession& link = *_link;
+  if (link.unansweredRequests == 0) link.firstUnansweredAt = now;
+  ++link.unansweredRequests;
+  link.lastRequestAt = now;
 }
 
-void BLEManager::ForgetUnanswered() { _unansweredRequests = 0; }
+void BLEManager::ForgetUnanswered() { _link->unansweredRequests = 0; }
 
 void BLEManager::WatchAnswers() {
-  if (_unansweredRequests == 0) return;
+  const LinkSession& link = *_link;
+  if (link.unansweredRequests == 0) return;
   if (!IsConnectedToToy()) {
     ForgetUnanswered();
     return;
   }
   const double now = engine::Time::unscaledTime();
   // The latest request is given a moment for its answer before the link is given up.
-  if (_unansweredRequests >= UnansweredLimit && now - _firstUnansweredAt >= SilentLinkTimeout &&
-      now - _lastRequestAt >= AnswerGrace) {
+  if (link.unansweredRequests >= UnansweredLimit && now - link.firstUnansweredAt >= SilentLinkTimeout &&
+      now - link.lastRequestAt >= AnswerGrace) {
     Debug::Log(fmt::format("BLEManager: the toy answered none of {} requests in {:.0f} s, the link is lost",
-                           _unansweredRequests, SilentLinkTimeout));
+                           link.unansweredRequests, SilentLinkTimeout));
     ForgetUnanswered();
     ShowToyDissconnect("Unanswered");
     return;
   }
   // Asked again even past the limit: a toy that speaks again before the timeout keeps its link.
-  if (now - _lastRequestAt >= AnswerProbeDelay) {
+  if (now - link.lastRequestAt >= AnswerProbeDelay) {
     Debug::Log("BLEManager: no answer from the toy, asking again");
     RequestBatteryLevel();
   }
@@ -511,7 +521,7 @@ bool BLEManager::SendData2ToyWithCRC(std::span<const uint8_t> data) {
 void BLEManager::WriteToToy(std::span<const uint8_t> bytes) {
   auto* ble = Plugin("WriteCharacteristic");
   if (!ble) return;
-  ble->WriteCharacteristic(_deviceAddress, std::string(BLEConstants::SERVICE_UUID),
+  ble->WriteCharacteristic(_link->address, std::string(BLEConstants::SERVICE_UUID),
                            std::string(BLEConstants::WRITE_CHARACTERISTIC), bytes, false, [](const std::string&) {
                              if (auto* plugin = engine::Devices::ble()) plugin->Log("Write Succeeded");
                            });
@@ -526,7 +536,6 @@ void BLEManager::SendString2Toy(std::string_view hexString, BLECodes::BLE_DESTIN
   if (destination == BLECodes::BLE_DESTINATION::TOY) SendData2Toy(bytes);
 }
 
-std::array<uint8_t, 4> BLEManager::INT2LE(int value) const { return ByteOrder::INT2LE(value); }
 
 uint32_t BLEManager::readLEValue(std::span<const uint8_t> data, int startOffset, int numBytes) {
   return ByteOrder::readLEValue(data, startOffset, numBytes);
@@ -539,9 +548,9 @@ bool BLEManager::IsEqual(std::string_view uuid1, std::string_view uuid2) {
 
 void BLEManager::SendAuthenticationRequest(uint8_t request) {
   if (IsConnectedToToy()) {
-    ++_authRequestsPending;
+    ++_link->authRequestsPending;
     if (request == static_cast<uint8_t>(BLECodes::AuthenticationRequestType::REQUEST_AUTHENTICATION)) {
-      _acceptRequested = true;
+      _link->acceptRequested = true;
     }
   }
   SendString2Toy(ToyCommands::AuthenticationRequestText(static_cast<BLECodes::AuthenticationRequestType>(request),
@@ -658,7 +667,7 @@ void BLEManager::QueryAlarm() { SendData2Toy(ToyCommands::QueryAlarm()); }
 
 void BLEManager::ResetHead() { SendData2Toy(ToyCommands::ResetHead()); }
 
-void BLEManager::RequestDeviceData() { _deviceDataTask = StartTask(DeviceDataTask()); }
+void BLEManager::RequestDeviceData() { _link->deviceDataTask = StartTask(DeviceDataTask()); }
 
 engine::Task BLEManager::DeviceDataTask() {
   engine::Ref<BLEManager> self(this);
@@ -751,14 +760,17 @@ void BLEManager::DataReceived(std::span<const uint8_t> data) {
 void BLEManager::processAuthenticationStatus(std::span<const uint8_t> data) {
   if (data.size() < 2) return;
   const uint8_t status = data[1];
-  if (_authRequestsPending > 0) {
-    --_authRequestsPending;
-  } else if (!(status == 1 && _acceptRequested)) {
+  LinkSession& link = *_link;
+  if (link.authRequestsPending > 0) {
+    --link.authRequestsPending;
+  } else if (!(status == 1 && link.acceptRequested)) {
     Debug::LogWarning(fmt::format("BLEManager: authentication status {} without a request, ignored", status));
     return;
   }
   Debug::Log(fmt::format("processAuthenticationStatus{}", status));
-  _isAuthenticated = status == 1;
+  // Only a subscribed link is accepted or not: an answer that comes after the link went down
+  // changes nothing of the next one.
+  if (link.connected()) link.phase = status == 1 ? LinkPhase::Authenticated : LinkPhase::AwaitingAuth;
   OnAuthenticationStatusReceived.Invoke(status);
 }
 

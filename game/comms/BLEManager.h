@@ -1,7 +1,7 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <queue>
 #include <span>
 #include <string>
@@ -9,16 +9,16 @@
 
 #include "engine/core/Task.h"
 #include "engine/core/TaskHandle.h"
+#include "engine/devices/IBLECentral.h"
 #include "game/comms/BLECodes.h"
 #include "game/comms/BLEConstants.h"
 #include "game/comms/BLE_Packet.h"
 #include "game/comms/HLSequences.h"
 #include "game/comms/LinkEvent.h"
+#include "game/comms/LinkPhase.h"
+#include "game/comms/LinkSession.h"
 #include "korvane/utils/SingletonComponent.h"
 
-namespace engine {
-class IBLECentral;
-}
 class PrankData;
 
 // The app's only link to the toy. It drives the BLE central plugin through initialise, scan,
@@ -57,10 +57,6 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   static constexpr double SilentLinkTimeout = 5.0;
   static constexpr double AnswerGrace = 0.5;
   static constexpr int UnansweredLimit = 3;
-  // Transmission interval of the sequence queue, and the delay between queued packets (the
-  // queue has no sender yet).
-  static constexpr float QueueTransmissionIntervalSec = 0.03f;
-  static constexpr float PACKET_DELAY = 0.05f;
 
   // Set by the first set-up; guards against doing it twice.
   static inline bool created = false;
@@ -83,11 +79,13 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   int RxReceivedID = 255;
   // Rolling text log of the link's lines.
   std::string LogString;
-  // Framed packets waiting for transmission.
+  // Framed packets waiting for transmission. Kept as the record PlayPlaylist fills: nothing
+  // sends from it yet.
   std::queue<BLE_Packet> SequenceDataQueue;
-  // Free slots in the toy's own sequence queue, as it last reported.
+  // Free slots in the toy's own sequence queue, as it last reported. A stored record of the
+  // toy's report: nothing reads it yet.
   int ToyDataQueueRemainingSpace = 0;
-  // Cleared when the toy's free-space report arrives.
+  // Cleared when the toy's free-space report arrives. A stored record: nothing waits on it yet.
   bool WaitForToyQueueSizeReport = false;
 
   // Progress callbacks, filled once by the pairing screen; each is called only when set.
@@ -130,8 +128,9 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   // Tries the radio again while it is off: StartBLE without the started callback, so that the
   // pairing screen's Bluetooth message stays up unless the radio is back.
   void RetryRadio();
-  // What the plugin's error callback does with an error text.
-  void BLE_InitializeErrorHandler(const std::string& error);
+  // What the plugin's error callback does with an error: only a radio switched off or missing
+  // changes anything.
+  void BLE_InitializeErrorHandler(engine::IBLECentral::Error error);
   // Starts a scan for the toy; a connected, unauthenticated toy only gets the completion callback.
   void StartScanningForToy(bool useLastAsPreferred);
   // Asks the plugin to stop scanning.
@@ -155,16 +154,19 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   void SendKeepalive();
 
   BLE_HW_STATE BLEIsOn() const { return _BLEHWIsOn; }
+  // Where the link stands now.
+  LinkPhase linkPhase() const { return _link->phase; }
   // True from the subscription until the link is lost or dropped: sends go out only then.
-  bool IsConnectedToToy() const { return _isConnected && !_linkDropped; }
-  // The toy's last authentication answer on the current link was 1 (false on a new link until it answers).
-  bool IsAuthenticated() const { return _isAuthenticated; }
+  bool IsConnectedToToy() const { return _link->connected(); }
+  // The toy's last authentication answer on the current link was 1 (false on a new link until
+  // it answers, and once the link is down).
+  bool IsAuthenticated() const { return _link->phase == LinkPhase::Authenticated; }
   const std::string& GetFullMobileDeviceID() const { return fullMobileDeviceID; }
   const std::string& GetAuthenticationID() const { return authenticationID; }
   // Address of the toy the scan picked (empty before).
-  const std::string& deviceAddress() const { return _deviceAddress; }
+  const std::string& deviceAddress() const { return _link->address; }
   // Requests sent on this link since the toy last sent anything.
-  int unansweredRequests() const { return _unansweredRequests; }
+  int unansweredRequests() const { return _link->unansweredRequests; }
   // Something ran on the toy when the last link was lost, and no mode report has come since.
   bool lostWhileToyBusy() const { return _keepAliveWaitsForMode; }
   // Address of the last toy found, as stored under "PreferredDeviceId".
@@ -188,8 +190,6 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   void SendString2Toy(std::string_view hexString);
   // Parses hexadecimal text; TOY sends it, NORDIC drops it.
   void SendString2Toy(std::string_view hexString, BLECodes::BLE_DESTINATION destination);
-  // Four little-endian bytes of value.
-  std::array<uint8_t, 4> INT2LE(int value) const;
   // Unsigned little-endian value of numBytes bytes from startOffset.
   static uint32_t readLEValue(std::span<const uint8_t> data, int startOffset, int numBytes);
   // True when two UUIDs name the same thing (4-character short ids expanded, case ignored).
@@ -259,6 +259,10 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   void ConnectionDisconnected(double delay);
   // A start over a link that is still up or connecting drops it first, without a restart.
   void DropLiveLink();
+  // Ends the current session's tasks (its callbacks fall silent once a new session replaces it).
+  void EndSession();
+  // The link counts as down from here: closing if it was subscribed, abandoned if not.
+  void MarkDown();
   void StartPrankInternal(uint8_t code, int repeatCount, int minutes);
   void WriteToToy(std::span<const uint8_t> bytes);
   // Counts a sent request that the toy answers at once; notices a toy that stopped answering.
@@ -272,43 +276,18 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   engine::Task DisconnectAfter(double delay);
   engine::Task ScanAfter(float delay);
 
-  std::string _deviceAddress;
-  // What DisconnectDevice goes by: cleared only once the plugin has shut down after a drop.
-  bool _isConnected = false;
-  // The link was lost or dropped: it counts as down for sending even while the plugin's
-  // shutdown (which clears _isConnected) is still under way.
-  bool _linkDropped = false;
+  // The current start of the radio and its link; replaced by every StartBLE.
+  std::shared_ptr<LinkSession> _link = std::make_shared<LinkSession>(LinkSession{.phase = LinkPhase::Off});
   // A link was lost while something ran on the toy: on the next link the keep-alive (which would
   // put the toy back into app mode mid-prank) waits until the toy reports what it runs.
   bool _keepAliveWaitsForMode = false;
   // The next StartBLE is a quiet retry of the radio (no started callback).
   bool _quietStart = false;
-  // Requests the toy answers at once, sent since it last sent anything, with the times of the
-  // first and the latest of them (unscaled seconds).
-  int _unansweredRequests = 0;
-  // Authentication requests sent on this link and not answered yet: a status nobody asked for
-  // (a stray notification) changes nothing.
-  int _authRequestsPending = 0;
-  // This phone asked the toy to accept it on this link: the toy's acceptance may come at any
-  // time after that (when its button is pressed), answered or not.
-  bool _acceptRequested = false;
-  double _firstUnansweredAt = 0;
-  double _lastRequestAt = 0;
-  // Counts the plugin's starts. Callbacks of an earlier start (a late disconnect, a shutdown
-  // that completes after a newer start) see another number and do nothing.
-  int _session = 0;
-  bool _foundSubscribeID = false;
-  bool _foundWriteID = false;
-  bool _isSubscribed = false;
-  bool _isAuthenticated = false;
   BLE_HW_STATE _BLEHWIsOn = BLE_HW_STATE::BLE_HW_UNKNOWN;
   std::string _savedDeviceID;
   std::string fullMobileDeviceID;
   std::string authenticationID;
   engine::TaskHandle _restartTask;
-  engine::TaskHandle _subscribeTask;
-  // The device data asked for on a link ends with it.
-  engine::TaskHandle _deviceDataTask;
 };
 
 // The state's name.

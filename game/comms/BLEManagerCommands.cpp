@@ -215,6 +215,7 @@ Table BuildTable() {
 
   // Read accessors.
   Add(t, "BLEIsOn", Make("", [](M& m) { return m.BLEIsOn(); }));
+  Add(t, "linkPhase", Make("", [](M& m) { return m.linkPhase(); }));
   Add(t, "IsConnectedToToy", Make("", [](M& m) { return m.IsConnectedToToy(); }));
   Add(t, "IsAuthenticated", Make("", [](M& m) { return m.IsAuthenticated(); }));
   Add(t, "GetFullMobileDeviceID", Make("", [](M& m) { return m.GetFullMobileDeviceID(); }));

@@ -52,23 +52,23 @@ void WebBluetoothCentral::Post(std::function<void()> fn) {
   if (engine::Engine* e = engine::Engine::current()) e->mainThread().Post(std::move(fn));
 }
 
-void WebBluetoothCentral::PostError(std::string text) {
-  Post([this, text = std::move(text)] {
-    if (onError_) onError_(text);
+void WebBluetoothCentral::PostError(Error error, std::string text) {
+  Post([this, error, text = std::move(text)] {
+    if (onError_) onError_(error, text);
   });
 }
 
-void WebBluetoothCentral::Initialize(bool, bool, std::function<void()> onSuccess, TextCallback onError) {
+void WebBluetoothCentral::Initialize(bool, bool, std::function<void()> onSuccess, ErrorCallback onError) {
   onInitialized_ = std::move(onSuccess);
   onError_ = std::move(onError);
   doda_web_ble_init();
 }
 
-engine::IBLECentral::ScanNeed WebBluetoothCentral::scanNeed() const {
+engine::IBLECentral::Condition WebBluetoothCentral::condition() const {
   switch (doda_web_ble_scan_need()) {
-    case 1: return ScanNeed::Tap;
-    case 2: return ScanNeed::Unreachable;
-    default: return ScanNeed::Nothing;
+    case 1: return {Error::None, "", ScanNeed::Tap};
+    case 2: return {Error::AdapterMissing, "", ScanNeed::Unreachable};
+    default: return {};
   }
 }
 
@@ -111,7 +111,7 @@ void WebBluetoothCentral::SubscribeCharacteristicWithDeviceAddress(const std::st
                                                                    TextCallback onState, DataCallback onData) {
   auto it = links_.find(address);
   if (it == links_.end()) {
-    PostError("Failed to set characteristic notification");
+    PostError(Error::NotConnected, "Failed to set characteristic notification");
     return;
   }
   std::string c = Lower(characteristic);
@@ -134,7 +134,7 @@ void WebBluetoothCentral::WriteCharacteristic(const std::string& address, const 
                                               bool withResponse, TextCallback onWritten) {
   auto it = links_.find(address);
   if (it == links_.end()) {
-    PostError("Failed to write characteristic");
+    PostError(Error::NotConnected, "Failed to write characteristic");
     return;
   }
   // The page writes in order, one at a time: the answers come back in the same order.
@@ -162,7 +162,8 @@ void WebBluetoothCentral::Event(EventKind kind, const std::string& address, cons
         if (text.empty()) {
           if (onInitialized_) onInitialized_();
         } else if (onError_) {
-          onError_(text);
+          // The page says no radio only when the browser has no Web Bluetooth at all.
+          onError_(doda_web_ble_scan_need() == 2 ? Error::AdapterMissing : Error::AdapterOff, text);
         }
         break;
       case EventKind::Device:
@@ -181,7 +182,7 @@ void WebBluetoothCentral::Event(EventKind kind, const std::string& address, cons
       case EventKind::Subscribed: {
         if (!text.empty()) {
           Log(fmt::format("notifications of {} failed: {}", extra, text));
-          if (onError_) onError_("Failed to set characteristic notification");
+          if (onError_) onError_(Error::OperationFailed, "Failed to set characteristic notification");
           break;
         }
         if (link == links_.end()) break;
@@ -201,7 +202,7 @@ void WebBluetoothCentral::Event(EventKind kind, const std::string& address, cons
         link->second.onWritten.erase(link->second.onWritten.begin());
         if (!text.empty()) {
           Log(fmt::format("write to {} failed: {}", extra, text));
-          if (onError_) onError_("Failed to write characteristic");
+          if (onError_) onError_(Error::OperationFailed, "Failed to write characteristic");
         } else if (cb) {
           cb(extra);
         }
@@ -217,7 +218,7 @@ void WebBluetoothCentral::Event(EventKind kind, const std::string& address, cons
       }
       case EventKind::Error:
         Log(text);
-        if (onError_) onError_(text);
+        if (onError_) onError_(Error::OperationFailed, text);
         break;
     }
   });

@@ -42,7 +42,7 @@ class WebBluetoothCentral : public engine::IBLECentral {
   // The one radio of the page (nullptr when none was made).
   static WebBluetoothCentral* instance();
 
-  void Initialize(bool asCentral, bool asPeripheral, std::function<void()> onSuccess, TextCallback onError) override;
+  void Initialize(bool asCentral, bool asPeripheral, std::function<void()> onSuccess, ErrorCallback onError) override;
   void DeInitialize(std::function<void()> onDone) override;
   void ScanForPeripheralsWithServices(const std::vector<std::string>& serviceUUIDs, DeviceCallback onDevice,
                                       bool rssiOnly, bool clearPeripheralList, int recordType) override;
@@ -58,7 +58,7 @@ class WebBluetoothCentral : public engine::IBLECentral {
                            std::span<const uint8_t> data, bool withResponse, TextCallback onWritten) override;
   void DisconnectPeripheral(const std::string& address, TextCallback onDone) override;
   void Log(const std::string& text) override;
-  ScanNeed scanNeed() const override;
+  Condition condition() const override;
   void LookForToy() override;
 
   // An answer from the page (see EventKind).
@@ -76,11 +76,11 @@ class WebBluetoothCentral : public engine::IBLECentral {
     std::vector<TextCallback> onWritten;
   };
   void Post(std::function<void()> fn);
-  void PostError(std::string text);
+  void PostError(Error error, std::string text);
 
   bool initialized_ = false;
   std::function<void()> onInitialized_;
-  TextCallback onError_;
+  ErrorCallback onError_;
   DeviceCallback onDevice_;
   std::map<std::string, Link> links_;
 };

@@ -105,13 +105,12 @@ void UIBLESettings::LateUpdate() {
                      _pairingState == PairingState::AUTH_CHECK_STATE || _pairingState == PairingState::AUTH_PASSED;
   // What keeps the radio from working (the bus being reconnected to) comes before any of it;
   // a radio that searches only at the user's tap says so instead of the instruction.
-  const engine::IBLECentral* radio = engine::Devices::ble();
-  const std::string_view trouble = radio ? radio->trouble() : std::string_view();
-  if (textInstruction && !trouble.empty()) {
-    if (textInstruction->text() != trouble) textInstruction->SetText(std::string(trouble));
+  const engine::IBLECentral::Condition radio = RadioCondition();
+  if (textInstruction && !radio.text.empty()) {
+    if (textInstruction->text() != radio.text) textInstruction->SetText(radio.text);
   } else if (textInstruction && LocalizationManager::instance()) {
     const LocalizationKeys key = found                                          ? LocalizationKeys::ID_ConnectChecking
-                                 : ScanNeed() == engine::IBLECentral::ScanNeed::Tap ? LocalizationKeys::ID_ConnectTapToLook
+                                 : radio.scan == engine::IBLECentral::ScanNeed::Tap ? LocalizationKeys::ID_ConnectTapToLook
                                                                                     : LocalizationKeys::ID_ConnectInstruct;
     const std::string want = LocalizationManager::instance()->GetLocalized(key);
     if (textInstruction->text() != want) textInstruction->SetText(want);
@@ -229,7 +228,7 @@ void UIBLESettings::Update() {
   // A search that waits for the user's tap (or their choice in the browser's chooser) is not
   // timed: the toy cannot be found before it.
   const bool searching = _pairingState == PairingState::DETECTING_STATE || _pairingState == PairingState::SCANNING_STATE;
-  if (searching && ScanNeed() == engine::IBLECentral::ScanNeed::Tap) return;
+  if (searching && RadioCondition().scan == engine::IBLECentral::ScanNeed::Tap) return;
   if (_timeout > 0) _timeout -= dt;
   if (_timeout > 0) return;
   _timeout = 0;
@@ -237,8 +236,8 @@ void UIBLESettings::Update() {
     case PairingState::LOADING_STATE: {
       // A radio waiting for its service or its bus is not switched off: asking the user to turn
       // Bluetooth on would be wrong; it comes up by itself (and the search starts) once they are back.
-      const engine::IBLECentral* radio = engine::Devices::ble();
-      if (radio && !radio->trouble().empty()) {
+      const engine::IBLECentral::Error error = RadioCondition().error;
+      if (error == engine::IBLECentral::Error::BusLost || error == engine::IBLECentral::Error::ServiceUnavailable) {
         _timeout = BLE_LOADING_TIMEOUT;
         break;
       }
@@ -279,7 +278,7 @@ void UIBLESettings::SwitchPairingState(PairingState newState) {
       ShowScanning(false);
       break;
     case PairingState::BLE_OFF_STATE:
-      if (ScanNeed() == engine::IBLECentral::ScanNeed::Unreachable) {
+      if (RadioCondition().scan == engine::IBLECentral::ScanNeed::Unreachable) {
         // No switch to turn on: say so, and the user goes on without the toy (back here, the
         // no-toy screen).
         ShowScanning(false);
@@ -601,9 +600,9 @@ bool UIBLESettings::HardwareOn() const {
   return BLEManager::HasInstance() && BLEManager::instance()->BLEIsOn() == BLEManager::BLE_HW_STATE::BLE_HW_ON;
 }
 
-engine::IBLECentral::ScanNeed UIBLESettings::ScanNeed() {
+engine::IBLECentral::Condition UIBLESettings::RadioCondition() {
   engine::IBLECentral* ble = engine::Devices::ble();
-  return ble ? ble->scanNeed() : engine::IBLECentral::ScanNeed::Nothing;
+  return ble ? ble->condition() : engine::IBLECentral::Condition{};
 }
 
 bool UIBLESettings::LocationPermissionGranted() const {

@@ -179,8 +179,9 @@ class UIBLESettings : public UIBase, public IUIBLESettings {
   // Takes the Bluetooth message away once the radio is back.
   void CloseBluetoothMessage();
   void SetConnectedNote(const std::string& text);
-  // What the radio's scan needs besides a toy in reach (nothing without a radio).
-  static engine::IBLECentral::ScanNeed ScanNeed();
+  // What keeps the radio from working and what its scan needs besides a toy in reach
+  // (nothing without a radio).
+  static engine::IBLECentral::Condition RadioCondition();
   bool LocationPermissionGranted() const;
   bool LocationServiceOn() const;
 

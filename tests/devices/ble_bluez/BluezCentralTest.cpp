@@ -79,9 +79,13 @@ class BluezFixture : public ::testing::Test {
     central_->Initialize(true, false, [this] {
       initDone_ = true;
       ++ups_;
-    }, [this](const std::string& e) {
+    }, [this](engine::IBLECentral::Error type, const std::string& e) {
       errors_.push_back(e);
-      if (!initDone_) initError_ = e;
+      errorTypes_.push_back(type);
+      if (!initDone_) {
+        initError_ = e;
+        initErrorType_ = type;
+      }
       initDone_ = true;
     });
     Run(20, [&] { return initDone_; });
@@ -135,6 +139,7 @@ class BluezFixture : public ::testing::Test {
   std::unique_ptr<BluezCentral> central_;
   std::vector<std::string> notes_;
   std::vector<std::string> errors_;
+  std::vector<engine::IBLECentral::Error> errorTypes_;
   std::vector<std::string> found_;
   std::vector<std::string> chars_;
   std::vector<std::string> lost_;
@@ -143,6 +148,7 @@ class BluezFixture : public ::testing::Test {
   int ups_ = 0;
   bool initDone_ = false;
   std::optional<std::string> initError_;
+  engine::IBLECentral::Error initErrorType_ = engine::IBLECentral::Error::None;
 };
 
 TEST_F(BluezFixture, InitialiseReportsWhatIsMissing) {
@@ -152,12 +158,15 @@ TEST_F(BluezFixture, InitialiseReportsWhatIsMissing) {
     BluezToyServer::Options options;
     std::string adapter;
     std::vector<std::string> expected;
+    engine::IBLECentral::Error type;
   };
+  using E = engine::IBLECentral::Error;
   const std::vector<Case> cases = {
-      {"no adapter", true, {"hci0", true, false}, "", {"Bluetooth LE Not Enabled"}},
-      {"adapter off", true, {"hci0", false, true}, "", {"Bluetooth LE Powered Off"}},
-      {"no such adapter", true, {}, "hci7", {"Bluetooth LE Not Enabled"}},
-      {"BlueZ not running", false, {}, "", {"BlueZ is not running", "sudo systemctl start bluetooth"}},
+      {"no adapter", true, {"hci0", true, false}, "", {"Bluetooth LE Not Enabled"}, E::AdapterMissing},
+      {"adapter off", true, {"hci0", false, true}, "", {"Bluetooth LE Powered Off"}, E::AdapterOff},
+      {"no such adapter", true, {}, "hci7", {"Bluetooth LE Not Enabled"}, E::AdapterMissing},
+      {"BlueZ not running", false, {}, "", {"BlueZ is not running", "sudo systemctl start bluetooth"},
+       E::ServiceUnavailable},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -168,6 +177,7 @@ TEST_F(BluezFixture, InitialiseReportsWhatIsMissing) {
     auto error = Init();
     ASSERT_TRUE(error.has_value());
     for (const auto& part : c.expected) EXPECT_NE(error->find(part), std::string::npos) << *error;
+    EXPECT_EQ(initErrorType_, c.type) << engine::ToString(initErrorType_);
     EXPECT_FALSE(central_->initialized());
     EXPECT_EQ(central_->signalMatches(), 0);
     EXPECT_EQ(central_->pendingCalls(), 0);
@@ -183,8 +193,13 @@ TEST_F(BluezFixture, NoBusIsAClearErrorNotAHang) {
   settings.busAddress = "unix:path=/nonexistent/doda-bus";
   BluezCentral central(settings);
   std::string error;
-  central.Initialize(true, false, nullptr, [&](const std::string& e) { error = e; });
+  engine::IBLECentral::Error type = engine::IBLECentral::Error::None;
+  central.Initialize(true, false, nullptr, [&](engine::IBLECentral::Error t, const std::string& e) {
+    error = e;
+    type = t;
+  });
   central.Pump();
+  EXPECT_EQ(type, engine::IBLECentral::Error::BusLost);
   EXPECT_NE(error.find("cannot connect to the bus unix:path=/nonexistent/doda-bus"), std::string::npos) << error;
   EXPECT_NE(error.find("systemctl"), std::string::npos) << error;
 }
@@ -200,7 +215,11 @@ TEST(BluezPolicy, ARefusedCallNamesTheBluetoothGroup) {
   settings.busAddress = bus.address();
   BluezCentral central(settings);
   std::string error;
-  central.Initialize(true, false, nullptr, [&](const std::string& e) { error = e; });
+  engine::IBLECentral::Error type = engine::IBLECentral::Error::None;
+  central.Initialize(true, false, nullptr, [&](engine::IBLECentral::Error t, const std::string& e) {
+    error = e;
+    type = t;
+  });
   for (int i = 0; i < 2000 && error.empty(); ++i) {
     while (serverBus->processPendingRequest()) {
     }
@@ -208,6 +227,7 @@ TEST(BluezPolicy, ARefusedCallNamesTheBluetoothGroup) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_NE(error.find("BlueZ refused"), std::string::npos) << error;
+  EXPECT_EQ(type, engine::IBLECentral::Error::Refused);
   EXPECT_NE(error.find("sudo adduser $USER bluetooth"), std::string::npos) << error;
   EXPECT_FALSE(central.initialized());
 }
@@ -260,6 +280,21 @@ TEST_F(BluezFixture, ACachedDeviceIsNotFoundUntilItAdvertisesAgain) {
   EXPECT_FALSE(Run(1.5, [&] { return found_.size() > 1; })) << "a remembered device was reported as seen";
   ToyControls::Run(*toy_, "on");
   EXPECT_TRUE(Run(2, [&] { return found_.size() == 2; }));
+}
+
+// A write BlueZ leaves unanswered fails as a timeout, not as a radio switched off.
+TEST_F(BluezFixture, AnUnansweredWriteIsATimeout) {
+  StartServer();
+  BluezCentral::Settings settings;
+  settings.callTimeout = 0.5;
+  MakeCentral(settings);
+  ScanAndConnect();
+  Subscribe();
+  ASSERT_TRUE(server_->Control("bluez hang WriteValue").ok);
+  Write({0x22});
+  ASSERT_TRUE(Run(10, [&] { return !errors_.empty(); }));
+  EXPECT_EQ(errors_.back(), "Failed to write characteristic");
+  EXPECT_EQ(errorTypes_.back(), engine::IBLECentral::Error::Timeout) << engine::ToString(errorTypes_.back());
 }
 
 TEST_F(BluezFixture, LinkFaultsAreReportedOnceAsALostLink) {
@@ -401,7 +436,8 @@ TEST_F(BluezFixture, BluezOrTheBusRestartingEndsTheLinkAndTheRadioComesBack) {
     EXPECT_EQ(central_->pendingCalls(), 0);
     if (!c.trouble.empty()) {
       EXPECT_FALSE(central_->initialized());
-      EXPECT_EQ(central_->trouble(), c.trouble);
+      EXPECT_EQ(central_->condition().text, c.trouble);
+      EXPECT_NE(central_->condition().error, engine::IBLECentral::Error::None);
     }
     if (c.appRestarts) {
       central_->DisconnectPeripheral(kToy, nullptr);
@@ -413,7 +449,8 @@ TEST_F(BluezFixture, BluezOrTheBusRestartingEndsTheLinkAndTheRadioComesBack) {
     c.start(*this);
     ASSERT_TRUE(Run(20, [&] { return ups_ > upsBefore && central_->initialized(); }));
     EXPECT_EQ(ups_, upsBefore + 1);
-    EXPECT_EQ(central_->trouble(), "");
+    EXPECT_EQ(central_->condition().text, "");
+    EXPECT_EQ(central_->condition().error, engine::IBLECentral::Error::None);
     found_.clear();
     lost_.clear();
     central_->ScanForPeripheralsWithServices({}, [this](const std::string& a, const std::string&) { found_.push_back(a); },

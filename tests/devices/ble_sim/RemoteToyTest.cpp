@@ -160,7 +160,7 @@ TEST_F(RemoteToyTest, KilledToyDropsTheLinkAndIsFoundAgainOnceRestarted) {
   const std::string log = dir + "/toy.log";
   ASSERT_TRUE(toy.Start(binary, socket, log));
   sim->Initialize(
-      true, false, [this] { events.push_back("init"); }, [this](const std::string& e) { events.push_back("error:" + e); });
+      true, false, [this] { events.push_back("init"); }, [this](engine::IBLECentral::Error, const std::string& e) { events.push_back("error:" + e); });
   Scan();
   ASSERT_TRUE(Until("device:", 5)) << "the toy process was not found";
   EXPECT_TRUE(Saw("device:D0:0D:A0:00:00:01,TarrowBLE"));

@@ -59,7 +59,10 @@ class SimulatedBLECentralTest : public ::testing::Test {
 
   void Init() {
     sim->Initialize(
-        true, false, [this] { Record("init"); }, [this](const std::string& e) { Record("error:" + e); });
+        true, false, [this] { Record("init"); }, [this](engine::IBLECentral::Error type, const std::string& e) {
+          Record("error:" + e);
+          errorTypes.push_back(type);
+        });
   }
   void Scan() {
     sim->ScanForPeripheralsWithServices(
@@ -96,6 +99,8 @@ class SimulatedBLECentralTest : public ::testing::Test {
 
   std::unique_ptr<SimulatedBLECentral> sim;
   std::vector<std::string> events;
+  // The type of every error, in order.
+  std::vector<engine::IBLECentral::Error> errorTypes;
   int frame = 0;
   double now = 0;
   bool inPump = false;
@@ -148,6 +153,7 @@ TEST_F(SimulatedBLECentralTest, BluetoothOffFailsInitialize) {
   Init();
   Frame();
   EXPECT_EQ(events, std::vector<std::string>{"error:Bluetooth LE Powered Off"});
+  EXPECT_EQ(errorTypes, std::vector<engine::IBLECentral::Error>{engine::IBLECentral::Error::AdapterOff});
   Scan();
   Frames(60);
   EXPECT_EQ(events.size(), 1u) << "a radio that is off finds nothing";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,19 +53,26 @@ TEST_F(BLEManagerLifecycleTest, ShortDeviceIdentifierKeepsAllItsCharacters) {
   EXPECT_EQ(manager->GetAuthenticationID(), "abcdef");
 }
 
-// Only the two radio-off texts shut the plugin down and mark the hardware off.
-TEST_F(BLEManagerLifecycleTest, PluginErrorTexts) {
+// Only a radio switched off or missing shuts the plugin down and marks the hardware off; the
+// decision goes by the error's type, whatever its text says.
+TEST_F(BLEManagerLifecycleTest, PluginErrors) {
+  using E = engine::IBLECentral::Error;
   struct Case {
+    E type;
     const char* error;
     bool radioOff;
   };
   const Case cases[] = {
-      {"Bluetooth LE Not Enabled", true},
-      {"Bluetooth LE Powered Off", true},
-      {"Failed to write characteristic", false},
-      {"Failed to set characteristic notification", false},
-      {"bluetooth le powered off", false},
-      {"Something else", false},
+      {E::AdapterMissing, "Bluetooth LE Not Enabled", true},
+      {E::AdapterOff, "Bluetooth LE Powered Off", true},
+      {E::AdapterOff, "adapter /org/bluez/hci0 is not powered", true},
+      {E::OperationFailed, "Failed to write characteristic", false},
+      {E::NotConnected, "Failed to set characteristic notification", false},
+      {E::OperationFailed, "Bluetooth LE Powered Off", false},
+      {E::ServiceUnavailable, "BlueZ is not running", false},
+      {E::BusLost, "BlueZ unreachable", false},
+      {E::Timeout, "BlueZ did not answer", false},
+      {E::Refused, "BlueZ refused", false},
   };
   engine_.RunFrame();
   for (const Case& c : cases) {
@@ -76,7 +84,7 @@ TEST_F(BLEManagerLifecycleTest, PluginErrorTexts) {
     ble.pluginLog.clear();
     console.clear();
 
-    Deliver([this, &c] { ble.initError(c.error); });
+    Deliver([this, &c] { ble.initError(c.type, c.error); });
     std::string line = std::string("BLEManager/StartBLE/Error during initialize: ") + c.error;
     EXPECT_TRUE(Logged(line));
     EXPECT_EQ(ble.pluginLog, std::vector<std::string>{line});
@@ -515,4 +523,103 @@ TEST_F(BLEManagerLifecycleTest, AfterALossMidPrankTheKeepAliveWaitsForTheToysMod
     RunFor(0.1);
     EXPECT_EQ(ble.WriteTimes(keepAlive).size() - before, 1u) << "the toy runs nothing: the keep-alive is due";
   }
+}
+
+// One link from the first frame to its loss and the restart, phase by phase, with what the
+// phase tells the rest of the app. An answer that comes after the link went down changes nothing.
+TEST_F(BLEManagerLifecycleTest, LinkPhasesFromTheFirstFrameToTheRestart) {
+  using P = LinkPhase;
+  const uint8_t accepted[] = {0x04, 0x01};
+  const uint8_t refused[] = {0x04, 0x00};
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    P phase;
+    bool connected;
+    bool authenticated;
+  };
+  const Step steps[] = {
+      {"created", [] {}, P::Off, false, false},
+      {"first frame", [this] { engine_.RunFrame(); }, P::Initialising, false, false},
+      {"radio up", [this] { Deliver([this] { ble.initSuccess(); }); }, P::Ready, false, false},
+      {"scan", [this] { manager->StartScanningForToy(false); }, P::Scanning, false, false},
+      {"toy found", [this] { Deliver([this] { ble.onDevice(ToyAddress, std::string(BLEConstants::DEVICE_NAME)); }); },
+       P::Connecting, false, false},
+      {"both characteristics",
+       [this] {
+         Deliver([this] {
+           ble.onCharacteristic(ToyAddress, std::string(BLEConstants::SERVICE_UUID),
+                                std::string(BLEConstants::WRITE_CHARACTERISTIC));
+           ble.onCharacteristic(ToyAddress, std::string(BLEConstants::SERVICE_UUID),
+                                std::string(BLEConstants::SUBSCRIBE_CHARACTERISTIC));
+         });
+       },
+       P::Subscribing, false, false},
+      {"subscribed", [this] { RunUntilConnected(); }, P::AwaitingAuth, true, false},
+      {"accepted",
+       [&] {
+         manager->SendAuthenticationRequest(0);
+         manager->DataReceived(accepted);
+       },
+       P::Authenticated, true, true},
+      {"refused",
+       [&] {
+         manager->SendAuthenticationRequest(0);
+         manager->DataReceived(refused);
+       },
+       P::AwaitingAuth, true, false},
+      {"lost", [this] {
+         manager->SendAuthenticationRequest(0);
+         Deliver([this] { ble.onDisconnect("link lost"); });
+       },
+       P::Closing, false, false},
+      {"a late acceptance", [&] { manager->DataReceived(accepted); }, P::Closing, false, false},
+      {"radio shut down", [this] { RunFor(0.1); }, P::Off, false, false},
+      {"restart", [this] { RunFor(3.0); }, P::Initialising, false, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(manager->linkPhase(), step.phase) << ToString(manager->linkPhase());
+    EXPECT_EQ(manager->IsConnectedToToy(), step.connected);
+    EXPECT_EQ(manager->IsAuthenticated(), step.authenticated);
+  }
+  EXPECT_EQ(manager->deviceAddress(), "") << "a new start knows no toy yet";
+  EXPECT_EQ(manager->unansweredRequests(), 0);
+}
+
+// A connection the pairing flow gave up on starts no subscription when its characteristics
+// come late, and its loss reported late restarts nothing of the next start.
+TEST_F(BLEManagerLifecycleTest, AnAbandonedConnectionStaysAbandoned) {
+  BringUp();
+  manager->StartScanningForToy(false);
+  Deliver([this] { ble.onDevice(ToyAddress, std::string(BLEConstants::DEVICE_NAME)); });
+  ASSERT_EQ(manager->linkPhase(), LinkPhase::Connecting);
+  manager->AbandonLink();
+  EXPECT_EQ(manager->linkPhase(), LinkPhase::Abandoned);
+  EXPECT_EQ(ble.Count("Disconnect " + std::string(ToyAddress)), 1);
+  manager->AbandonLink();
+  EXPECT_EQ(ble.Count("Disconnect " + std::string(ToyAddress)), 1) << "given up once";
+
+  Deliver([this] {
+    ble.onCharacteristic(ToyAddress, std::string(BLEConstants::SERVICE_UUID),
+                         std::string(BLEConstants::WRITE_CHARACTERISTIC));
+    ble.onCharacteristic(ToyAddress, std::string(BLEConstants::SERVICE_UUID),
+                         std::string(BLEConstants::SUBSCRIBE_CHARACTERISTIC));
+  });
+  RunFor(1.0);
+  EXPECT_EQ(ble.Count("Subscribe"), 0);
+  EXPECT_FALSE(manager->IsConnectedToToy());
+  EXPECT_EQ(manager->linkPhase(), LinkPhase::Abandoned);
+
+  // The next search connects anew, and its link works.
+  auto oldDisconnect = ble.onDisconnect;
+  manager->StartBLE();
+  Deliver([this] { ble.initSuccess(); });
+  Discover();
+  RunUntilConnected();
+  Deliver([&] { oldDisconnect("late"); });
+  RunFor(4);
+  EXPECT_TRUE(manager->IsConnectedToToy());
+  EXPECT_EQ(ble.Count("Initialize"), 2) << "no restart of the old connection's loss";
 }

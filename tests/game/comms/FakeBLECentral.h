@@ -27,8 +27,23 @@ class FakeBLECentral : public engine::IBLECentral {
   std::vector<std::string> pluginLog;
   std::vector<Write> writes;
 
+  // Reports an error the way a real radio does: typed, with its text. Given a text alone, the
+  // radio's own texts for a radio switched off or missing carry their type, any other text is
+  // a failed operation.
+  struct ErrorReport {
+    ErrorCallback callback;
+    explicit operator bool() const { return static_cast<bool>(callback); }
+    void operator()(Error error, const std::string& text) const { callback(error, text); }
+    void operator()(const std::string& text) const {
+      const Error error = text == "Bluetooth LE Powered Off"   ? Error::AdapterOff
+                          : text == "Bluetooth LE Not Enabled" ? Error::AdapterMissing
+                                                               : Error::OperationFailed;
+      callback(error, text);
+    }
+  };
+
   std::function<void()> initSuccess;
-  TextCallback initError;
+  ErrorReport initError;
   DeviceCallback onDevice;
   TextCallback onConnect;
   CharacteristicCallback onCharacteristic;
@@ -59,10 +74,10 @@ class FakeBLECentral : public engine::IBLECentral {
     return out;
   }
 
-  void Initialize(bool asCentral, bool asPeripheral, std::function<void()> onSuccess, TextCallback onError) override {
+  void Initialize(bool asCentral, bool asPeripheral, std::function<void()> onSuccess, ErrorCallback onError) override {
     calls.push_back("Initialize central=" + std::to_string(asCentral) + " peripheral=" + std::to_string(asPeripheral));
     initSuccess = std::move(onSuccess);
-    initError = std::move(onError);
+    initError = ErrorReport{std::move(onError)};
   }
   void DeInitialize(std::function<void()> onDone) override {
     calls.push_back("DeInitialize");
@@ -113,15 +128,11 @@ class FakeBLECentral : public engine::IBLECentral {
     if (onDone) Post([cb = std::move(onDone), address] { cb(address); });
   }
   void Log(const std::string& text) override { pluginLog.push_back(text); }
-  std::string_view trouble() const override { return troubleText; }
-
-  // What trouble() says.
-  std::string troubleText;
-  ScanNeed scanNeed() const override { return need; }
+  Condition condition() const override { return radio; }
   void LookForToy() override { calls.push_back("LookForToy"); }
 
-  // What scanNeed() answers.
-  ScanNeed need = ScanNeed::Nothing;
+  // What condition() answers.
+  Condition radio;
 
  private:
   std::vector<std::function<void()>> pending_;

@@ -39,7 +39,7 @@ class PairingScanNeedTest : public PairingFixture {
 // A search that waits for the tap says so and is not timed; the tap on its card asks the radio
 // to look; once the scan needs nothing more, the usual search and its timeouts follow.
 TEST_F(PairingScanNeedTest, SearchWaitingForATapSaysSoAndWaits) {
-  ble.need = Need::Tap;
+  ble.radio.scan = Need::Tap;
   RadioOn();
   ShowPairing();
   engine_.RunFrame();
@@ -55,7 +55,7 @@ TEST_F(PairingScanNeedTest, SearchWaitingForATapSaysSoAndWaits) {
   EXPECT_EQ(ble.Count("Scan"), 1) << "the tap goes to the scan under way";
 
   // The user chose the toy: found, checked.
-  ble.need = Need::Nothing;
+  ble.radio.scan = Need::Nothing;
   FindAndConnect();
   EXPECT_EQ(State(), State::AUTH_CHECK_STATE);
   EXPECT_EQ(Instruction(), "checking");
@@ -75,7 +75,7 @@ TEST_F(PairingScanNeedTest, SearchNeedingNothingKeepsItsWordsAndTimeouts) {
 // No Bluetooth to turn on: one message that says this browser cannot reach the toy; its button
 // goes home without restarting the radio, and nothing flips or comes back.
 TEST_F(PairingScanNeedTest, UnreachableRadioSaysSoOnceAndGoesHome) {
-  ble.need = Need::Unreachable;
+  ble.radio = {engine::IBLECentral::Error::AdapterMissing, "", Need::Unreachable};
   Deliver([this] { ble.initError("Bluetooth LE Not Enabled"); });
   engine_.RunFrame();
   ShowPairing();

@@ -116,21 +116,21 @@ TEST_F(UIBLESettingsTest, TheRadiosTroubleReplacesTheInstruction) {
   RadioOn();
   ShowPairing();
   const std::string instruction = pairing->textInstruction->text();
-  ble.troubleText = "Reconnecting to the bus...";
+  ble.radio = {engine::IBLECentral::Error::BusLost, "Reconnecting to the bus..."};
   RunFor(0.1);
   EXPECT_EQ(pairing->textInstruction->text(), "Reconnecting to the bus...");
-  ble.troubleText.clear();
+  ble.radio = {};
   RunFor(0.1);
   EXPECT_EQ(pairing->textInstruction->text(), instruction);
 
   // A start (the restart after a loss) that waits for the bus is not Bluetooth switched off:
   // no "Turn on Bluetooth".
-  ble.troubleText = "Reconnecting to the bus...";
+  ble.radio = {engine::IBLECentral::Error::BusLost, "Reconnecting to the bus..."};
   BLEManager::instance()->StartBLE();
   RunFor(5);
   EXPECT_EQ(State(), State::LOADING_STATE);
   EXPECT_TRUE(dialog->shown.empty());
-  ble.troubleText.clear();
+  ble.radio = {};
   RadioOn();
   EXPECT_EQ(State(), State::DETECTING_STATE);
 }
