@@ -277,7 +277,12 @@ class BLEManager : public Korvane::Utils::SingletonComponent<BLEManager> {
   engine::Task ScanAfter(float delay);
 
   // The current start of the radio and its link; replaced by every StartBLE.
-  std::shared_ptr<LinkSession> _link = std::make_shared<LinkSession>(LinkSession{.phase = LinkPhase::Off});
+  std::shared_ptr<LinkSession> _link = OffSession();
+  static std::shared_ptr<LinkSession> OffSession() {
+    auto session = std::make_shared<LinkSession>();
+    session->phase = LinkPhase::Off;
+    return session;
+  }
   // A link was lost while something ran on the toy: on the next link the keep-alive (which would
   // put the toy back into app mode mid-prank) waits until the toy reports what it runs.
   bool _keepAliveWaitsForMode = false;
