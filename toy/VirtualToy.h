@@ -194,9 +194,20 @@ class VirtualToy {
     uint64_t seq;
     std::function<void()> fn;
   };
+  // Names one pending timer so that its owner can cancel it; a handle to a timer that ran or
+  // was cancelled is harmless.
+  struct TimerHandle {
+    uint64_t seq = 0;  // 0: none
+  };
 
   void Log(std::string_view line);
-  void At(double time, std::function<void()> fn);
+  TimerHandle At(double time, std::function<void()> fn);
+  // Cancels the timer if it is still pending and empties the handle.
+  void Cancel(TimerHandle& handle);
+  void Cancel(std::vector<TimerHandle>& handles);
+  bool Pending(TimerHandle handle) const;
+  // Keeps a timer that belongs to the link: it dies with the link.
+  void OnLink(TimerHandle handle);
   void Emit(ToyOutput output);
   bool Advertising() const { return on_ && inRange_ && link_ == Link::None; }
   void ScheduleAdvert();
@@ -231,7 +242,7 @@ class VirtualToy {
   std::function<void()> acceptedChanged_;
   std::function<void()> alarmChanged_;
   double now_ = 0;
-  uint64_t seq_ = 0;
+  uint64_t seq_ = 1;
   std::vector<Timer> timers_;  // a min-heap on (time, seq)
 
   bool on_ = true;
@@ -239,43 +250,45 @@ class VirtualToy {
   bool silent_ = false;
   bool scanning_ = false;
   bool advertised_ = false;  // already reported to this scan
-  uint64_t advertGen_ = 0;
+  TimerHandle advertTimer_;
   Link link_ = Link::None;
   bool subscribed_ = false;
   Received received_;
-  uint64_t linkGen_ = 0;
+  // The connect, discovery and notification timers of the current link.
+  std::vector<TimerHandle> linkTimers_;
 
   std::set<PhoneId> accepted_;
   std::optional<PhoneId> lastPhone_;
   std::optional<PhoneId> pairingFor_;
-  uint64_t pairingGen_ = 0;
+  TimerHandle pairingTimer_;
   double pairingEndsAt_ = 0;
 
   bool appMode_ = false;
-  uint64_t appModeGen_ = 0;
+  TimerHandle appModeTimer_;
 
   uint8_t mode_ = 0;
   std::optional<Job> job_;
-  uint64_t jobGen_ = 0;
+  TimerHandle jobEndTimer_;
+  TimerHandle babbleTimer_;
   // The custom prank's repeats and seconds from the last 87 packet.
   int customRepeats_ = 1;
   uint32_t customSeconds_ = 10800;
 
   int battery_ = 200;
-  uint64_t drainGen_ = 0;
+  TimerHandle drainTimer_;
 
   bool alarmOn_ = false;
   double alarmNominalAt_ = 0;
   double alarmShiftedAt_ = 0;
-  uint64_t alarmGen_ = 0;
+  TimerHandle alarmTimer_;
 
   std::optional<Clip> clip_;
-  uint64_t clipGen_ = 0;
+  TimerHandle clipTimer_;
 
   std::vector<uint16_t> queue_;
-  uint64_t queueGen_ = 0;
+  TimerHandle queueTimer_;
   std::optional<uint16_t> playlist_;
-  uint64_t playlistGen_ = 0;
+  TimerHandle playlistTimer_;
 
   Motor head_;
   Motor body_;
