@@ -851,16 +851,49 @@ VirtualToy::State VirtualToy::state() const {
   return s;
 }
 
-std::string VirtualToy::Describe(const State& s) {
-  std::string accepted;
-  for (const auto& id : s.accepted) accepted += (accepted.empty() ? "" : ",") + HexId(id);
-  const char* link = s.link == Link::Connected ? "connected" : s.link == Link::Connecting ? "connecting" : "none";
-  return fmt::format(
-      "mode={} battery={} alarm={} accepted={} appMode={} on={} range={} silent={} link={} saying={}",
-      ModeName(s.mode), s.battery,
-      s.alarmOn ? fmt::format("on,{},{}", s.alarmNominalMinutes, s.alarmShiftedMinutes) : std::string("off"),
-      accepted.empty() ? std::string("none") : accepted, s.appMode ? "on" : "off", s.on ? "on" : "off",
-      s.inRange ? "in" : "out", s.silent ? "on" : "off", link, s.saying ? ClipName(*s.saying) : std::string("none"));
+std::string VirtualToy::Describe(const State& state) {
+  constexpr int kPlaces = 11;
+  std::array<std::string, kPlaces> parts;
+  std::array<bool, kPlaces> on{};
+  const auto text = [](const FieldInfo& info, const auto& v) -> std::string {
+    using T = std::decay_t<decltype(v)>;
+    if constexpr (std::is_same_v<T, bool>) {
+      return std::string(v ? info.yes : info.no);
+    } else if constexpr (std::is_same_v<T, Link>) {
+      return v == Link::Connected ? "connected" : v == Link::Connecting ? "connecting" : "none";
+    } else if constexpr (std::is_same_v<T, uint8_t>) {
+      // The one byte the line shows is the mode.
+      return ModeName(v);
+    } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, uint32_t>) {
+      return std::to_string(v);
+    } else if constexpr (std::is_same_v<T, std::optional<uint16_t>>) {
+      return v ? ClipName(*v) : std::string("none");
+    } else if constexpr (std::is_same_v<T, std::vector<PhoneId>>) {
+      std::string ids;
+      for (const auto& id : v) ids += (ids.empty() ? "" : ",") + HexId(id);
+      return ids.empty() ? std::string("none") : ids;
+    } else {
+      static_assert(std::is_same_v<T, Motor>, "a field the state line cannot show");
+      return {};
+    }
+  };
+  VisitFields(state, [&](const FieldInfo& info, const auto& v) {
+    if (info.place <= 0 || info.place >= kPlaces) return;
+    std::string& part = parts[static_cast<std::size_t>(info.place)];
+    if (info.detail) {
+      if (on[static_cast<std::size_t>(info.place)]) part += "," + text(info, v);
+      return;
+    }
+    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, bool>) on[static_cast<std::size_t>(info.place)] = v;
+    part = fmt::format("{}={}", info.name, text(info, v));
+  });
+  std::string line;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!line.empty()) line += ' ';
+    line += part;
+  }
+  return line;
 }
 
 std::string VirtualToy::HexId(const PhoneId& id) { return fmt::format("{:02X}", fmt::join(id, "")); }

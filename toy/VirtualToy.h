@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -8,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/RandomSource.h"
@@ -56,6 +58,18 @@ class VirtualToy {
     bool operator==(const Motor&) const = default;
   };
 
+  // One field of the state as its readers (the state line, the toy socket) see it.
+  struct FieldInfo {
+    std::string_view name;
+    // Its place in the one-line description (0: not shown there).
+    int place = 0;
+    // A flag's words there.
+    std::string_view yes = "on";
+    std::string_view no = "off";
+    // Shown after the field before it, as ",VALUE", while that one is on (the alarm's times).
+    bool detail = false;
+  };
+
   // What the side panel and the `state` query show.
   struct State {
     bool on = true;
@@ -84,6 +98,42 @@ class VirtualToy {
     int queueFree = 8;
     bool operator==(const State&) const = default;
   };
+
+  // Calls f(info, field) for every field of a motor, in the order of the toy socket's encoding.
+  template <class M, class F>
+  static void VisitFields(M& m, F&& f) {
+    f(FieldInfo{"position"}, m.position);
+    f(FieldInfo{"running"}, m.running);
+    f(FieldInfo{"duty"}, m.duty);
+    f(FieldInfo{"direction"}, m.direction);
+  }
+  // Calls f(info, field) for every field of a state (State or const State), in the order of the
+  // toy socket's encoding; the state line, the encoding and its decoding all read this list.
+  template <class S, class F>
+    requires std::same_as<std::remove_const_t<S>, State>
+  static void VisitFields(S& s, F&& f) {
+    f(FieldInfo{"on", 6}, s.on);
+    f(FieldInfo{"range", 7, "in", "out"}, s.inRange);
+    f(FieldInfo{"silent", 8}, s.silent);
+    f(FieldInfo{"link", 9}, s.link);
+    f(FieldInfo{"subscribed"}, s.subscribed);
+    f(FieldInfo{"mode", 1}, s.mode);
+    f(FieldInfo{"battery", 2}, s.battery);
+    f(FieldInfo{"alarm", 3}, s.alarmOn);
+    f(FieldInfo{"alarmNominalMinutes", 3, "on", "off", true}, s.alarmNominalMinutes);
+    f(FieldInfo{"alarmShiftedMinutes", 3, "on", "off", true}, s.alarmShiftedMinutes);
+    f(FieldInfo{"pairingOpen"}, s.pairingOpen);
+    f(FieldInfo{"pairingSecondsLeft"}, s.pairingSecondsLeft);
+    f(FieldInfo{"appMode", 5}, s.appMode);
+    f(FieldInfo{"saying", 10}, s.saying);
+    f(FieldInfo{"jobSecondsLeft"}, s.jobSecondsLeft);
+    f(FieldInfo{"jobRepeatsLeft"}, s.jobRepeatsLeft);
+    f(FieldInfo{"head"}, s.head);
+    f(FieldInfo{"body"}, s.body);
+    f(FieldInfo{"queueFree"}, s.queueFree);
+    // Last: the only field of varying length.
+    f(FieldInfo{"accepted", 4}, s.accepted);
+  }
 
   // What the toy's radio took in over its links since it started: lets a soak compare what the
   // phone sent with what arrived.
