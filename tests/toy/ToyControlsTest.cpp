@@ -41,7 +41,7 @@ TEST(ToyControlsTest, SendKeepsEveryByteInOrder) {
   std::string error;
   const auto control = ToyControls::Parse("send 1a 00FF 22", error);
   ASSERT_TRUE(control) << error;
-  EXPECT_EQ(control->kind, ToyControls::Control::Kind::Send);
+  EXPECT_EQ(control->word, "send");
   EXPECT_EQ(control->bytes, (std::vector<uint8_t>{0x1A, 0x00, 0xFF, 0x22}));
 }
 
