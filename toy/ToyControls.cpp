@@ -300,32 +300,37 @@ constexpr ToyControls::Entry kTable[] = {
      .act = [](VirtualToy&, const Control&) -> Result { return {true, std::string(ToyControls::Help())}; }},
 };
 
-// The word of an entry's words that is this one (empty: none).
-std::string_view MatchWord(std::string_view words, std::string_view word) {
+// An entry's words ("on|off") one by one.
+std::vector<std::string_view> WordsOf(std::string_view words) {
+  std::vector<std::string_view> out;
   std::size_t at = 0;
   while (at <= words.size()) {
     std::size_t end = words.find('|', at);
     if (end == std::string_view::npos) end = words.size();
-    if (words.substr(at, end - at) == word) return words.substr(at, end - at);
+    out.push_back(words.substr(at, end - at));
     at = end + 1;
   }
-  return {};
+  return out;
 }
 
 }  // namespace
 
 std::span<const ToyControls::Entry> ToyControls::Table() { return kTable; }
 
+std::vector<ToyControls::Button> ToyControls::CompactPanel() {
+  std::vector<Button> buttons;
+  for (const Entry& e : kTable) {
+    for (const Button& b : e.buttons) {
+      if (b.compactAt > 0) buttons.push_back(b);
+    }
+  }
+  std::stable_sort(buttons.begin(), buttons.end(), [](const Button& a, const Button& b) { return a.compactAt < b.compactAt; });
+  return buttons;
+}
+
 std::string ToyControls::Usage(const Entry& entry, std::string_view between) {
   std::string usage;
-  std::size_t at = 0;
-  while (at <= entry.words.size()) {
-    std::size_t end = entry.words.find('|', at);
-    if (end == std::string_view::npos) end = entry.words.size();
-    if (at > 0) usage += between;
-    usage += entry.words.substr(at, end - at);
-    at = end + 1;
-  }
+  for (std::string_view word : WordsOf(entry.words)) usage += fmt::format("{}{}", usage.empty() ? "" : between, word);
   if (!entry.args.empty()) usage += fmt::format(" {}", entry.args);
   return usage;
 }
@@ -370,11 +375,12 @@ std::optional<ToyControls::Control> ToyControls::Parse(std::string_view line, st
   }
   const Args args = std::span<const std::string_view>(w).subspan(1);
   for (const Entry& e : kTable) {
-    const std::string_view word = MatchWord(e.words, w[0]);
-    if (word.empty()) continue;
+    const auto words = WordsOf(e.words);
+    const auto word = std::find(words.begin(), words.end(), w[0]);
+    if (word == words.end()) continue;
     Control c;
     c.entry = &e;
-    c.word = word;
+    c.word = *word;
     if (!e.read && args.empty()) return c;
     if (!e.read) break;
     if (e.read(args, c)) return c;

@@ -70,6 +70,8 @@ class ToyControls {
 
   // Every control, in the order the help lists them.
   static std::span<const Entry> Table();
+  // The compact panel's buttons in the order it shows them (row by row).
+  static std::vector<Button> CompactPanel();
   // Reads one control line; nullopt with the reason in error when it is not one.
   static std::optional<Control> Parse(std::string_view line, std::string& error);
   // Acts on the toy. "accepts this" accepts the last phone that asked to authenticate.

@@ -45,6 +45,38 @@ TEST(ToyControlsTest, SendKeepsEveryByteInOrder) {
   EXPECT_EQ(control->bytes, (std::vector<uint8_t>{0x1A, 0x00, 0xFF, 0x22}));
 }
 
+// Every row of the table is a control the help lists, and every panel button runs a control
+// of its own row, whatever the toy's state makes of its line.
+TEST(ToyControlsTest, EveryRowIsListedAndEveryButtonRunsItsOwnControl) {
+  VirtualToy::State low;
+  low.battery = 3;
+  VirtualToy::State high;
+  high.battery = 250;
+  for (const auto& entry : ToyControls::Table()) {
+    EXPECT_FALSE(entry.help.empty()) << entry.words;
+    ASSERT_TRUE(entry.act) << entry.words;
+    EXPECT_NE(ToyControls::Help().find(ToyControls::Usage(entry, " | ")), std::string_view::npos) << entry.words;
+    for (const auto& button : entry.buttons) {
+      EXPECT_FALSE(button.section.empty() && button.compactAt == 0) << button.label << " is on no panel";
+      for (const auto* state : {&low, &high}) {
+        std::string error;
+        const auto control = ToyControls::Parse(button.LineFor(*state), error);
+        ASSERT_TRUE(control) << button.label << ": " << error;
+        EXPECT_EQ(control->entry, &entry) << button.label;
+      }
+    }
+  }
+}
+
+// The compact panel shows its rows in order, each place once.
+TEST(ToyControlsTest, TheCompactPanelHasEachPlaceOnce) {
+  const auto buttons = ToyControls::CompactPanel();
+  ASSERT_FALSE(buttons.empty());
+  for (std::size_t i = 1; i < buttons.size(); ++i) {
+    EXPECT_LT(buttons[i - 1].compactAt, buttons[i].compactAt) << buttons[i].label;
+  }
+}
+
 TEST(ToyControlsTest, RunActsOnTheToy) {
   VirtualToy toy;
   EXPECT_TRUE(ToyControls::Run(toy, "battery 42").ok);
