@@ -60,12 +60,6 @@ std::optional<std::vector<uint8_t>> HexBytes(std::span<const std::string_view> w
   return out;
 }
 
-constexpr std::pair<std::string_view, VirtualToy::Sensor> kSensors[] = {
-    {"mouth", VirtualToy::Sensor::Mouth}, {"release", VirtualToy::Sensor::Release},
-    {"lift", VirtualToy::Sensor::Lift},   {"down", VirtualToy::Sensor::Down},
-    {"tilt", VirtualToy::Sensor::Tilt},   {"light", VirtualToy::Sensor::Light},
-    {"noise", VirtualToy::Sensor::Noise}};
-
 using Args = std::span<const std::string_view>;
 using Control = ToyControls::Control;
 using Result = ToyControls::Result;
@@ -181,13 +175,10 @@ constexpr ToyControls::Entry kTable[] = {
      .args = "mouth|release|lift|down|tilt|light|noise",
      .help = "a sensor event",
      .read = [](Args args, Control& c) {
-       for (const auto& [text, sensor] : kSensors) {
-         if (args.size() == 1 && args[0] == text) {
-           c.sensor = sensor;
-           return true;
-         }
-       }
-       return false;
+       auto sensor = args.size() == 1 ? VirtualToy::SensorNamed(args[0]) : std::nullopt;
+       if (!sensor) return false;
+       c.sensor = *sensor;
+       return true;
      },
      .act = [](VirtualToy& toy, const Control& c) -> Result {
        toy.SensorEvent(c.sensor);

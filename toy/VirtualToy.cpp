@@ -81,6 +81,23 @@ constexpr auto Later = [](const auto& a, const auto& b) {
   return a.time > b.time || (a.time == b.time && a.seq > b.seq);
 };
 
+// Each sensor: its name (the controls' word) and the `21` input value its event sends.
+struct SensorRow {
+  VirtualToy::Sensor sensor;
+  std::string_view name;
+  uint8_t input;
+};
+constexpr SensorRow kSensors[] = {
+    {VirtualToy::Sensor::Mouth, "mouth", static_cast<uint8_t>(BLECodes::InputRecorded::MOUTH_TOUCHED)},
+    {VirtualToy::Sensor::Release, "release", static_cast<uint8_t>(BLECodes::InputRecorded::MOUTH_RELEASED)},
+    {VirtualToy::Sensor::Lift, "lift", static_cast<uint8_t>(BLECodes::InputRecorded::LIFTED)},
+    {VirtualToy::Sensor::Down, "down", static_cast<uint8_t>(BLECodes::InputRecorded::NOT_LIFTED)},
+    {VirtualToy::Sensor::Tilt, "tilt", static_cast<uint8_t>(BLECodes::InputRecorded::VERTICAL_BALL_TRIGGERED)},
+    {VirtualToy::Sensor::Light, "light", static_cast<uint8_t>(BLECodes::InputRecorded::LIGHT_DETECTED)},
+    // The input list names no sound input: a sharp noise reports the first unnamed value.
+    {VirtualToy::Sensor::Noise, "noise", 10},
+};
+
 ToyOutput Output(ToyOutput::Kind kind) {
   ToyOutput output;
   output.kind = kind;
@@ -917,29 +934,22 @@ std::optional<VirtualToy::PhoneId> VirtualToy::ParseId(std::string_view hex) {
 }
 
 uint8_t VirtualToy::InputValue(Sensor sensor) {
-  using In = BLECodes::InputRecorded;
-  switch (sensor) {
-    case Sensor::Mouth: return static_cast<uint8_t>(In::MOUTH_TOUCHED);
-    case Sensor::Release: return static_cast<uint8_t>(In::MOUTH_RELEASED);
-    case Sensor::Lift: return static_cast<uint8_t>(In::LIFTED);
-    case Sensor::Down: return static_cast<uint8_t>(In::NOT_LIFTED);
-    case Sensor::Tilt: return static_cast<uint8_t>(In::VERTICAL_BALL_TRIGGERED);
-    case Sensor::Light: return static_cast<uint8_t>(In::LIGHT_DETECTED);
-    // The input list names no sound input: a sharp noise reports the first unnamed value.
-    case Sensor::Noise: return 10;
+  for (const auto& s : kSensors) {
+    if (s.sensor == sensor) return s.input;
   }
   return 0;
 }
 
 std::string_view VirtualToy::SensorName(Sensor sensor) {
-  switch (sensor) {
-    case Sensor::Mouth: return "mouth";
-    case Sensor::Release: return "release";
-    case Sensor::Lift: return "lift";
-    case Sensor::Down: return "down";
-    case Sensor::Tilt: return "tilt";
-    case Sensor::Light: return "light";
-    case Sensor::Noise: return "noise";
+  for (const auto& s : kSensors) {
+    if (s.sensor == sensor) return s.name;
   }
   return "?";
+}
+
+std::optional<VirtualToy::Sensor> VirtualToy::SensorNamed(std::string_view name) {
+  for (const auto& s : kSensors) {
+    if (s.name == name) return s.sensor;
+  }
+  return std::nullopt;
 }

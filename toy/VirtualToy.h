@@ -186,6 +186,8 @@ class VirtualToy {
   // The `21` input value a sensor event sends.
   static uint8_t InputValue(Sensor sensor);
   static std::string_view SensorName(Sensor sensor);
+  // A sensor by its name ("lift").
+  static std::optional<Sensor> SensorNamed(std::string_view name);
 
   // --- The phone's side of the air. ---
   // The phone scans; the toy is reported once per scan while it advertises.

@@ -68,6 +68,23 @@ TEST(ToyControlsTest, EveryRowIsListedAndEveryButtonRunsItsOwnControl) {
   }
 }
 
+// The sensor control's help names every sensor the toy has, and each name reads back as it.
+TEST(ToyControlsTest, TheSensorControlNamesEverySensor) {
+  std::string names;
+  for (int i = 0; i <= static_cast<int>(VirtualToy::Sensor::Noise); ++i) {
+    const auto sensor = static_cast<VirtualToy::Sensor>(i);
+    const std::string_view name = VirtualToy::SensorName(sensor);
+    names += (names.empty() ? "" : "|") + std::string(name);
+    std::string error;
+    const auto control = ToyControls::Parse("sensor " + std::string(name), error);
+    ASSERT_TRUE(control) << error;
+    EXPECT_EQ(control->sensor, sensor) << name;
+  }
+  for (const auto& entry : ToyControls::Table()) {
+    if (entry.words == "sensor") EXPECT_EQ(entry.args, names);
+  }
+}
+
 // The compact panel shows its rows in order, each place once.
 TEST(ToyControlsTest, TheCompactPanelHasEachPlaceOnce) {
   const auto buttons = ToyControls::CompactPanel();
