@@ -33,14 +33,14 @@ class ToyControls {
   using StateTest = bool (*)(const VirtualToy::State& state);
   // A button a toy panel shows for a control.
   struct Button {
-    std::string_view label;
+    std::string_view label{};
     // The control line it runs. "accepts this" is the phone of the app beside the panel.
-    std::string_view line;
+    std::string_view line{};
     // A line that follows the toy's state (the battery's steps) in place of `line`.
     std::string (*lineFor)(const VirtualToy::State& state) = nullptr;
     // The heading of the full panel (desktop) it stands under (empty: not on it), and when it
     // shows there (null: always); the two of a pair that switch show one at a time.
-    std::string_view section;
+    std::string_view section{};
     StateTest shown = nullptr;
     // Drawn lit: the control the toy waits for.
     StateTest lit = nullptr;
@@ -55,17 +55,17 @@ class ToyControls {
   // One control.
   struct Entry {
     // Its word, or its words ("on|off").
-    std::string_view words;
+    std::string_view words{};
     // What follows the word, as the help shows it (empty: nothing).
-    std::string_view args;
-    std::string_view help;
+    std::string_view args{};
+    std::string_view help{};
     // Reads the words after the control's word; false when they are not its arguments. Null:
     // it takes none (a line with more is no control).
     bool (*read)(std::span<const std::string_view> args, Control& control) = nullptr;
     // Said after "usage: WORD ARGS" when the arguments do not read.
-    std::string_view usageNote;
+    std::string_view usageNote{};
     Result (*act)(VirtualToy& toy, const Control& control) = nullptr;
-    std::span<const Button> buttons;
+    std::span<const Button> buttons{};
   };
 
   // Every control, in the order the help lists them.

@@ -81,7 +81,9 @@ TEST(ToyControlsTest, TheSensorControlNamesEverySensor) {
     EXPECT_EQ(control->sensor, sensor) << name;
   }
   for (const auto& entry : ToyControls::Table()) {
-    if (entry.words == "sensor") EXPECT_EQ(entry.args, names);
+    if (entry.words == "sensor") {
+      EXPECT_EQ(entry.args, names);
+    }
   }
 }
 
