@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "devices/ble_bluez/BluezCentral.h"
+#include "devices/ble_bluez/BluezNames.h"
 #include "devices/ble_bluez/BluezToyControls.h"
 #include "devices/ble_sim/SimulatedBLECentral.h"
 #include "engine/devices/Devices.h"
@@ -102,14 +103,9 @@ void HeadlessCommands::Register(CommandTable& t) {
   }
   t.AddHelpLine("Toy", "toy accepts this", "here: this app's phone, whether it asked or not");
   t.AddHelpLine("Toy", "toy help", "the toy's own list of its controls");
-  t.AddHelpLine("Toy", "toy bluez adapter on|off|gone|back",
-                "--toy bluez with doda-toy --bluez: the adapter switched or unplugged");
-  t.AddHelpLine("Toy", "toy bluez hang METHOD|none", "--toy bluez with doda-toy --bluez: leave METHOD calls unanswered");
-  t.AddHelpLine("Toy", "toy bluez service stop|start|restart",
-                "--toy bluez with doda-toy --bluez: the stand-in's bluetoothd stopped, started, or both");
-  t.AddHelpLine("Toy", "toy bluez gatt foreign|toy",
-                "--toy bluez with doda-toy --bluez: the toy's characteristics under another service, or its own");
-  t.AddHelpLine("Toy", "toy bluez state", "--toy bluez with doda-toy --bluez: the stand-in BlueZ's state");
+  for (const auto& c : bluez::kStandInControls) {
+    t.AddHelpLine("Toy", fmt::format("toy {}", c.usage), fmt::format("--toy bluez with doda-toy --bluez: {}", c.help));
+  }
 
   t.Add("Link", "link", "link METHOD ARG...", "call the toy link's operation METHOD ('link' alone lists them)",
         bind(&HeadlessCommands::Link));
