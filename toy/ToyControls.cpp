@@ -150,26 +150,17 @@ enum Accepts { kThis, kNone, kId };
 constexpr ToyControls::Entry kTable[] = {
     {.words = "on|off",
      .help = "power the toy on or off",
-     .act = [](VirtualToy& toy, const Control& c) -> Result {
-       toy.SetPower(c.word == "on");
-       return {};
-     },
+     .act = [](VirtualToy& toy, const Control& c, Result&) { toy.SetPower(c.word == "on"); },
      .buttons = kPowerButtons},
     {.words = "range",
      .args = "in|out",
      .help = "bring the toy into or out of radio range",
      .read = [](Args args, Control& c) { return ReadOnOff(args, c, "in", "out"); },
-     .act = [](VirtualToy& toy, const Control& c) -> Result {
-       toy.SetInRange(c.flag);
-       return {};
-     },
+     .act = [](VirtualToy& toy, const Control& c, Result&) { toy.SetInRange(c.flag); },
      .buttons = kRangeButtons},
     {.words = "accept",
      .help = "press the toy's accept control",
-     .act = [](VirtualToy& toy, const Control&) -> Result {
-       toy.PressAccept();
-       return {};
-     },
+     .act = [](VirtualToy& toy, const Control&, Result&) { toy.PressAccept(); },
      .buttons = kAcceptButtons},
     {.words = "sensor",
      .args = "mouth|release|lift|down|tilt|light|noise",
@@ -180,10 +171,7 @@ constexpr ToyControls::Entry kTable[] = {
        c.sensor = *sensor;
        return true;
      },
-     .act = [](VirtualToy& toy, const Control& c) -> Result {
-       toy.SensorEvent(c.sensor);
-       return {};
-     },
+     .act = [](VirtualToy& toy, const Control& c, Result&) { toy.SensorEvent(c.sensor); },
      .buttons = kSensorButtons},
     {.words = "battery",
      .args = "N",
@@ -195,10 +183,7 @@ constexpr ToyControls::Entry kTable[] = {
        return true;
      },
      .usageNote = " (0..255)",
-     .act = [](VirtualToy& toy, const Control& c) -> Result {
-       toy.SetBattery(c.number);
-       return {};
-     },
+     .act = [](VirtualToy& toy, const Control& c, Result&) { toy.SetBattery(c.number); },
      .buttons = kBatteryButtons},
     {.words = "mode",
      .args = "NAME|N",
@@ -210,26 +195,17 @@ constexpr ToyControls::Entry kTable[] = {
        return true;
      },
      .usageNote = " (Default, Bathroom, Fridge, Bed, Party, Nighttime, Captive, ... or 0..255)",
-     .act = [](VirtualToy& toy, const Control& c) -> Result {
-       toy.SetMode(static_cast<uint8_t>(c.number));
-       return {};
-     },
+     .act = [](VirtualToy& toy, const Control& c, Result&) { toy.SetMode(static_cast<uint8_t>(c.number)); },
      .buttons = kModeButtons},
     {.words = "silent",
      .args = "on|off",
      .help = "stop answering while the link stays up",
      .read = [](Args args, Control& c) { return ReadOnOff(args, c, "on", "off"); },
-     .act = [](VirtualToy& toy, const Control& c) -> Result {
-       toy.SetSilent(c.flag);
-       return {};
-     },
+     .act = [](VirtualToy& toy, const Control& c, Result&) { toy.SetSilent(c.flag); },
      .buttons = kSilentButtons},
     {.words = "drop",
      .help = "drop the link",
-     .act = [](VirtualToy& toy, const Control&) -> Result {
-       toy.DropLink();
-       return {};
-     },
+     .act = [](VirtualToy& toy, const Control&, Result&) { toy.DropLink(); },
      .buttons = kDropButtons},
     {.words = "accepts",
      .args = "this|none|ID",
@@ -249,25 +225,21 @@ constexpr ToyControls::Entry kTable[] = {
        return true;
      },
      .usageNote = " (ID: 12 hex digits)",
-     .act = [](VirtualToy& toy, const Control& c) -> Result {
+     .act = [](VirtualToy& toy, const Control& c, Result& answer) {
        if (c.number == kNone) {
          toy.AcceptNone();
        } else if (c.number == kId) {
          toy.AcceptPhone(c.id);
        } else if (!toy.lastPhone()) {
-         return {false, "no phone has asked to authenticate yet"};
+         answer = {false, "no phone has asked to authenticate yet"};
        } else {
          toy.AcceptPhone(*toy.lastPhone());
        }
-       return {};
      },
      .buttons = kAcceptsButtons},
     {.words = "forget",
      .help = "forget the accepted phones and the alarm",
-     .act = [](VirtualToy& toy, const Control&) -> Result {
-       toy.Forget();
-       return {};
-     },
+     .act = [](VirtualToy& toy, const Control&, Result&) { toy.Forget(); },
      .buttons = kForgetButtons},
     {.words = "send",
      .args = "HEX",
@@ -279,16 +251,13 @@ constexpr ToyControls::Entry kTable[] = {
        return true;
      },
      .usageNote = " (bytes as pairs of hex digits, e.g. send 1A 00)",
-     .act = [](VirtualToy& toy, const Control& c) -> Result {
-       toy.SendRaw(c.bytes);
-       return {};
-     }},
+     .act = [](VirtualToy& toy, const Control& c, Result&) { toy.SendRaw(c.bytes); }},
     {.words = "state",
      .help = "show the toy's state",
-     .act = [](VirtualToy& toy, const Control&) -> Result { return {true, VirtualToy::Describe(toy.state())}; }},
+     .act = [](VirtualToy& toy, const Control&, Result& answer) { answer.text = VirtualToy::Describe(toy.state()); }},
     {.words = "help",
      .help = "this list",
-     .act = [](VirtualToy&, const Control&) -> Result { return {true, std::string(ToyControls::Help())}; }},
+     .act = [](VirtualToy&, const Control&, Result& answer) { answer.text = ToyControls::Help(); }},
 };
 
 // An entry's words ("on|off") one by one.
@@ -383,8 +352,10 @@ std::optional<ToyControls::Control> ToyControls::Parse(std::string_view line, st
 }
 
 ToyControls::Result ToyControls::Apply(VirtualToy& toy, const Control& c) {
+  Result answer;
   if (!c.entry || !c.entry->act) return {false, "no control given (try help)"};
-  return c.entry->act(toy, c);
+  c.entry->act(toy, c, answer);
+  return answer;
 }
 
 ToyControls::Result ToyControls::Run(VirtualToy& toy, std::string_view line) {

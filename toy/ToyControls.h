@@ -64,7 +64,8 @@ class ToyControls {
     bool (*read)(std::span<const std::string_view> args, Control& control) = nullptr;
     // Said after "usage: WORD ARGS" when the arguments do not read.
     std::string_view usageNote{};
-    Result (*act)(VirtualToy& toy, const Control& control) = nullptr;
+    // Acts on the toy; an answer (a text, a refusal) goes in `answer`, which starts as ok.
+    void (*act)(VirtualToy& toy, const Control& control, Result& answer) = nullptr;
     std::span<const Button> buttons{};
   };
 
