@@ -74,74 +74,67 @@ bool ReadOnOff(Args args, Control& c, std::string_view on, std::string_view off)
   return true;
 }
 
-// Where the full panel shows a control's buttons.
-constexpr std::string_view kPowerSection = "Power and radio";
-constexpr std::string_view kPairingSection = "Pairing";
-constexpr std::string_view kSensorSection = "Sensors";
-constexpr std::string_view kBatterySection = "Battery";
-constexpr std::string_view kModeSection = "Mode and speech";
-
 constexpr Button kPowerButtons[] = {
-    {.label = "Power off", .line = "off", .section = kPowerSection, .shown = [](const State& s) { return s.on; },
-     .compactAt = 11},
-    {.label = "Power on", .line = "on", .section = kPowerSection, .shown = [](const State& s) { return !s.on; },
-     .compactAt = 12},
+    {.label = "Power off", .line = "off", .section = ToyControls::kPowerSection,
+     .shown = [](const State& s) { return s.on; }, .compactAt = 11},
+    {.label = "Power on", .line = "on", .section = ToyControls::kPowerSection,
+     .shown = [](const State& s) { return !s.on; }, .compactAt = 12},
 };
 constexpr Button kRangeButtons[] = {
-    {.label = "Out of range", .line = "range out", .section = kPowerSection,
+    {.label = "Out of range", .line = "range out", .section = ToyControls::kPowerSection,
      .shown = [](const State& s) { return s.inRange; }, .compactAt = 13},
-    {.label = "In range", .line = "range in", .section = kPowerSection,
+    {.label = "In range", .line = "range in", .section = ToyControls::kPowerSection,
      .shown = [](const State& s) { return !s.inRange; }, .compactAt = 14},
 };
 constexpr Button kAcceptButtons[] = {
-    {.label = "Accept", .line = "accept", .section = kPairingSection,
+    {.label = "Accept", .line = "accept", .section = ToyControls::kPairingSection,
      .lit = [](const State& s) { return s.pairingOpen; }, .compactAt = 21},
 };
 constexpr Button kSensorButtons[] = {
-    {.label = "Mouth", .line = "sensor mouth", .section = kSensorSection, .compactAt = 41},
-    {.label = "Release", .line = "sensor release", .section = kSensorSection},
-    {.label = "Lift", .line = "sensor lift", .section = kSensorSection, .compactAt = 42},
-    {.label = "Put down", .line = "sensor down", .section = kSensorSection, .compactAt = 43},
-    {.label = "Tilt", .line = "sensor tilt", .section = kSensorSection, .compactAt = 44},
-    {.label = "Light", .line = "sensor light", .section = kSensorSection, .compactAt = 45},
-    {.label = "Noise", .line = "sensor noise", .section = kSensorSection, .compactAt = 46},
+    {.label = "Mouth", .line = "sensor mouth", .section = ToyControls::kSensorSection, .compactAt = 41},
+    {.label = "Release", .line = "sensor release", .section = ToyControls::kSensorSection},
+    {.label = "Lift", .line = "sensor lift", .section = ToyControls::kSensorSection, .compactAt = 42},
+    {.label = "Put down", .line = "sensor down", .section = ToyControls::kSensorSection, .compactAt = 43},
+    {.label = "Tilt", .line = "sensor tilt", .section = ToyControls::kSensorSection, .compactAt = 44},
+    {.label = "Light", .line = "sensor light", .section = ToyControls::kSensorSection, .compactAt = 45},
+    {.label = "Noise", .line = "sensor noise", .section = ToyControls::kSensorSection, .compactAt = 46},
 };
 constexpr Button kBatteryButtons[] = {
     {.label = "Battery -25",
      .lineFor = [](const State& s) { return fmt::format("battery {}", std::max(0, s.battery - 25)); },
-     .section = kBatterySection},
+     .section = ToyControls::kBatterySection},
     {.label = "Battery +25",
      .lineFor = [](const State& s) { return fmt::format("battery {}", std::min(255, s.battery + 25)); },
-     .section = kBatterySection},
-    {.label = "Low (10)", .line = "battery 10", .section = kBatterySection},
+     .section = ToyControls::kBatterySection},
+    {.label = "Low (10)", .line = "battery 10", .section = ToyControls::kBatterySection},
     {.label = "Low battery", .line = "battery 10", .compactAt = 33},
     {.label = "Full battery", .line = "battery 200", .compactAt = 34},
 };
 constexpr Button kModeButtons[] = {
-    {.label = "Default", .line = "mode Default", .section = kModeSection},
-    {.label = "Bathroom", .line = "mode Bathroom", .section = kModeSection},
-    {.label = "Fridge", .line = "mode Fridge", .section = kModeSection},
-    {.label = "Bed", .line = "mode Bed", .section = kModeSection},
-    {.label = "Party", .line = "mode Party", .section = kModeSection},
-    {.label = "Nighttime", .line = "mode Nighttime", .section = kModeSection},
-    {.label = "Captive", .line = "mode Captive", .section = kModeSection},
-    {.label = "Custom", .line = "mode Custom", .section = kModeSection},
+    {.label = "Default", .line = "mode Default", .section = ToyControls::kModeSection},
+    {.label = "Bathroom", .line = "mode Bathroom", .section = ToyControls::kModeSection},
+    {.label = "Fridge", .line = "mode Fridge", .section = ToyControls::kModeSection},
+    {.label = "Bed", .line = "mode Bed", .section = ToyControls::kModeSection},
+    {.label = "Party", .line = "mode Party", .section = ToyControls::kModeSection},
+    {.label = "Nighttime", .line = "mode Nighttime", .section = ToyControls::kModeSection},
+    {.label = "Captive", .line = "mode Captive", .section = ToyControls::kModeSection},
+    {.label = "Custom", .line = "mode Custom", .section = ToyControls::kModeSection},
 };
 constexpr Button kSilentButtons[] = {
-    {.label = "Go silent", .line = "silent on", .section = kPowerSection,
+    {.label = "Go silent", .line = "silent on", .section = ToyControls::kPowerSection,
      .shown = [](const State& s) { return !s.silent; }, .compactAt = 31},
-    {.label = "Answer again", .line = "silent off", .section = kPowerSection,
+    {.label = "Answer again", .line = "silent off", .section = ToyControls::kPowerSection,
      .shown = [](const State& s) { return s.silent; }, .compactAt = 32},
 };
 constexpr Button kDropButtons[] = {
-    {.label = "Drop link", .line = "drop", .section = kPowerSection, .compactAt = 24},
+    {.label = "Drop link", .line = "drop", .section = ToyControls::kPowerSection, .compactAt = 24},
 };
 constexpr Button kAcceptsButtons[] = {
-    {.label = "Accept this phone", .line = "accepts this", .section = kPairingSection, .compactAt = 22},
-    {.label = "Accept nobody", .line = "accepts none", .section = kPairingSection, .compactAt = 23},
+    {.label = "Accept this phone", .line = "accepts this", .section = ToyControls::kPairingSection, .compactAt = 22},
+    {.label = "Accept nobody", .line = "accepts none", .section = ToyControls::kPairingSection, .compactAt = 23},
 };
 constexpr Button kForgetButtons[] = {
-    {.label = "Forget all", .line = "forget", .section = kPairingSection},
+    {.label = "Forget all", .line = "forget", .section = ToyControls::kPairingSection},
 };
 
 // What "accepts" read: this phone, nobody, or the id.
@@ -284,7 +277,8 @@ std::vector<ToyControls::Button> ToyControls::CompactPanel() {
       if (b.compactAt > 0) buttons.push_back(b);
     }
   }
-  std::stable_sort(buttons.begin(), buttons.end(), [](const Button& a, const Button& b) { return a.compactAt < b.compactAt; });
+  std::stable_sort(buttons.begin(), buttons.end(),
+                   [](const Button& a, const Button& b) { return a.compactAt < b.compactAt; });
   return buttons;
 }
 

@@ -30,6 +30,13 @@ class ToyControls {
     // The answer (state line, help) or the error.
     std::string text;
   };
+  // The full panel's headings over the controls' buttons.
+  static constexpr std::string_view kPowerSection = "Power and radio";
+  static constexpr std::string_view kPairingSection = "Pairing";
+  static constexpr std::string_view kSensorSection = "Sensors";
+  static constexpr std::string_view kBatterySection = "Battery";
+  static constexpr std::string_view kModeSection = "Mode and speech";
+
   using StateTest = bool (*)(const VirtualToy::State& state);
   // A button a toy panel shows for a control.
   struct Button {

@@ -80,8 +80,8 @@ std::string ModeWords(uint8_t mode) { return ToString(static_cast<BLEConstants::
 
 // How many of the toy's buttons a row under this heading holds.
 std::size_t ColumnsOf(std::string_view section) {
-  if (section == "Power and radio" || section == "Pairing") return 2;
-  if (section == "Battery") return 3;
+  if (section == ToyControls::kPowerSection || section == ToyControls::kPairingSection) return 2;
+  if (section == ToyControls::kBatterySection) return 3;
   return 4;
 }
 
@@ -193,7 +193,7 @@ void ToyPanel::Rebuild() {
   countingMinutes_ = state && state->alarmOn;
   for (std::string_view section : sections) {
     heading(std::string(section));
-    if (section == "Power and radio") {
+    if (section == ToyControls::kPowerSection) {
       const float powerEnd = y + 3 * kLine;
       if (!state) {
         line("The toy process cannot be reached");
@@ -203,7 +203,7 @@ void ToyPanel::Rebuild() {
         line(silent ? "Toy not answering (silent)" : "Toy answering");
       }
       y = std::max(y, powerEnd);
-    } else if (section == "Pairing") {
+    } else if (section == ToyControls::kPairingSection) {
       if (pairing) {
         line(fmt::format("Window open: {} s left, press Accept", state->pairingSecondsLeft));
       } else {
@@ -229,9 +229,9 @@ void ToyPanel::Rebuild() {
         }
       }
       y = std::max(y, phonesEnd);
-    } else if (section == "Battery") {
+    } else if (section == ToyControls::kBatterySection) {
       line(fmt::format("Battery {} of 255 ({}%)", battery, battery * 100 / 255));
-    } else if (section == "Mode and speech") {
+    } else if (section == ToyControls::kModeSection) {
       const float modeEnd = y + 3 * kLine;
       if (state) {
         std::string job;
