@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <vector>
@@ -44,7 +45,7 @@ std::optional<bool> OnOff(std::string_view word, std::string_view on, std::strin
 }
 
 // Hex bytes, written as pairs of digits with or without spaces between bytes ("1A", "1a 00", "1A00").
-std::optional<std::vector<uint8_t>> HexBytes(const std::vector<std::string_view>& words) {
+std::optional<std::vector<uint8_t>> HexBytes(std::span<const std::string_view> words) {
   std::vector<uint8_t> out;
   for (std::string_view word : words) {
     if (word.size() % 2 != 0) return std::nullopt;
@@ -59,29 +60,254 @@ std::optional<std::vector<uint8_t>> HexBytes(const std::vector<std::string_view>
   return out;
 }
 
-constexpr std::pair<std::string_view, VirtualToy::Sensor> kSensors[] = {
-    {"mouth", VirtualToy::Sensor::Mouth}, {"release", VirtualToy::Sensor::Release},
-    {"lift", VirtualToy::Sensor::Lift},   {"down", VirtualToy::Sensor::Down},
-    {"tilt", VirtualToy::Sensor::Tilt},   {"light", VirtualToy::Sensor::Light},
-    {"noise", VirtualToy::Sensor::Noise}};
+using Args = std::span<const std::string_view>;
+using Control = ToyControls::Control;
+using Result = ToyControls::Result;
+using Button = ToyControls::Button;
+using State = VirtualToy::State;
+
+bool ReadOnOff(Args args, Control& c, std::string_view on, std::string_view off) {
+  if (args.size() != 1) return false;
+  auto v = OnOff(args[0], on, off);
+  if (!v) return false;
+  c.flag = *v;
+  return true;
+}
+
+constexpr Button kPowerButtons[] = {
+    {.label = "Power off", .line = "off", .section = ToyControls::kPowerSection,
+     .shown = [](const State& s) { return s.on; }, .compactAt = 11},
+    {.label = "Power on", .line = "on", .section = ToyControls::kPowerSection,
+     .shown = [](const State& s) { return !s.on; }, .compactAt = 12},
+};
+constexpr Button kRangeButtons[] = {
+    {.label = "Out of range", .line = "range out", .section = ToyControls::kPowerSection,
+     .shown = [](const State& s) { return s.inRange; }, .compactAt = 13},
+    {.label = "In range", .line = "range in", .section = ToyControls::kPowerSection,
+     .shown = [](const State& s) { return !s.inRange; }, .compactAt = 14},
+};
+constexpr Button kAcceptButtons[] = {
+    {.label = "Accept", .line = "accept", .section = ToyControls::kPairingSection,
+     .lit = [](const State& s) { return s.pairingOpen; }, .compactAt = 21},
+};
+constexpr Button kSensorButtons[] = {
+    {.label = "Mouth", .line = "sensor mouth", .section = ToyControls::kSensorSection, .compactAt = 41},
+    {.label = "Release", .line = "sensor release", .section = ToyControls::kSensorSection},
+    {.label = "Lift", .line = "sensor lift", .section = ToyControls::kSensorSection, .compactAt = 42},
+    {.label = "Put down", .line = "sensor down", .section = ToyControls::kSensorSection, .compactAt = 43},
+    {.label = "Tilt", .line = "sensor tilt", .section = ToyControls::kSensorSection, .compactAt = 44},
+    {.label = "Light", .line = "sensor light", .section = ToyControls::kSensorSection, .compactAt = 45},
+    {.label = "Noise", .line = "sensor noise", .section = ToyControls::kSensorSection, .compactAt = 46},
+};
+constexpr Button kBatteryButtons[] = {
+    {.label = "Battery -25",
+     .lineFor = [](const State& s) { return fmt::format("battery {}", std::max(0, s.battery - 25)); },
+     .section = ToyControls::kBatterySection},
+    {.label = "Battery +25",
+     .lineFor = [](const State& s) { return fmt::format("battery {}", std::min(255, s.battery + 25)); },
+     .section = ToyControls::kBatterySection},
+    {.label = "Low (10)", .line = "battery 10", .section = ToyControls::kBatterySection},
+    {.label = "Low battery", .line = "battery 10", .compactAt = 33},
+    {.label = "Full battery", .line = "battery 200", .compactAt = 34},
+};
+constexpr Button kModeButtons[] = {
+    {.label = "Default", .line = "mode Default", .section = ToyControls::kModeSection},
+    {.label = "Bathroom", .line = "mode Bathroom", .section = ToyControls::kModeSection},
+    {.label = "Fridge", .line = "mode Fridge", .section = ToyControls::kModeSection},
+    {.label = "Bed", .line = "mode Bed", .section = ToyControls::kModeSection},
+    {.label = "Party", .line = "mode Party", .section = ToyControls::kModeSection},
+    {.label = "Nighttime", .line = "mode Nighttime", .section = ToyControls::kModeSection},
+    {.label = "Captive", .line = "mode Captive", .section = ToyControls::kModeSection},
+    {.label = "Custom", .line = "mode Custom", .section = ToyControls::kModeSection},
+};
+constexpr Button kSilentButtons[] = {
+    {.label = "Go silent", .line = "silent on", .section = ToyControls::kPowerSection,
+     .shown = [](const State& s) { return !s.silent; }, .compactAt = 31},
+    {.label = "Answer again", .line = "silent off", .section = ToyControls::kPowerSection,
+     .shown = [](const State& s) { return s.silent; }, .compactAt = 32},
+};
+constexpr Button kDropButtons[] = {
+    {.label = "Drop link", .line = "drop", .section = ToyControls::kPowerSection, .compactAt = 24},
+};
+constexpr Button kAcceptsButtons[] = {
+    {.label = "Accept this phone", .line = "accepts this", .section = ToyControls::kPairingSection, .compactAt = 22},
+    {.label = "Accept nobody", .line = "accepts none", .section = ToyControls::kPairingSection, .compactAt = 23},
+};
+constexpr Button kForgetButtons[] = {
+    {.label = "Forget all", .line = "forget", .section = ToyControls::kPairingSection},
+};
+
+// What "accepts" read: this phone, nobody, or the id.
+enum Accepts { kThis, kNone, kId };
+
+constexpr ToyControls::Entry kTable[] = {
+    {.words = "on|off",
+     .help = "power the toy on or off",
+     .act = [](VirtualToy& toy, const Control& c, Result&) { toy.SetPower(c.word == "on"); },
+     .buttons = kPowerButtons},
+    {.words = "range",
+     .args = "in|out",
+     .help = "bring the toy into or out of radio range",
+     .read = [](Args args, Control& c) { return ReadOnOff(args, c, "in", "out"); },
+     .act = [](VirtualToy& toy, const Control& c, Result&) { toy.SetInRange(c.flag); },
+     .buttons = kRangeButtons},
+    {.words = "accept",
+     .help = "press the toy's accept control",
+     .act = [](VirtualToy& toy, const Control&, Result&) { toy.PressAccept(); },
+     .buttons = kAcceptButtons},
+    {.words = "sensor",
+     .args = "mouth|release|lift|down|tilt|light|noise",
+     .help = "a sensor event",
+     .read = [](Args args, Control& c) {
+       auto sensor = args.size() == 1 ? VirtualToy::SensorNamed(args[0]) : std::nullopt;
+       if (!sensor) return false;
+       c.sensor = *sensor;
+       return true;
+     },
+     .act = [](VirtualToy& toy, const Control& c, Result&) { toy.SensorEvent(c.sensor); },
+     .buttons = kSensorButtons},
+    {.words = "battery",
+     .args = "N",
+     .help = "set the battery level (0..255)",
+     .read = [](Args args, Control& c) {
+       auto n = args.size() == 1 ? Number(args[0]) : std::nullopt;
+       if (!n || *n < 0 || *n > 255) return false;
+       c.number = *n;
+       return true;
+     },
+     .usageNote = " (0..255)",
+     .act = [](VirtualToy& toy, const Control& c, Result&) { toy.SetBattery(c.number); },
+     .buttons = kBatteryButtons},
+    {.words = "mode",
+     .args = "NAME|N",
+     .help = "start a mode on the toy itself (Default stops)",
+     .read = [](Args args, Control& c) {
+       auto m = args.size() == 1 ? ToyControls::ModeFromName(args[0]) : std::nullopt;
+       if (!m) return false;
+       c.number = *m;
+       return true;
+     },
+     .usageNote = " (Default, Bathroom, Fridge, Bed, Party, Nighttime, Captive, ... or 0..255)",
+     .act = [](VirtualToy& toy, const Control& c, Result&) { toy.SetMode(static_cast<uint8_t>(c.number)); },
+     .buttons = kModeButtons},
+    {.words = "silent",
+     .args = "on|off",
+     .help = "stop answering while the link stays up",
+     .read = [](Args args, Control& c) { return ReadOnOff(args, c, "on", "off"); },
+     .act = [](VirtualToy& toy, const Control& c, Result&) { toy.SetSilent(c.flag); },
+     .buttons = kSilentButtons},
+    {.words = "drop",
+     .help = "drop the link",
+     .act = [](VirtualToy& toy, const Control&, Result&) { toy.DropLink(); },
+     .buttons = kDropButtons},
+    {.words = "accepts",
+     .args = "this|none|ID",
+     .help = "accept the last phone that asked (or a 12-digit id) / nobody",
+     .read = [](Args args, Control& c) {
+       if (args.size() != 1) return false;
+       if (args[0] == "this") {
+         c.number = kThis;
+       } else if (args[0] == "none") {
+         c.number = kNone;
+       } else if (auto id = VirtualToy::ParseId(args[0])) {
+         c.number = kId;
+         c.id = *id;
+       } else {
+         return false;
+       }
+       return true;
+     },
+     .usageNote = " (ID: 12 hex digits)",
+     .act = [](VirtualToy& toy, const Control& c, Result& answer) {
+       if (c.number == kNone) {
+         toy.AcceptNone();
+       } else if (c.number == kId) {
+         toy.AcceptPhone(c.id);
+       } else if (!toy.lastPhone()) {
+         answer = {false, "no phone has asked to authenticate yet"};
+       } else {
+         toy.AcceptPhone(*toy.lastPhone());
+       }
+     },
+     .buttons = kAcceptsButtons},
+    {.words = "forget",
+     .help = "forget the accepted phones and the alarm",
+     .act = [](VirtualToy& toy, const Control&, Result&) { toy.Forget(); },
+     .buttons = kForgetButtons},
+    {.words = "send",
+     .args = "HEX",
+     .help = "send these bytes as one notification, whatever they are",
+     .read = [](Args args, Control& c) {
+       auto bytes = HexBytes(args);
+       if (!bytes) return false;
+       c.bytes = std::move(*bytes);
+       return true;
+     },
+     .usageNote = " (bytes as pairs of hex digits, e.g. send 1A 00)",
+     .act = [](VirtualToy& toy, const Control& c, Result&) { toy.SendRaw(c.bytes); }},
+    {.words = "state",
+     .help = "show the toy's state",
+     .act = [](VirtualToy& toy, const Control&, Result& answer) { answer.text = VirtualToy::Describe(toy.state()); }},
+    {.words = "help",
+     .help = "this list",
+     .act = [](VirtualToy&, const Control&, Result& answer) { answer.text = ToyControls::Help(); }},
+};
+
+// An entry's words ("on|off") one by one.
+std::vector<std::string_view> WordsOf(std::string_view words) {
+  std::vector<std::string_view> out;
+  std::size_t at = 0;
+  while (at <= words.size()) {
+    std::size_t end = words.find('|', at);
+    if (end == std::string_view::npos) end = words.size();
+    out.push_back(words.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
 
 }  // namespace
 
+std::span<const ToyControls::Entry> ToyControls::Table() { return kTable; }
+
+std::vector<ToyControls::Button> ToyControls::CompactPanel() {
+  std::vector<Button> buttons;
+  for (const Entry& e : kTable) {
+    for (const Button& b : e.buttons) {
+      if (b.compactAt > 0) buttons.push_back(b);
+    }
+  }
+  std::stable_sort(buttons.begin(), buttons.end(),
+                   [](const Button& a, const Button& b) { return a.compactAt < b.compactAt; });
+  return buttons;
+}
+
+std::string ToyControls::Usage(const Entry& entry, std::string_view between) {
+  std::string usage;
+  for (std::string_view word : WordsOf(entry.words)) usage += fmt::format("{}{}", usage.empty() ? "" : between, word);
+  if (!entry.args.empty()) usage += fmt::format(" {}", entry.args);
+  return usage;
+}
+
 std::string_view ToyControls::Help() {
-  return "on | off                    power the toy on or off\n"
-         "range in|out                bring the toy into or out of radio range\n"
-         "accept                      press the toy's accept control\n"
-         "sensor mouth|release|lift|down|tilt|light|noise\n"
-         "                            a sensor event\n"
-         "battery N                   set the battery level (0..255)\n"
-         "mode NAME|N                 start a mode on the toy itself (Default stops)\n"
-         "silent on|off               stop answering while the link stays up\n"
-         "drop                        drop the link\n"
-         "accepts this|none|ID        accept the last phone that asked (or a 12-digit id) / nobody\n"
-         "forget                      forget the accepted phones and the alarm\n"
-         "send HEX                    send these bytes as one notification, whatever they are\n"
-         "state                       show the toy's state\n"
-         "help                        this list";
+  // The help column starts here; a longer usage has its help on the next line.
+  constexpr std::size_t kColumn = 28;
+  static const std::string help = [] {
+    std::string text;
+    for (const Entry& e : kTable) {
+      const std::string usage = Usage(e, " | ");
+      if (!text.empty()) text += '\n';
+      text += usage;
+      if (usage.size() < kColumn) {
+        text += std::string(kColumn - usage.size(), ' ');
+      } else {
+        text += '\n' + std::string(kColumn, ' ');
+      }
+      text += e.help;
+    }
+    return text;
+  }();
+  return help;
 }
 
 std::optional<uint8_t> ToyControls::ModeFromName(std::string_view text) {
@@ -97,104 +323,33 @@ std::optional<uint8_t> ToyControls::ModeFromName(std::string_view text) {
 
 std::optional<ToyControls::Control> ToyControls::Parse(std::string_view line, std::string& error) {
   const auto w = Words(line);
-  using K = Control::Kind;
-  Control c;
-  const auto fail = [&](std::string why) -> std::optional<Control> {
-    error = std::move(why);
+  if (w.empty()) {
+    error = "no control given (try help)";
     return std::nullopt;
-  };
-  if (w.empty()) return fail("no control given (try help)");
-  const std::string_view name = w[0];
-  const std::string_view arg = w.size() > 1 ? w[1] : std::string_view();
-  const bool oneArg = w.size() == 2;
-  if ((name == "on" || name == "off") && w.size() == 1) {
-    c.kind = K::Power;
-    c.flag = name == "on";
-  } else if (name == "range") {
-    auto v = OnOff(arg, "in", "out");
-    if (!v || !oneArg) return fail("usage: range in|out");
-    c.kind = K::Range;
-    c.flag = *v;
-  } else if (name == "accept" && w.size() == 1) {
-    c.kind = K::Accept;
-  } else if (name == "sensor") {
-    c.kind = K::Sensor;
-    bool found = false;
-    for (const auto& [text, sensor] : kSensors) {
-      if (oneArg && arg == text) {
-        c.sensor = sensor;
-        found = true;
-      }
-    }
-    if (!found) return fail("usage: sensor mouth|release|lift|down|tilt|light|noise");
-  } else if (name == "battery") {
-    auto n = oneArg ? Number(arg) : std::nullopt;
-    if (!n || *n < 0 || *n > 255) return fail("usage: battery N (0..255)");
-    c.kind = K::Battery;
-    c.number = *n;
-  } else if (name == "mode") {
-    auto m = oneArg ? ModeFromName(arg) : std::nullopt;
-    if (!m) return fail("usage: mode NAME|N (Default, Bathroom, Fridge, Bed, Party, Nighttime, Captive, ... or 0..255)");
-    c.kind = K::Mode;
-    c.number = *m;
-  } else if (name == "silent") {
-    auto v = OnOff(arg, "on", "off");
-    if (!v || !oneArg) return fail("usage: silent on|off");
-    c.kind = K::Silent;
-    c.flag = *v;
-  } else if (name == "drop" && w.size() == 1) {
-    c.kind = K::Drop;
-  } else if (name == "accepts") {
-    if (oneArg && arg == "this") {
-      c.kind = K::AcceptsThis;
-    } else if (oneArg && arg == "none") {
-      c.kind = K::AcceptsNone;
-    } else if (auto id = oneArg ? VirtualToy::ParseId(arg) : std::nullopt) {
-      c.kind = K::AcceptsId;
-      c.id = *id;
-    } else {
-      return fail("usage: accepts this|none|ID (ID: 12 hex digits)");
-    }
-  } else if (name == "forget" && w.size() == 1) {
-    c.kind = K::Forget;
-  } else if (name == "send") {
-    auto bytes = HexBytes(std::vector<std::string_view>(w.begin() + 1, w.end()));
-    if (!bytes) return fail("usage: send HEX (bytes as pairs of hex digits, e.g. send 1A 00)");
-    c.kind = K::Send;
-    c.bytes = std::move(*bytes);
-  } else if (name == "state" && w.size() == 1) {
-    c.kind = K::State;
-  } else if (name == "help" && w.size() == 1) {
-    c.kind = K::Help;
-  } else {
-    return fail(fmt::format("unknown control '{}' (try help)", line));
   }
-  return c;
+  const Args args = std::span<const std::string_view>(w).subspan(1);
+  for (const Entry& e : kTable) {
+    const auto words = WordsOf(e.words);
+    const auto word = std::find(words.begin(), words.end(), w[0]);
+    if (word == words.end()) continue;
+    Control c;
+    c.entry = &e;
+    c.word = *word;
+    if (!e.read && args.empty()) return c;
+    if (!e.read) break;
+    if (e.read(args, c)) return c;
+    error = fmt::format("usage: {}{}", Usage(e, "|"), e.usageNote);
+    return std::nullopt;
+  }
+  error = fmt::format("unknown control '{}' (try help)", line);
+  return std::nullopt;
 }
 
 ToyControls::Result ToyControls::Apply(VirtualToy& toy, const Control& c) {
-  using K = Control::Kind;
-  switch (c.kind) {
-    case K::Power: toy.SetPower(c.flag); break;
-    case K::Range: toy.SetInRange(c.flag); break;
-    case K::Accept: toy.PressAccept(); break;
-    case K::Sensor: toy.SensorEvent(c.sensor); break;
-    case K::Battery: toy.SetBattery(c.number); break;
-    case K::Mode: toy.SetMode(static_cast<uint8_t>(c.number)); break;
-    case K::Silent: toy.SetSilent(c.flag); break;
-    case K::Drop: toy.DropLink(); break;
-    case K::AcceptsThis:
-      if (!toy.lastPhone()) return {false, "no phone has asked to authenticate yet"};
-      toy.AcceptPhone(*toy.lastPhone());
-      break;
-    case K::AcceptsNone: toy.AcceptNone(); break;
-    case K::AcceptsId: toy.AcceptPhone(c.id); break;
-    case K::Forget: toy.Forget(); break;
-    case K::Send: toy.SendRaw(c.bytes); break;
-    case K::State: return {true, VirtualToy::Describe(toy.state())};
-    case K::Help: return {true, std::string(Help())};
-  }
-  return {};
+  Result answer;
+  if (!c.entry || !c.entry->act) return {false, "no control given (try help)"};
+  c.entry->act(toy, c, answer);
+  return answer;
 }
 
 ToyControls::Result ToyControls::Run(VirtualToy& toy, std::string_view line) {

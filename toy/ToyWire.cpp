@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <type_traits>
+
 namespace {
 
 void PutLE32(std::vector<uint8_t>& out, uint32_t v) {
@@ -154,71 +156,67 @@ std::optional<ToyOutput> ToyWire::ToOutput(const Message& m) {
   }
 }
 
-std::vector<uint8_t> ToyWire::EncodeState(const VirtualToy::State& s) {
+std::vector<uint8_t> ToyWire::EncodeState(const VirtualToy::State& state) {
   std::vector<uint8_t> out;
-  for (bool b : {s.on, s.inRange, s.silent}) out.push_back(b ? 1 : 0);
-  out.push_back(static_cast<uint8_t>(s.link));
-  out.push_back(s.subscribed ? 1 : 0);
-  out.push_back(s.mode);
-  PutLE32(out, static_cast<uint32_t>(s.battery));
-  out.push_back(s.alarmOn ? 1 : 0);
-  PutLE32(out, static_cast<uint32_t>(s.alarmNominalMinutes));
-  PutLE32(out, static_cast<uint32_t>(s.alarmShiftedMinutes));
-  out.push_back(s.pairingOpen ? 1 : 0);
-  PutLE32(out, static_cast<uint32_t>(s.pairingSecondsLeft));
-  out.push_back(s.appMode ? 1 : 0);
-  out.push_back(s.saying ? 1 : 0);
-  PutLE32(out, s.saying.value_or(0));
-  PutLE32(out, s.jobSecondsLeft);
-  PutLE32(out, static_cast<uint32_t>(s.jobRepeatsLeft));
-  for (const auto* m : {&s.head, &s.body}) {
-    out.push_back(m->position);
-    out.push_back(m->running ? 1 : 0);
-    out.push_back(m->duty);
-    out.push_back(m->direction);
-  }
-  PutLE32(out, static_cast<uint32_t>(s.queueFree));
-  PutLE32(out, static_cast<uint32_t>(s.accepted.size()));
-  for (const auto& id : s.accepted) out.insert(out.end(), id.begin(), id.end());
+  const auto put = [&out](const VirtualToy::FieldInfo&, const auto& v, const auto& self) -> void {
+    using T = std::decay_t<decltype(v)>;
+    if constexpr (std::is_same_v<T, bool>) {
+      out.push_back(v ? 1 : 0);
+    } else if constexpr (std::is_same_v<T, uint8_t> || std::is_same_v<T, VirtualToy::Link>) {
+      out.push_back(static_cast<uint8_t>(v));
+    } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, uint32_t>) {
+      PutLE32(out, static_cast<uint32_t>(v));
+    } else if constexpr (std::is_same_v<T, std::optional<uint16_t>>) {
+      out.push_back(v ? 1 : 0);
+      PutLE32(out, v.value_or(0));
+    } else if constexpr (std::is_same_v<T, VirtualToy::Motor>) {
+      VirtualToy::VisitFields(v, [&](const auto& info, const auto& field) { self(info, field, self); });
+    } else {
+      static_assert(std::is_same_v<T, std::vector<VirtualToy::PhoneId>>);
+      PutLE32(out, static_cast<uint32_t>(v.size()));
+      for (const auto& id : v) out.insert(out.end(), id.begin(), id.end());
+    }
+  };
+  VirtualToy::VisitFields(state, [&](const auto& info, const auto& field) { put(info, field, put); });
   return out;
 }
 
 std::optional<VirtualToy::State> ToyWire::DecodeState(std::span<const uint8_t> data) {
   Reader r(data);
-  VirtualToy::State s;
-  s.on = r.U8() != 0;
-  s.inRange = r.U8() != 0;
-  s.silent = r.U8() != 0;
-  const uint8_t link = r.U8();
-  s.link = link <= 2 ? static_cast<VirtualToy::Link>(link) : VirtualToy::Link::None;
-  s.subscribed = r.U8() != 0;
-  s.mode = r.U8();
-  s.battery = static_cast<int>(r.U32());
-  s.alarmOn = r.U8() != 0;
-  s.alarmNominalMinutes = static_cast<int32_t>(r.U32());
-  s.alarmShiftedMinutes = static_cast<int32_t>(r.U32());
-  s.pairingOpen = r.U8() != 0;
-  s.pairingSecondsLeft = static_cast<int>(r.U32());
-  s.appMode = r.U8() != 0;
-  const bool saying = r.U8() != 0;
-  const uint32_t clip = r.U32();
-  if (saying) s.saying = static_cast<uint16_t>(clip);
-  s.jobSecondsLeft = r.U32();
-  s.jobRepeatsLeft = static_cast<int>(r.U32());
-  for (auto* m : {&s.head, &s.body}) {
-    m->position = r.U8();
-    m->running = r.U8() != 0;
-    m->duty = r.U8();
-    m->direction = r.U8();
-  }
-  s.queueFree = static_cast<int>(r.U32());
-  const uint32_t count = r.U32();
-  if (!r.ok() || count > data.size() / 6) return std::nullopt;
-  for (uint32_t i = 0; i < count; ++i) {
-    VirtualToy::PhoneId id{};
-    for (auto& b : id) b = r.U8();
-    s.accepted.push_back(id);
-  }
-  if (!r.ok() || !r.atEnd()) return std::nullopt;
-  return s;
+  VirtualToy::State state;
+  bool fits = true;
+  const auto get = [&](const VirtualToy::FieldInfo&, auto& v, const auto& self) -> void {
+    using T = std::decay_t<decltype(v)>;
+    if constexpr (std::is_same_v<T, bool>) {
+      v = r.U8() != 0;
+    } else if constexpr (std::is_same_v<T, uint8_t>) {
+      v = r.U8();
+    } else if constexpr (std::is_same_v<T, VirtualToy::Link>) {
+      const uint8_t link = r.U8();
+      v = link <= 2 ? static_cast<VirtualToy::Link>(link) : VirtualToy::Link::None;
+    } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, uint32_t>) {
+      v = static_cast<T>(r.U32());
+    } else if constexpr (std::is_same_v<T, std::optional<uint16_t>>) {
+      const bool set = r.U8() != 0;
+      const uint32_t value = r.U32();
+      if (set) v = static_cast<uint16_t>(value);
+    } else if constexpr (std::is_same_v<T, VirtualToy::Motor>) {
+      VirtualToy::VisitFields(v, [&](const auto& info, auto& field) { self(info, field, self); });
+    } else {
+      static_assert(std::is_same_v<T, std::vector<VirtualToy::PhoneId>>);
+      const uint32_t count = r.U32();
+      if (!r.ok() || count > data.size() / 6) {
+        fits = false;
+        return;
+      }
+      for (uint32_t i = 0; i < count; ++i) {
+        VirtualToy::PhoneId id{};
+        for (auto& b : id) b = r.U8();
+        v.push_back(id);
+      }
+    }
+  };
+  VirtualToy::VisitFields(state, [&](const auto& info, auto& field) { get(info, field, get); });
+  if (!fits || !r.ok() || !r.atEnd()) return std::nullopt;
+  return state;
 }

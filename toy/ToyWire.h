@@ -56,6 +56,10 @@ class ToyWire {
   // The output a toy-to-phone message stands for (nullopt for other types).
   static std::optional<ToyOutput> ToOutput(const Message& message);
 
+  // The state's fields in the order of VirtualToy::VisitFields: a flag, a byte or the link as
+  // one byte, a number as LE32, the clip said as a flag and LE32, the motors field by field, the
+  // accepted phones as LE32 count and six bytes each.
   static std::vector<uint8_t> EncodeState(const VirtualToy::State& state);
+  // nullopt when the bytes are not one whole state.
   static std::optional<VirtualToy::State> DecodeState(std::span<const uint8_t> data);
 };

@@ -14,6 +14,7 @@
 #include "game/comms/HLSequences.h"
 #include "toy/ToyClips.h"
 #include "toy/ToyIdentity.h"
+#include "toy/ToyOpcode.h"
 
 namespace {
 
@@ -75,6 +76,28 @@ std::string SlotText(const std::array<uint8_t, 16>& slots, std::span<const std::
   return "off";
 }
 
+// The heap's order: the earliest timer first, the first set among equal times.
+constexpr auto Later = [](const auto& a, const auto& b) {
+  return a.time > b.time || (a.time == b.time && a.seq > b.seq);
+};
+
+// Each sensor: its name (the controls' word) and the `21` input value its event sends.
+struct SensorRow {
+  VirtualToy::Sensor sensor;
+  std::string_view name;
+  uint8_t input;
+};
+constexpr SensorRow kSensors[] = {
+    {VirtualToy::Sensor::Mouth, "mouth", static_cast<uint8_t>(BLECodes::InputRecorded::MOUTH_TOUCHED)},
+    {VirtualToy::Sensor::Release, "release", static_cast<uint8_t>(BLECodes::InputRecorded::MOUTH_RELEASED)},
+    {VirtualToy::Sensor::Lift, "lift", static_cast<uint8_t>(BLECodes::InputRecorded::LIFTED)},
+    {VirtualToy::Sensor::Down, "down", static_cast<uint8_t>(BLECodes::InputRecorded::NOT_LIFTED)},
+    {VirtualToy::Sensor::Tilt, "tilt", static_cast<uint8_t>(BLECodes::InputRecorded::VERTICAL_BALL_TRIGGERED)},
+    {VirtualToy::Sensor::Light, "light", static_cast<uint8_t>(BLECodes::InputRecorded::LIGHT_DETECTED)},
+    // The input list names no sound input: a sharp noise reports the first unnamed value.
+    {VirtualToy::Sensor::Noise, "noise", 10},
+};
+
 ToyOutput Output(ToyOutput::Kind kind) {
   ToyOutput output;
   output.kind = kind;
@@ -94,22 +117,43 @@ void VirtualToy::Log(std::string_view line) {
   if (log_) log_(line);
 }
 
-void VirtualToy::At(double time, std::function<void()> fn) {
+VirtualToy::TimerHandle VirtualToy::At(double time, std::function<void()> fn) {
   // A microsecond early: a latency that is a whole number of frames (0.3 s at 60 Hz) then falls
   // in that frame and not, by a rounding error, in the next.
-  timers_.push_back(Timer{time - 1e-6, seq_++, std::move(fn)});
-  std::push_heap(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
-    return a.time > b.time || (a.time == b.time && a.seq > b.seq);
-  });
+  const uint64_t seq = seq_++;
+  timers_.push_back(Timer{time - 1e-6, seq, std::move(fn)});
+  std::push_heap(timers_.begin(), timers_.end(), Later);
+  return TimerHandle{seq};
+}
+
+void VirtualToy::Cancel(TimerHandle& handle) {
+  if (handle.seq == 0) return;
+  const auto it = std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.seq == handle.seq; });
+  handle = {};
+  if (it == timers_.end()) return;
+  timers_.erase(it);
+  std::make_heap(timers_.begin(), timers_.end(), Later);
+}
+
+void VirtualToy::Cancel(std::vector<TimerHandle>& handles) {
+  for (TimerHandle& handle : handles) Cancel(handle);
+  handles.clear();
+}
+
+bool VirtualToy::Pending(TimerHandle handle) const {
+  return handle.seq != 0 &&
+         std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.seq == handle.seq; });
+}
+
+void VirtualToy::OnLink(TimerHandle handle) {
+  std::erase_if(linkTimers_, [this](TimerHandle h) { return !Pending(h); });
+  linkTimers_.push_back(handle);
 }
 
 void VirtualToy::Advance(double now) {
   if (now < now_) now = now_;
-  const auto later = [](const Timer& a, const Timer& b) {
-    return a.time > b.time || (a.time == b.time && a.seq > b.seq);
-  };
   while (!timers_.empty() && timers_.front().time <= now) {
-    std::pop_heap(timers_.begin(), timers_.end(), later);
+    std::pop_heap(timers_.begin(), timers_.end(), Later);
     Timer timer = std::move(timers_.back());
     timers_.pop_back();
     now_ = std::max(now_, timer.time);
@@ -135,9 +179,9 @@ void VirtualToy::Emit(ToyOutput output) {
 
 void VirtualToy::ScheduleAdvert() {
   if (!scanning_ || advertised_ || !Advertising()) return;
-  const uint64_t gen = ++advertGen_;
-  At(now_ + settings_.advertiseLatency, [this, gen] {
-    if (advertGen_ != gen || !scanning_ || advertised_ || !Advertising()) return;
+  Cancel(advertTimer_);
+  advertTimer_ = At(now_ + settings_.advertiseLatency, [this] {
+    if (!scanning_ || advertised_ || !Advertising()) return;
     advertised_ = true;
     Emit(Output(ToyOutput::Kind::Advertised));
   });
@@ -146,13 +190,13 @@ void VirtualToy::ScheduleAdvert() {
 void VirtualToy::StartScan() {
   scanning_ = true;
   advertised_ = false;
-  ++advertGen_;
+  Cancel(advertTimer_);
   ScheduleAdvert();
 }
 
 void VirtualToy::StopScan() {
   scanning_ = false;
-  ++advertGen_;
+  Cancel(advertTimer_);
 }
 
 void VirtualToy::Connect() {
@@ -161,29 +205,29 @@ void VirtualToy::Connect() {
     return;
   }
   link_ = Link::Connecting;
-  const uint64_t gen = ++linkGen_;
-  ++advertGen_;
+  Cancel(linkTimers_);
+  Cancel(advertTimer_);
   if (!on_ || !inRange_) {
-    At(now_ + settings_.connectTimeout, [this, gen] {
-      if (linkGen_ == gen && link_ == Link::Connecting) EndLink("connection timed out", true);
-    });
+    OnLink(At(now_ + settings_.connectTimeout, [this] {
+      if (link_ == Link::Connecting) EndLink("connection timed out", true);
+    }));
     return;
   }
-  At(now_ + settings_.connectLatency, [this, gen] {
-    if (linkGen_ != gen || link_ != Link::Connecting) return;
+  OnLink(At(now_ + settings_.connectLatency, [this] {
+    if (link_ != Link::Connecting) return;
     link_ = Link::Connected;
     Log("connected");
     Emit(Output(ToyOutput::Kind::Connected));
     for (std::size_t k = 0; k < std::size(kDiscovery); ++k) {
-      At(now_ + static_cast<double>(k + 1) * settings_.frameStep, [this, gen, k] {
-        if (linkGen_ != gen || link_ != Link::Connected) return;
+      OnLink(At(now_ + static_cast<double>(k + 1) * settings_.frameStep, [this, k] {
+        if (link_ != Link::Connected) return;
         ToyOutput output = Output(ToyOutput::Kind::Characteristic);
         output.service = kDiscovery[k].first;
         output.characteristic = kDiscovery[k].second;
         Emit(std::move(output));
-      });
+      }));
     }
-  });
+  }));
 }
 
 void VirtualToy::Disconnect() { EndLink("closed by the phone", false); }
@@ -192,7 +236,7 @@ void VirtualToy::EndLink(std::string_view reason, bool report) {
   if (link_ == Link::None) return;
   link_ = Link::None;
   subscribed_ = false;
-  ++linkGen_;
+  Cancel(linkTimers_);
   Log(fmt::format("link down ({})", reason));
   if (report) {
     At(now_ + settings_.dropLatency, [this, why = std::string(reason)] {
@@ -239,15 +283,14 @@ void VirtualToy::Notify(std::vector<uint8_t> bytes) {
     Log(fmt::format("silent, unsent {}", Hex(bytes)));
     return;
   }
-  const uint64_t gen = linkGen_;
-  At(now_ + settings_.notifyLatency, [this, gen, bytes = std::move(bytes)] {
-    if (linkGen_ != gen || !subscribed_ || silent_) return;
+  OnLink(At(now_ + settings_.notifyLatency, [this, bytes = std::move(bytes)] {
+    if (!subscribed_ || silent_) return;
     Log(fmt::format("sent {}", Hex(bytes)));
     ToyOutput output = Output(ToyOutput::Kind::Notification);
     output.characteristic = ToyIdentity::kNotifyCharacteristic;
     output.data = bytes;
     Emit(std::move(output));
-  });
+  }));
 }
 
 // --- Commands. ---
@@ -276,22 +319,22 @@ void VirtualToy::Handle(std::span<const uint8_t> d) {
   };
   const auto motorName = [](uint8_t which) { return which == 0 ? "head" : "body"; };
 
-  switch (d[0]) {
-    case 0x04:
+  switch (static_cast<ToyOpcode>(d[0])) {
+    case ToyOpcode::Authenticate:
       if (need(8)) Authenticate(d);
       break;
-    case 0x10:
+    case ToyOpcode::Playlist:
       if (need(3)) {
         if (playlist_) EndPlaylist("cut");
         playlist_ = le16(1);
-        const uint64_t gen = ++playlistGen_;
+        Cancel(playlistTimer_);
         Log(fmt::format("playlist {} playing", *playlist_));
-        At(now_ + ToyClips::Duration(*playlist_), [this, gen] {
-          if (playlistGen_ == gen && playlist_) EndPlaylist("finished");
+        playlistTimer_ = At(now_ + ToyClips::Duration(*playlist_), [this] {
+          if (playlist_) EndPlaylist("finished");
         });
       }
       break;
-    case 0x11:
+    case ToyOpcode::Enqueue:
       if (need(3)) {
         const uint16_t id = le16(1);
         if (queue_.size() >= kQueueSlots) {
@@ -303,16 +346,16 @@ void VirtualToy::Handle(std::span<const uint8_t> d) {
         }
       }
       break;
-    case 0x12:
+    case ToyOpcode::StopQueue:
       queue_.clear();
-      ++queueGen_;
+      Cancel(queueTimer_);
       Log("queue stopped");
       if (playlist_) EndPlaylist("stopped");
       break;
-    case 0x13:
-      Notify({0x13, static_cast<uint8_t>(kQueueSlots - queue_.size())});
+    case ToyOpcode::QueueFree:
+      Notify({Byte(ToyOpcode::QueueFree), static_cast<uint8_t>(kQueueSlots - queue_.size())});
       break;
-    case 0x14:
+    case ToyOpcode::MotorRun:
       if (need(5)) {
         if (Motor* m = motor(d[1])) {
           m->running = d[2] == static_cast<uint8_t>(BLECodes::MotorState::MOTOR_STATE_RUN);
@@ -324,10 +367,10 @@ void VirtualToy::Handle(std::span<const uint8_t> d) {
         }
       }
       break;
-    case 0x17:
+    case ToyOpcode::Clip:
       if (need(4)) PlayClip(le16(2), d[1], true);
       break;
-    case 0x18:
+    case ToyOpcode::StopClip:
       if (need(2)) {
         if (clip_) {
           EndClip("stopped");
@@ -336,7 +379,7 @@ void VirtualToy::Handle(std::span<const uint8_t> d) {
         }
       }
       break;
-    case 0x19:
+    case ToyOpcode::MotorGoto:
       if (need(5)) {
         if (Motor* m = motor(d[1])) {
           m->direction = d[2];
@@ -348,18 +391,18 @@ void VirtualToy::Handle(std::span<const uint8_t> d) {
         }
       }
       break;
-    case 0x1A:
-      Notify({0x1A, mode_});
+    case ToyOpcode::Mode:
+      Notify({Byte(ToyOpcode::Mode), mode_});
       break;
-    case 0x22:
-      Notify({0x22, static_cast<uint8_t>(battery_)});
+    case ToyOpcode::Battery:
+      Notify({Byte(ToyOpcode::Battery), static_cast<uint8_t>(battery_)});
       break;
-    case 0x2B:
-      Notify({0x2B, settings_.firmware[0], settings_.firmware[1], settings_.firmware[2]});
+    case ToyOpcode::Firmware:
+      Notify({Byte(ToyOpcode::Firmware), settings_.firmware[0], settings_.firmware[1], settings_.firmware[2]});
       break;
-    case 0x45:
+    case ToyOpcode::HeadReset:
       if (need(2)) {
-        if (d[1] != 0x67) {
+        if (d[1] != kHeadResetCode) {
           Ignore(d, "unknown command");
         } else {
           head_ = Motor{};
@@ -368,7 +411,7 @@ void VirtualToy::Handle(std::span<const uint8_t> d) {
         }
       }
       break;
-    case 0x50:
+    case ToyOpcode::AppMode:
       if (need(2)) {
         if (d[1] == static_cast<uint8_t>(BLECodes::AppModeSignalCodes::APP_MODE_SIGNAL_KEEP_ALIVE)) {
           if (!appMode_) {
@@ -383,31 +426,31 @@ void VirtualToy::Handle(std::span<const uint8_t> d) {
         }
       }
       break;
-    case 0x80:
-      Notify({0x80, 0x01});
+    case ToyOpcode::Paired:
+      Notify({Byte(ToyOpcode::Paired), 0x01});
       break;
-    case 0x81:
+    case ToyOpcode::Prank:
       if (d.size() == 2) {
         StartPrank(d[1], 1, 180 * 60, true, d);
       } else if (need(9)) {
         StartPrank(d[1], d[2], le32(3), true, d);
       }
       break;
-    case 0x84:
+    case ToyOpcode::SetAlarm:
       if (d.size() == 2) {
         SetAlarm(d[1], d[1]);
       } else if (need(9)) {
         SetAlarm(static_cast<int32_t>(le32(1)), static_cast<int32_t>(le32(5)));
       }
       break;
-    case 0x85: {
-      std::vector<uint8_t> reply = {0x85, static_cast<uint8_t>(alarmOn_ ? 1 : 0)};
+    case ToyOpcode::Alarm: {
+      std::vector<uint8_t> reply = {Byte(ToyOpcode::Alarm), static_cast<uint8_t>(alarmOn_ ? 1 : 0)};
       for (auto b : ByteOrder::INT2LE(MinutesLeft(alarmShiftedAt_))) reply.push_back(b);
       for (auto b : ByteOrder::INT2LE(MinutesLeft(alarmNominalAt_))) reply.push_back(b);
       Notify(std::move(reply));
       break;
     }
-    case 0x86:
+    case ToyOpcode::CustomPrank:
       if (need(17)) {
         Job job;
         job.mode = static_cast<uint8_t>(BLEConstants::Modes::Custom);
@@ -420,7 +463,7 @@ void VirtualToy::Handle(std::span<const uint8_t> d) {
         StartJob(job, customSeconds_);
       }
       break;
-    case 0x87:
+    case ToyOpcode::CustomPrankTimes:
       if (need(6)) {
         customRepeats_ = d[1];
         customSeconds_ = le32(2);
@@ -441,20 +484,20 @@ void VirtualToy::Authenticate(std::span<const uint8_t> d) {
   switch (d[1]) {
     case 0:
       Log(fmt::format("phone {} {}", HexId(id), known ? "is accepted" : "is not accepted"));
-      Notify({0x04, static_cast<uint8_t>(known ? 1 : 0)});
+      Notify({Byte(ToyOpcode::Authenticate), static_cast<uint8_t>(known ? 1 : 0)});
       break;
     case 1: {
       if (known) {
         Log(fmt::format("phone {} already accepted", HexId(id)));
-        Notify({0x04, 0x01});
+        Notify({Byte(ToyOpcode::Authenticate), 0x01});
         break;
       }
       pairingFor_ = id;
-      const uint64_t gen = ++pairingGen_;
+      Cancel(pairingTimer_);
       Log(fmt::format("pairing window open for {} ({} s)", HexId(id), settings_.pairingWindow));
       pairingEndsAt_ = now_ + settings_.pairingWindow;
-      At(pairingEndsAt_, [this, gen] {
-        if (pairingGen_ == gen && pairingFor_) ClosePairing(false);
+      pairingTimer_ = At(pairingEndsAt_, [this] {
+        if (pairingFor_) ClosePairing(false);
       });
       break;
     }
@@ -467,15 +510,15 @@ void VirtualToy::Authenticate(std::span<const uint8_t> d) {
 void VirtualToy::ClosePairing(bool accepted) {
   const PhoneId id = *pairingFor_;
   pairingFor_.reset();
-  ++pairingGen_;
+  Cancel(pairingTimer_);
   if (accepted) {
     accepted_.insert(id);
     Log(fmt::format("accepted phone {}", HexId(id)));
     if (acceptedChanged_) acceptedChanged_();
-    Notify({0x04, 0x01});
+    Notify({Byte(ToyOpcode::Authenticate), 0x01});
   } else {
     Log(fmt::format("pairing window closed, phone {} not accepted", HexId(id)));
-    Notify({0x04, 0x00});
+    Notify({Byte(ToyOpcode::Authenticate), 0x00});
   }
 }
 
@@ -511,13 +554,14 @@ void VirtualToy::StartPrank(uint8_t code, int repeats, uint32_t seconds, bool fr
 }
 
 void VirtualToy::StartJob(Job job, uint32_t seconds) {
-  const uint64_t gen = ++jobGen_;
+  Cancel(jobEndTimer_);
+  Cancel(babbleTimer_);
   if (seconds > 0) job.endTime = now_ + seconds;
   mode_ = job.mode;
   job_ = job;
   if (seconds > 0) {
-    At(job.endTime, [this, gen] {
-      if (jobGen_ == gen && job_) EndJob("time is up");
+    jobEndTimer_ = At(job.endTime, [this] {
+      if (job_) EndJob("time is up");
     });
   }
   if (job.kind == JobKind::Babble) ScheduleBabble();
@@ -527,15 +571,15 @@ void VirtualToy::EndJob(std::string_view why) {
   if (!job_) return;
   Log(fmt::format("{} ended ({}), mode Default", ModeName(job_->mode), why));
   job_.reset();
-  ++jobGen_;
+  Cancel(jobEndTimer_);
+  Cancel(babbleTimer_);
   mode_ = 0;
   if (appMode_) TouchAppMode();
 }
 
 void VirtualToy::ScheduleBabble() {
-  const uint64_t gen = jobGen_;
-  At(now_ + random_.RangeIntInclusive(20, 60), [this, gen] {
-    if (jobGen_ != gen || !job_ || job_->kind != JobKind::Babble) return;
+  babbleTimer_ = At(now_ + random_.RangeIntInclusive(20, 60), [this] {
+    if (!job_ || job_->kind != JobKind::Babble) return;
     PlayClip(Pick(ToyClips::Group(job_->mode == 4 ? "e_HLS_Party_Babble" : "e_HLS_Night_Idle")), 0, false);
     ScheduleBabble();
   });
@@ -555,7 +599,7 @@ uint16_t VirtualToy::Pick(std::span<const uint16_t> clips) {
 
 void VirtualToy::SetAlarm(int32_t nominal, int32_t shifted) {
   if (nominal == 0) {
-    ++alarmGen_;
+    Cancel(alarmTimer_);
     alarmOn_ = false;
     Log("alarm off");
     if (alarmChanged_) alarmChanged_();
@@ -566,17 +610,17 @@ void VirtualToy::SetAlarm(int32_t nominal, int32_t shifted) {
 }
 
 void VirtualToy::SetAlarmAt(double nominalAt, double shiftedAt) {
-  const uint64_t gen = ++alarmGen_;
+  Cancel(alarmTimer_);
   alarmOn_ = true;
   alarmNominalAt_ = nominalAt;
   alarmShiftedAt_ = shiftedAt;
-  At(std::max(now_, alarmShiftedAt_), [this, gen] {
-    if (alarmGen_ != gen || !alarmOn_) return;
+  alarmTimer_ = At(std::max(now_, alarmShiftedAt_), [this] {
+    if (!alarmOn_) return;
     alarmOn_ = false;
-    ++alarmGen_;
+    alarmTimer_ = {};
     Log("alarm ringing");
     PlayClip(Pick(ToyClips::Group("e_HLS_Def_Alarm")), 0, false);
-    Notify({0x85, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    Notify({Byte(ToyOpcode::Alarm), 0, 0, 0, 0, 0, 0, 0, 0, 0});
     if (alarmChanged_) alarmChanged_();
   });
   if (alarmChanged_) alarmChanged_();
@@ -601,30 +645,30 @@ int32_t VirtualToy::MinutesLeft(double at) const {
 
 void VirtualToy::PlayClip(uint16_t id, uint8_t type, bool report) {
   if (clip_) EndClip("cut");
-  const uint64_t gen = ++clipGen_;
+  Cancel(clipTimer_);
   clip_ = Clip{id, type, report};
   Log(fmt::format("playing {}", ClipName(id)));
-  At(now_ + ToyClips::Duration(id), [this, gen] {
-    if (clipGen_ == gen && clip_) EndClip("finished");
+  clipTimer_ = At(now_ + ToyClips::Duration(id), [this] {
+    if (clip_) EndClip("finished");
   });
 }
 
 void VirtualToy::EndClip(std::string_view how) {
   const Clip clip = *clip_;
   clip_.reset();
-  ++clipGen_;
+  Cancel(clipTimer_);
   Log(fmt::format("{} {}", how, ClipName(clip.id)));
   if (clip.report) {
     const auto le = ByteOrder::UINT16LE(clip.id);
-    Notify({0x17, clip.type, le[0], le[1]});
+    Notify({Byte(ToyOpcode::Clip), clip.type, le[0], le[1]});
   }
 }
 
 void VirtualToy::ScheduleQueue() {
   if (queue_.empty()) return;
-  const uint64_t gen = ++queueGen_;
-  At(now_ + ToyClips::Duration(queue_.front()), [this, gen] {
-    if (queueGen_ != gen || queue_.empty()) return;
+  Cancel(queueTimer_);
+  queueTimer_ = At(now_ + ToyClips::Duration(queue_.front()), [this] {
+    if (queue_.empty()) return;
     Log(fmt::format("queue played {}", ClipName(queue_.front())));
     queue_.erase(queue_.begin());
     ScheduleQueue();
@@ -634,30 +678,29 @@ void VirtualToy::ScheduleQueue() {
 void VirtualToy::EndPlaylist(std::string_view how) {
   const uint16_t index = *playlist_;
   playlist_.reset();
-  ++playlistGen_;
+  Cancel(playlistTimer_);
   Log(fmt::format("playlist {} {}", index, how));
   const auto le = ByteOrder::UINT16LE(index);
-  Notify({0x10, le[0], le[1]});
+  Notify({Byte(ToyOpcode::Playlist), le[0], le[1]});
 }
 
 void VirtualToy::TouchAppMode() {
-  const uint64_t gen = ++appModeGen_;
-  At(now_ + settings_.appModeTimeout, [this, gen] {
+  Cancel(appModeTimer_);
+  appModeTimer_ = At(now_ + settings_.appModeTimeout, [this] {
     // While a job runs the countdown waits; it starts again when the job ends.
-    if (appModeGen_ == gen && appMode_ && !job_) LeaveAppMode("no keep-alive");
+    if (appMode_ && !job_) LeaveAppMode("no keep-alive");
   });
 }
 
 void VirtualToy::LeaveAppMode(std::string_view why) {
   appMode_ = false;
-  ++appModeGen_;
+  Cancel(appModeTimer_);
   Log(fmt::format("app mode off ({})", why));
 }
 
 void VirtualToy::ScheduleDrain() {
-  const uint64_t gen = ++drainGen_;
-  At(now_ + settings_.batteryDrainPeriod, [this, gen] {
-    if (drainGen_ != gen) return;
+  Cancel(drainTimer_);
+  drainTimer_ = At(now_ + settings_.batteryDrainPeriod, [this] {
     if (on_ && battery_ > 0) --battery_;
     ScheduleDrain();
   });
@@ -678,22 +721,23 @@ void VirtualToy::SetPower(bool on) {
   EndLink("power off", true);
   // Everything but the accepted phones and the battery lives in memory that power off clears.
   clip_.reset();
-  ++clipGen_;
+  Cancel(clipTimer_);
   job_.reset();
-  ++jobGen_;
+  Cancel(jobEndTimer_);
+  Cancel(babbleTimer_);
   mode_ = 0;
   appMode_ = false;
-  ++appModeGen_;
+  Cancel(appModeTimer_);
   pairingFor_.reset();
-  ++pairingGen_;
+  Cancel(pairingTimer_);
   const bool hadAlarm = alarmOn_;
   alarmOn_ = false;
-  ++alarmGen_;
+  Cancel(alarmTimer_);
   if (hadAlarm && alarmChanged_) alarmChanged_();
   queue_.clear();
-  ++queueGen_;
+  Cancel(queueTimer_);
   playlist_.reset();
-  ++playlistGen_;
+  Cancel(playlistTimer_);
 }
 
 void VirtualToy::SetInRange(bool inRange) {
@@ -725,7 +769,7 @@ void VirtualToy::SensorEvent(Sensor sensor) {
     return;
   }
   Log(fmt::format("sensor {}", SensorName(sensor)));
-  Notify({0x21, InputValue(sensor)});
+  Notify({Byte(ToyOpcode::Input), InputValue(sensor)});
   if (!job_) return;
   if (job_->kind == JobKind::Prank) {
     Fire(PrankClips(job_->mode));
@@ -824,16 +868,49 @@ VirtualToy::State VirtualToy::state() const {
   return s;
 }
 
-std::string VirtualToy::Describe(const State& s) {
-  std::string accepted;
-  for (const auto& id : s.accepted) accepted += (accepted.empty() ? "" : ",") + HexId(id);
-  const char* link = s.link == Link::Connected ? "connected" : s.link == Link::Connecting ? "connecting" : "none";
-  return fmt::format(
-      "mode={} battery={} alarm={} accepted={} appMode={} on={} range={} silent={} link={} saying={}",
-      ModeName(s.mode), s.battery,
-      s.alarmOn ? fmt::format("on,{},{}", s.alarmNominalMinutes, s.alarmShiftedMinutes) : std::string("off"),
-      accepted.empty() ? std::string("none") : accepted, s.appMode ? "on" : "off", s.on ? "on" : "off",
-      s.inRange ? "in" : "out", s.silent ? "on" : "off", link, s.saying ? ClipName(*s.saying) : std::string("none"));
+std::string VirtualToy::Describe(const State& state) {
+  constexpr int kPlaces = 11;
+  std::array<std::string, kPlaces> parts;
+  std::array<bool, kPlaces> on{};
+  const auto text = [](const FieldInfo& info, const auto& v) -> std::string {
+    using T = std::decay_t<decltype(v)>;
+    if constexpr (std::is_same_v<T, bool>) {
+      return std::string(v ? info.yes : info.no);
+    } else if constexpr (std::is_same_v<T, Link>) {
+      return v == Link::Connected ? "connected" : v == Link::Connecting ? "connecting" : "none";
+    } else if constexpr (std::is_same_v<T, uint8_t>) {
+      // The one byte the line shows is the mode.
+      return ModeName(v);
+    } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, uint32_t>) {
+      return std::to_string(v);
+    } else if constexpr (std::is_same_v<T, std::optional<uint16_t>>) {
+      return v ? ClipName(*v) : std::string("none");
+    } else if constexpr (std::is_same_v<T, std::vector<PhoneId>>) {
+      std::string ids;
+      for (const auto& id : v) ids += (ids.empty() ? "" : ",") + HexId(id);
+      return ids.empty() ? std::string("none") : ids;
+    } else {
+      static_assert(std::is_same_v<T, Motor>, "a field the state line cannot show");
+      return {};
+    }
+  };
+  VisitFields(state, [&](const FieldInfo& info, const auto& v) {
+    if (info.place <= 0 || info.place >= kPlaces) return;
+    std::string& part = parts[static_cast<std::size_t>(info.place)];
+    if (info.detail) {
+      if (on[static_cast<std::size_t>(info.place)]) part += "," + text(info, v);
+      return;
+    }
+    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, bool>) on[static_cast<std::size_t>(info.place)] = v;
+    part = fmt::format("{}={}", info.name, text(info, v));
+  });
+  std::string line;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!line.empty()) line += ' ';
+    line += part;
+  }
+  return line;
 }
 
 std::string VirtualToy::HexId(const PhoneId& id) { return fmt::format("{:02X}", fmt::join(id, "")); }
@@ -857,29 +934,22 @@ std::optional<VirtualToy::PhoneId> VirtualToy::ParseId(std::string_view hex) {
 }
 
 uint8_t VirtualToy::InputValue(Sensor sensor) {
-  using In = BLECodes::InputRecorded;
-  switch (sensor) {
-    case Sensor::Mouth: return static_cast<uint8_t>(In::MOUTH_TOUCHED);
-    case Sensor::Release: return static_cast<uint8_t>(In::MOUTH_RELEASED);
-    case Sensor::Lift: return static_cast<uint8_t>(In::LIFTED);
-    case Sensor::Down: return static_cast<uint8_t>(In::NOT_LIFTED);
-    case Sensor::Tilt: return static_cast<uint8_t>(In::VERTICAL_BALL_TRIGGERED);
-    case Sensor::Light: return static_cast<uint8_t>(In::LIGHT_DETECTED);
-    // The input list names no sound input: a sharp noise reports the first unnamed value.
-    case Sensor::Noise: return 10;
+  for (const auto& s : kSensors) {
+    if (s.sensor == sensor) return s.input;
   }
   return 0;
 }
 
 std::string_view VirtualToy::SensorName(Sensor sensor) {
-  switch (sensor) {
-    case Sensor::Mouth: return "mouth";
-    case Sensor::Release: return "release";
-    case Sensor::Lift: return "lift";
-    case Sensor::Down: return "down";
-    case Sensor::Tilt: return "tilt";
-    case Sensor::Light: return "light";
-    case Sensor::Noise: return "noise";
+  for (const auto& s : kSensors) {
+    if (s.sensor == sensor) return s.name;
   }
   return "?";
+}
+
+std::optional<VirtualToy::Sensor> VirtualToy::SensorNamed(std::string_view name) {
+  for (const auto& s : kSensors) {
+    if (s.name == name) return s.sensor;
+  }
+  return std::nullopt;
 }

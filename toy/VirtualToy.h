@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -8,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/RandomSource.h"
@@ -56,6 +58,18 @@ class VirtualToy {
     bool operator==(const Motor&) const = default;
   };
 
+  // One field of the state as its readers (the state line, the toy socket) see it.
+  struct FieldInfo {
+    std::string_view name;
+    // Its place in the one-line description (0: not shown there).
+    int place = 0;
+    // A flag's words there.
+    std::string_view yes = "on";
+    std::string_view no = "off";
+    // Shown after the field before it, as ",VALUE", while that one is on (the alarm's times).
+    bool detail = false;
+  };
+
   // What the side panel and the `state` query show.
   struct State {
     bool on = true;
@@ -84,6 +98,42 @@ class VirtualToy {
     int queueFree = 8;
     bool operator==(const State&) const = default;
   };
+
+  // Calls f(info, field) for every field of a motor, in the order of the toy socket's encoding.
+  template <class M, class F>
+  static void VisitFields(M& m, F&& f) {
+    f(FieldInfo{"position"}, m.position);
+    f(FieldInfo{"running"}, m.running);
+    f(FieldInfo{"duty"}, m.duty);
+    f(FieldInfo{"direction"}, m.direction);
+  }
+  // Calls f(info, field) for every field of a state (State or const State), in the order of the
+  // toy socket's encoding; the state line, the encoding and its decoding all read this list.
+  template <class S, class F>
+    requires std::same_as<std::remove_const_t<S>, State>
+  static void VisitFields(S& s, F&& f) {
+    f(FieldInfo{"on", 6}, s.on);
+    f(FieldInfo{"range", 7, "in", "out"}, s.inRange);
+    f(FieldInfo{"silent", 8}, s.silent);
+    f(FieldInfo{"link", 9}, s.link);
+    f(FieldInfo{"subscribed"}, s.subscribed);
+    f(FieldInfo{"mode", 1}, s.mode);
+    f(FieldInfo{"battery", 2}, s.battery);
+    f(FieldInfo{"alarm", 3}, s.alarmOn);
+    f(FieldInfo{"alarmNominalMinutes", 3, "on", "off", true}, s.alarmNominalMinutes);
+    f(FieldInfo{"alarmShiftedMinutes", 3, "on", "off", true}, s.alarmShiftedMinutes);
+    f(FieldInfo{"pairingOpen"}, s.pairingOpen);
+    f(FieldInfo{"pairingSecondsLeft"}, s.pairingSecondsLeft);
+    f(FieldInfo{"appMode", 5}, s.appMode);
+    f(FieldInfo{"saying", 10}, s.saying);
+    f(FieldInfo{"jobSecondsLeft"}, s.jobSecondsLeft);
+    f(FieldInfo{"jobRepeatsLeft"}, s.jobRepeatsLeft);
+    f(FieldInfo{"head"}, s.head);
+    f(FieldInfo{"body"}, s.body);
+    f(FieldInfo{"queueFree"}, s.queueFree);
+    // Last: the only field of varying length.
+    f(FieldInfo{"accepted", 4}, s.accepted);
+  }
 
   // What the toy's radio took in over its links since it started: lets a soak compare what the
   // phone sent with what arrived.
@@ -136,6 +186,8 @@ class VirtualToy {
   // The `21` input value a sensor event sends.
   static uint8_t InputValue(Sensor sensor);
   static std::string_view SensorName(Sensor sensor);
+  // A sensor by its name ("lift").
+  static std::optional<Sensor> SensorNamed(std::string_view name);
 
   // --- The phone's side of the air. ---
   // The phone scans; the toy is reported once per scan while it advertises.
@@ -194,9 +246,20 @@ class VirtualToy {
     uint64_t seq;
     std::function<void()> fn;
   };
+  // Names one pending timer so that its owner can cancel it; a handle to a timer that ran or
+  // was cancelled is harmless.
+  struct TimerHandle {
+    uint64_t seq = 0;  // 0: none
+  };
 
   void Log(std::string_view line);
-  void At(double time, std::function<void()> fn);
+  TimerHandle At(double time, std::function<void()> fn);
+  // Cancels the timer if it is still pending and empties the handle.
+  void Cancel(TimerHandle& handle);
+  void Cancel(std::vector<TimerHandle>& handles);
+  bool Pending(TimerHandle handle) const;
+  // Keeps a timer that belongs to the link: it dies with the link.
+  void OnLink(TimerHandle handle);
   void Emit(ToyOutput output);
   bool Advertising() const { return on_ && inRange_ && link_ == Link::None; }
   void ScheduleAdvert();
@@ -231,7 +294,7 @@ class VirtualToy {
   std::function<void()> acceptedChanged_;
   std::function<void()> alarmChanged_;
   double now_ = 0;
-  uint64_t seq_ = 0;
+  uint64_t seq_ = 1;
   std::vector<Timer> timers_;  // a min-heap on (time, seq)
 
   bool on_ = true;
@@ -239,43 +302,45 @@ class VirtualToy {
   bool silent_ = false;
   bool scanning_ = false;
   bool advertised_ = false;  // already reported to this scan
-  uint64_t advertGen_ = 0;
+  TimerHandle advertTimer_;
   Link link_ = Link::None;
   bool subscribed_ = false;
   Received received_;
-  uint64_t linkGen_ = 0;
+  // The connect, discovery and notification timers of the current link.
+  std::vector<TimerHandle> linkTimers_;
 
   std::set<PhoneId> accepted_;
   std::optional<PhoneId> lastPhone_;
   std::optional<PhoneId> pairingFor_;
-  uint64_t pairingGen_ = 0;
+  TimerHandle pairingTimer_;
   double pairingEndsAt_ = 0;
 
   bool appMode_ = false;
-  uint64_t appModeGen_ = 0;
+  TimerHandle appModeTimer_;
 
   uint8_t mode_ = 0;
   std::optional<Job> job_;
-  uint64_t jobGen_ = 0;
+  TimerHandle jobEndTimer_;
+  TimerHandle babbleTimer_;
   // The custom prank's repeats and seconds from the last 87 packet.
   int customRepeats_ = 1;
   uint32_t customSeconds_ = 10800;
 
   int battery_ = 200;
-  uint64_t drainGen_ = 0;
+  TimerHandle drainTimer_;
 
   bool alarmOn_ = false;
   double alarmNominalAt_ = 0;
   double alarmShiftedAt_ = 0;
-  uint64_t alarmGen_ = 0;
+  TimerHandle alarmTimer_;
 
   std::optional<Clip> clip_;
-  uint64_t clipGen_ = 0;
+  TimerHandle clipTimer_;
 
   std::vector<uint16_t> queue_;
-  uint64_t queueGen_ = 0;
+  TimerHandle queueTimer_;
   std::optional<uint16_t> playlist_;
-  uint64_t playlistGen_ = 0;
+  TimerHandle playlistTimer_;
 
   Motor head_;
   Motor body_;

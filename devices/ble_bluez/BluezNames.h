@@ -32,4 +32,28 @@ inline constexpr const char* kToyBus = "org.doda.VirtualToy";
 inline constexpr const char* kToyPath = "/org/doda/toy";
 inline constexpr const char* kToyControl = "org.doda.VirtualToy1";
 
+// The stand-in's own controls on that interface ("bluez ..." lines): the one list its help and
+// the headless host's help read.
+struct StandInControl {
+  std::string_view usage;
+  std::string_view help;
+};
+inline constexpr StandInControl kStandInControls[] = {
+    {"bluez adapter on|off", "the adapter's Powered switch"},
+    {"bluez adapter gone|back", "the adapter unplugged / plugged in again"},
+    {"bluez hang METHOD|none",
+     "leave every later METHOD call unanswered (Connect, Disconnect, StartDiscovery, StopDiscovery, "
+     "SetDiscoveryFilter, StartNotify, StopNotify, WriteValue); none: answer again"},
+    {"bluez service stop|start|restart",
+     "bluetoothd stopped (org.bluez released, its objects gone), started again, or both at once"},
+    {"bluez gatt foreign|toy",
+     "serve the toy's characteristics under another service (a device named like the toy that is not one), or "
+     "under the toy's again"},
+    {"bluez state", "the stand-in's own state"},
+};
+// The methods `bluez hang` can leave unanswered (the list its help names).
+inline constexpr std::string_view kHangableMethods[] = {"Connect",     "Disconnect", "StartDiscovery",
+                                                        "StopDiscovery", "SetDiscoveryFilter", "StartNotify",
+                                                        "StopNotify",  "WriteValue"};
+
 }  // namespace bluez

@@ -143,16 +143,35 @@ std::string BluezToyServer::DevicePath() const {
 }
 
 std::string_view BluezToyServer::Help() {
-  return "bluez adapter on|off           the adapter's Powered switch\n"
-         "bluez adapter gone|back        the adapter unplugged / plugged in again\n"
-         "bluez hang METHOD|none         leave every later METHOD call unanswered (Connect, Disconnect,\n"
-         "                               StartDiscovery, StopDiscovery, SetDiscoveryFilter, StartNotify,\n"
-         "                               StopNotify, WriteValue); none: answer again\n"
-         "bluez service stop|start|restart  bluetoothd stopped (org.bluez released, its objects gone),\n"
-         "                               started again, or both at once\n"
-         "bluez gatt foreign|toy         serve the toy's characteristics under another service (a device\n"
-         "                               named like the toy that is not one), or under the toy's again\n"
-         "bluez state                    the stand-in's own state";
+  // Help starts in this column (two blanks after a longer usage) and wraps before this width.
+  constexpr std::size_t kColumn = 31;
+  constexpr std::size_t kWidth = 100;
+  static const std::string help = [] {
+    std::string text;
+    for (const auto& c : bluez::kStandInControls) {
+      if (!text.empty()) text += '\n';
+      std::string line(c.usage);
+      line += c.usage.size() < kColumn ? std::string(kColumn - c.usage.size(), ' ') : std::string("  ");
+      const std::size_t start = line.size();
+      std::size_t at = 0;
+      while (at < c.help.size()) {
+        std::size_t end = c.help.find(' ', at);
+        if (end == std::string_view::npos) end = c.help.size();
+        const std::string_view word = c.help.substr(at, end - at);
+        if (line.size() > start && line.size() + 1 + word.size() >= kWidth) {
+          text += line + '\n';
+          line = std::string(kColumn, ' ');
+        } else if (line.size() > start) {
+          line += ' ';
+        }
+        line += word;
+        at = end + 1;
+      }
+      text += line;
+    }
+    return text;
+  }();
+  return help;
 }
 
 std::string BluezToyServer::Describe() const {
@@ -199,15 +218,15 @@ ToyControls::Result BluezToyServer::Control(std::string_view line) {
     }
   }
   if (w.size() == 3 && w[1] == "hang") {
-    static const std::set<std::string, std::less<>> kMethods = {"Connect",        "Disconnect", "StartDiscovery",
-                                                                "StopDiscovery",  "StartNotify", "StopNotify",
-                                                                "SetDiscoveryFilter", "WriteValue"};
     if (w[2] == "none") {
       hang_.clear();
       held_.clear();
       return {};
     }
-    if (!kMethods.count(w[2])) return {false, fmt::format("bluez hang: '{}' is not a method that can hang", w[2])};
+    const auto& methods = bluez::kHangableMethods;
+    if (std::find(std::begin(methods), std::end(methods), w[2]) == std::end(methods)) {
+      return {false, fmt::format("bluez hang: '{}' is not a method that can hang", w[2])};
+    }
     hang_.insert(std::string(w[2]));
     return {};
   }

@@ -144,8 +144,9 @@ ToyControls::Result RemoteToyEndpoint::Control(std::string_view line) {
   std::string error;
   const auto control = ToyControls::Parse(line, error);
   if (!control) return {false, error};
-  if (control->kind == ToyControls::Control::Kind::Help) return {true, std::string(ToyControls::Help())};
-  if (control->kind == ToyControls::Control::Kind::State) {
+  // The two questions are answered here: the list, and the state the toy last sent.
+  if (control->word == "help") return {true, std::string(ToyControls::Help())};
+  if (control->word == "state") {
     if (!state_) return {false, "the toy process is not reached"};
     return {true, VirtualToy::Describe(*state_)};
   }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include <fmt/format.h>
 
@@ -14,6 +15,7 @@
 #include "game/comms/HLSequences.h"
 #include "hosts/desktop/DesktopPermissions.h"
 #include "hosts/desktop/TextTextures.h"
+#include "toy/ToyControls.h"
 #include "toy/VirtualToy.h"
 
 using engine::Rect;
@@ -76,6 +78,13 @@ std::string_view LinkWords(const VirtualToy::State& s) {
 
 std::string ModeWords(uint8_t mode) { return ToString(static_cast<BLEConstants::Modes>(mode)); }
 
+// How many of the toy's buttons a row under this heading holds.
+std::size_t ColumnsOf(std::string_view section) {
+  if (section == ToyControls::kPowerSection || section == ToyControls::kPairingSection) return 2;
+  if (section == ToyControls::kBatterySection) return 3;
+  return 4;
+}
+
 }  // namespace
 
 ToyPanel::ToyPanel(SDL_Renderer* renderer, TextTextures& texts, SimulatedBLECentral& radio, ThisPhone thisPhone,
@@ -118,11 +127,15 @@ std::vector<std::string> ToyPanel::StateLines() {
 
 void ToyPanel::Rebuild() {
   const auto state = radio_.toyState();
-  const bool on = !state || state->on;
-  const bool inRange = !state || state->inRange;
-  const bool silent = state && state->silent;
-  const int battery = state ? state->battery : 200;
-  const bool pairing = state && state->pairingOpen;
+  // A toy that cannot be reached is shown as it starts: on, in range, answering, full battery.
+  VirtualToy::State shown;
+  shown.battery = 200;
+  if (state) shown = *state;
+  const bool on = shown.on;
+  const bool inRange = shown.inRange;
+  const bool silent = shown.silent;
+  const int battery = shown.battery;
+  const bool pairing = shown.pairingOpen;
 
   buttons_.clear();
   lines_.clear();
@@ -137,7 +150,7 @@ void ToyPanel::Rebuild() {
     lines_.push_back(Line{std::move(text), y, false});
     y += kLine;
   };
-  auto row = [&](std::initializer_list<Button> items) {
+  auto row = [&](std::span<const Button> items) {
     y += 2;
     const float n = static_cast<float>(items.size());
     const float w = (width - (n - 1) * kGap) / n;
@@ -149,79 +162,90 @@ void ToyPanel::Rebuild() {
     }
     y += kButtonHeight + kGap;
   };
-
-  heading("Power and radio");
-  const float powerEnd = y + 3 * kLine;
-  if (!state) {
-    line("The toy process cannot be reached");
-  } else {
-    line(fmt::format("{}, {}", on ? "Switched on" : "Switched off", inRange ? "in range" : "out of range"));
-    line(std::string(LinkWords(*state)));
-    line(silent ? "Toy not answering (silent)" : "Toy answering");
-  }
-  y = std::max(y, powerEnd);
-  row({{on ? "Power off" : "Power on", on ? "off" : "on"},
-       {inRange ? "Out of range" : "In range", inRange ? "range out" : "range in"}});
-  row({{silent ? "Answer again" : "Go silent", silent ? "silent off" : "silent on"}, {"Drop link", "drop"}});
-
-  heading("Pairing");
-  if (pairing) {
-    line(fmt::format("Window open: {} s left, press Accept", state->pairingSecondsLeft));
-  } else {
-    line("Window closed");
-  }
-  // The phones take two lines, whatever their number: the buttons below never move.
-  const float phonesEnd = y + 3 * kLine;
-  if (state) {
-    const auto& accepted = state->accepted;
-    if (accepted.empty()) {
-      line("Remembers no phone");
-    } else {
-      line(fmt::format("Remembers {} phone{}:", accepted.size(), accepted.size() == 1 ? "" : "s"));
-      std::string ids[2];
-      for (std::size_t i = 0; i < std::min<std::size_t>(accepted.size(), 3); ++i) {
-        std::string& to = ids[i / 2];
-        to += (to.empty() ? "  " : ", ") + VirtualToy::HexId(accepted[i]);
+  // The buttons of the toy's controls under one heading, as many a row as the heading takes.
+  auto controls = [&](std::string_view section) {
+    std::vector<Button> items;
+    for (const auto& entry : ToyControls::Table()) {
+      for (const auto& b : entry.buttons) {
+        if (b.section != section || (b.shown && !b.shown(shown))) continue;
+        std::string run = b.LineFor(shown);
+        if (run == "accepts this" && thisPhone_) run = thisPhone_();
+        items.push_back(Button{std::string(b.label), std::move(run), {}, b.lit && b.lit(shown)});
       }
-      if (accepted.size() > 3) ids[1] += fmt::format(" and {} more", accepted.size() - 3);
-      for (std::string& text : ids) {
-        if (!text.empty()) line(std::move(text));
+    }
+    const std::size_t columns = ColumnsOf(section);
+    for (std::size_t at = 0; at < items.size(); at += columns) {
+      row(std::span<const Button>(items).subspan(at, std::min(columns, items.size() - at)));
+    }
+  };
+
+  // Each heading of the toy's controls in the order of the control table, with what the panel
+  // says of the toy above its buttons.
+  std::vector<std::string_view> sections;
+  for (const auto& entry : ToyControls::Table()) {
+    for (const auto& b : entry.buttons) {
+      if (!b.section.empty() && std::find(sections.begin(), sections.end(), b.section) == sections.end()) {
+        sections.push_back(b.section);
       }
     }
   }
-  y = std::max(y, phonesEnd);
-  Button accept{"Accept", "accept"};
-  accept.highlight = pairing;
-  std::string thisPhone = thisPhone_ ? thisPhone_() : std::string("accepts this");
-  row({accept, {"Accept this phone", thisPhone}});
-  row({{"Accept nobody", "accepts none"}, {"Forget all", "forget"}});
-
-  heading("Sensors");
-  row({{"Mouth", "sensor mouth"}, {"Release", "sensor release"}, {"Lift", "sensor lift"}, {"Put down", "sensor down"}});
-  row({{"Tilt", "sensor tilt"}, {"Light", "sensor light"}, {"Noise", "sensor noise"}});
-
-  heading("Battery");
-  line(fmt::format("Battery {} of 255 ({}%)", battery, battery * 100 / 255));
-  row({{"Battery -25", fmt::format("battery {}", std::max(0, battery - 25))},
-       {"Battery +25", fmt::format("battery {}", std::min(255, battery + 25))},
-       {"Low (10)", "battery 10"}});
-
-  heading("Mode and speech");
-  const float modeEnd = y + 3 * kLine;
   countingSeconds_ = pairing || (state && state->mode != 0 && state->jobSecondsLeft > 0);
   countingMinutes_ = state && state->alarmOn;
-  if (state) {
-    std::string job;
-    if (state->mode != 0 && state->jobSecondsLeft > 0) job = fmt::format(", {} s left", state->jobSecondsLeft);
-    line(fmt::format("Mode: {}{}", ModeWords(state->mode), job));
-    line(fmt::format("App mode {}, alarm {}", state->appMode ? "on" : "off",
-                     state->alarmOn ? fmt::format("in {} min", state->alarmShiftedMinutes) : std::string("off")));
-    line(state->saying ? "Saying: " + ReadableClip(ToString(static_cast<HLSequences>(*state->saying)))
-                       : std::string("Saying nothing"));
+  for (std::string_view section : sections) {
+    heading(std::string(section));
+    if (section == ToyControls::kPowerSection) {
+      const float powerEnd = y + 3 * kLine;
+      if (!state) {
+        line("The toy process cannot be reached");
+      } else {
+        line(fmt::format("{}, {}", on ? "Switched on" : "Switched off", inRange ? "in range" : "out of range"));
+        line(std::string(LinkWords(*state)));
+        line(silent ? "Toy not answering (silent)" : "Toy answering");
+      }
+      y = std::max(y, powerEnd);
+    } else if (section == ToyControls::kPairingSection) {
+      if (pairing) {
+        line(fmt::format("Window open: {} s left, press Accept", state->pairingSecondsLeft));
+      } else {
+        line("Window closed");
+      }
+      // The phones take two lines, whatever their number: the buttons below never move.
+      const float phonesEnd = y + 3 * kLine;
+      if (state) {
+        const auto& accepted = state->accepted;
+        if (accepted.empty()) {
+          line("Remembers no phone");
+        } else {
+          line(fmt::format("Remembers {} phone{}:", accepted.size(), accepted.size() == 1 ? "" : "s"));
+          std::string ids[2];
+          for (std::size_t i = 0; i < std::min<std::size_t>(accepted.size(), 3); ++i) {
+            std::string& to = ids[i / 2];
+            to += (to.empty() ? "  " : ", ") + VirtualToy::HexId(accepted[i]);
+          }
+          if (accepted.size() > 3) ids[1] += fmt::format(" and {} more", accepted.size() - 3);
+          for (std::string& text : ids) {
+            if (!text.empty()) line(std::move(text));
+          }
+        }
+      }
+      y = std::max(y, phonesEnd);
+    } else if (section == ToyControls::kBatterySection) {
+      line(fmt::format("Battery {} of 255 ({}%)", battery, battery * 100 / 255));
+    } else if (section == ToyControls::kModeSection) {
+      const float modeEnd = y + 3 * kLine;
+      if (state) {
+        std::string job;
+        if (state->mode != 0 && state->jobSecondsLeft > 0) job = fmt::format(", {} s left", state->jobSecondsLeft);
+        line(fmt::format("Mode: {}{}", ModeWords(state->mode), job));
+        line(fmt::format("App mode {}, alarm {}", state->appMode ? "on" : "off",
+                         state->alarmOn ? fmt::format("in {} min", state->alarmShiftedMinutes) : std::string("off")));
+        line(state->saying ? "Saying: " + ReadableClip(ToString(static_cast<HLSequences>(*state->saying)))
+                           : std::string("Saying nothing"));
+      }
+      y = std::max(y, modeEnd);
+    }
+    controls(section);
   }
-  y = std::max(y, modeEnd);
-  row({{"Default", "mode Default"}, {"Bathroom", "mode Bathroom"}, {"Fridge", "mode Fridge"}, {"Bed", "mode Bed"}});
-  row({{"Party", "mode Party"}, {"Nighttime", "mode Nighttime"}, {"Captive", "mode Captive"}, {"Custom", "mode Custom"}});
 
   heading("The phone");
   const bool bluetooth = radio_.bluetooth();
@@ -230,12 +254,15 @@ void ToyPanel::Rebuild() {
   const bool locationPermitted = !phone_.permissions || !phone_.permissions->denied(kLocationPermissions[0]);
   line(fmt::format("Bluetooth {}, permission {}", bluetooth ? "on" : "off", blePermitted ? "granted" : "denied"));
   line(fmt::format("Location {}, permission {}", location ? "on" : "off", locationPermitted ? "granted" : "denied"));
-  row({{bluetooth ? "Bluetooth off" : "Bluetooth on", bluetooth ? "phone bluetooth off" : "phone bluetooth on"},
-       {location ? "Location off" : "Location on", location ? "phone location off" : "phone location on"}});
-  row({{blePermitted ? "Deny Bluetooth" : "Allow Bluetooth",
-        blePermitted ? "phone permission bluetooth deny" : "phone permission bluetooth grant"},
-       {locationPermitted ? "Deny location" : "Allow location",
-        locationPermitted ? "phone permission location deny" : "phone permission location grant"}});
+  const Button phoneButtons[] = {
+      {bluetooth ? "Bluetooth off" : "Bluetooth on", bluetooth ? "phone bluetooth off" : "phone bluetooth on"},
+      {location ? "Location off" : "Location on", location ? "phone location off" : "phone location on"},
+      {blePermitted ? "Deny Bluetooth" : "Allow Bluetooth",
+       blePermitted ? "phone permission bluetooth deny" : "phone permission bluetooth grant"},
+      {locationPermitted ? "Deny location" : "Allow location",
+       locationPermitted ? "phone permission location deny" : "phone permission location grant"}};
+  row(std::span<const Button>(phoneButtons).first(2));
+  row(std::span<const Button>(phoneButtons).subspan(2));
 }
 
 unsigned ToyPanel::PhoneBits() const {

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "devices/ble_bluez/BluezCentral.h"
+#include "devices/ble_bluez/BluezNames.h"
 #include "devices/ble_bluez/BluezToyControls.h"
 #include "devices/ble_sim/SimulatedBLECentral.h"
 #include "engine/devices/Devices.h"
@@ -20,6 +21,7 @@
 #include "hosts/headless/HeadlessConsole.h"
 #include "hosts/headless/HeadlessMediaCommands.h"
 #include "hosts/headless/LinkLog.h"
+#include "toy/ToyControls.h"
 
 namespace {
 
@@ -87,24 +89,23 @@ void HeadlessCommands::Register(CommandTable& t) {
   ui_.RegisterEnvironment(t);
   RegisterMediaCommands(t, app_);
 
-  t.Add("Toy", "toy", "toy on|off", "switch the virtual toy on or off", bind(&HeadlessCommands::Toy));
-  t.AddHelpLine("Toy", "toy range in|out", "bring the toy into or out of radio range");
-  t.AddHelpLine("Toy", "toy drop", "drop the link from the toy's side");
-  t.AddHelpLine("Toy", "toy silent on|off", "stop or resume answering while the link stays up");
-  t.AddHelpLine("Toy", "toy accept", "press the toy's accept control");
-  t.AddHelpLine("Toy", "toy accepts this|none", "the toy already accepts this phone / accepts nobody");
-  t.AddHelpLine("Toy", "toy sensor mouth|release|lift|down|tilt|light|noise", "a sensor event on the toy");
-  t.AddHelpLine("Toy", "toy battery N", "set the toy's battery level (0 to 255)");
-  t.AddHelpLine("Toy", "toy mode NAME|N", "set the toy's mode, as if a job had started on the toy");
-  t.AddHelpLine("Toy", "toy state", "the toy's own state line");
-  t.AddHelpLine("Toy", "toy bluez adapter on|off|gone|back",
-                "--toy bluez with doda-toy --bluez: the adapter switched or unplugged");
-  t.AddHelpLine("Toy", "toy bluez hang METHOD|none", "--toy bluez with doda-toy --bluez: leave METHOD calls unanswered");
-  t.AddHelpLine("Toy", "toy bluez service stop|start|restart",
-                "--toy bluez with doda-toy --bluez: the stand-in's bluetoothd stopped, started, or both");
-  t.AddHelpLine("Toy", "toy bluez gatt foreign|toy",
-                "--toy bluez with doda-toy --bluez: the toy's characteristics under another service, or its own");
-  t.AddHelpLine("Toy", "toy bluez state", "--toy bluez with doda-toy --bluez: the stand-in BlueZ's state");
+  // The toy's own controls, from its table; "help" is the table's own list.
+  bool first = true;
+  for (const ToyControls::Entry& entry : ToyControls::Table()) {
+    if (entry.words == "help") continue;
+    const std::string usage = "toy " + ToyControls::Usage(entry, "|");
+    if (first) {
+      t.Add("Toy", "toy", usage, std::string(entry.help), bind(&HeadlessCommands::Toy));
+    } else {
+      t.AddHelpLine("Toy", usage, std::string(entry.help));
+    }
+    first = false;
+  }
+  t.AddHelpLine("Toy", "toy accepts this", "here: this app's phone, whether it asked or not");
+  t.AddHelpLine("Toy", "toy help", "the toy's own list of its controls");
+  for (const auto& c : bluez::kStandInControls) {
+    t.AddHelpLine("Toy", fmt::format("toy {}", c.usage), fmt::format("--toy bluez with doda-toy --bluez: {}", c.help));
+  }
 
   t.Add("Link", "link", "link METHOD ARG...", "call the toy link's operation METHOD ('link' alone lists them)",
         bind(&HeadlessCommands::Link));
@@ -258,7 +259,11 @@ HeadlessCommands::Error HeadlessCommands::Device(const CommandLine& line) {
 }
 
 HeadlessCommands::Error HeadlessCommands::Toy(const CommandLine& line) {
-  if (line.size() < 2) return Usage("toy on|off|range|drop|silent|accept|accepts|sensor|battery|mode ... (see 'help')");
+  if (line.size() < 2) {
+    std::string words;
+    for (const ToyControls::Entry& entry : ToyControls::Table()) words += (words.empty() ? "" : "|") + std::string(entry.words);
+    return Usage(fmt::format("toy {} ... (see 'help')", words));
+  }
   SimulatedBLECentral* radio = app_.radio();
   BluezToyControls* bluezToy = app_.bluezToy();
   if (!radio && !bluezToy) return "toy: there is no toy (--toy none)";

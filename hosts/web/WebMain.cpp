@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
@@ -17,6 +19,7 @@
 #include "hosts/web/WebHost.h"
 #include "hosts/web/WebMoviePlayer.h"
 #include "hosts/web/WebWebView.h"
+#include "toy/ToyControls.h"
 #include "engine/devices/Devices.h"
 
 namespace {
@@ -130,6 +133,12 @@ EMSCRIPTEN_KEEPALIVE void doda_web_visible(int visible) {
 EMSCRIPTEN_KEEPALIVE const char* doda_web_toy_control(const char* line) {
   Wake();
   return Answer(gHost ? gHost->ToyControl(line) : "");
+}
+// The toy panel's buttons from the toy's control table, one a line: "ROW\tLABEL\tLINE".
+EMSCRIPTEN_KEEPALIVE const char* doda_web_toy_buttons() {
+  std::string text;
+  for (const auto& b : ToyControls::CompactPanel()) text += fmt::format("{}\t{}\t{}\n", b.compactAt / 10, b.label, b.line);
+  return Answer(std::move(text));
 }
 EMSCRIPTEN_KEEPALIVE const char* doda_web_toy_state() { return Answer(gHost ? gHost->ToyState() : ""); }
 EMSCRIPTEN_KEEPALIVE const char* doda_web_auth_id() { return Answer(gHost ? gHost->AuthenticationId() : ""); }

@@ -624,13 +624,17 @@ var DodaWeb = {
     if (offer) offer.hidden = false;
   },
 
-  // The virtual toy's compact panel: its state, and the desktop panel's controls.
-  panelRows: [
-    [["Power off", "off"], ["Power on", "on"], ["Out of range", "range out"], ["In range", "range in"]],
-    [["Accept", "accept"], ["Accept this phone", "@this"], ["Accept nobody", "accepts none"], ["Drop link", "drop"]],
-    [["Go silent", "silent on"], ["Answer again", "silent off"], ["Low battery", "battery 10"], ["Full battery", "battery 200"]],
-    [["Mouth", "sensor mouth"], ["Lift", "sensor lift"], ["Put down", "sensor down"], ["Tilt", "sensor tilt"], ["Light", "sensor light"], ["Noise", "sensor noise"]],
-  ],
+  // The virtual toy's compact panel: its state, and buttons from the toy's control table, as
+  // rows of [label, line].
+  panelRows: function () {
+    var rows = [];
+    window.doda.toyButtons().split("\n").forEach(function (text) {
+      if (!text) return;
+      var f = text.split("\t"), row = Number(f[0]);
+      (rows[row] = rows[row] || []).push([f[1], f[2]]);
+    });
+    return rows.filter(function (row) { return row; });
+  },
   buildPanel: function () {
     var panel = document.getElementById("toy-panel");
     if (!panel) return;
@@ -638,7 +642,7 @@ var DodaWeb = {
     var state = document.createElement("div");
     state.id = "toy-state";
     panel.appendChild(state);
-    DodaWeb.panelRows.forEach(function (row) {
+    DodaWeb.panelRows().forEach(function (row) {
       var div = document.createElement("div");
       div.className = "row";
       row.forEach(function (item) {
@@ -647,7 +651,8 @@ var DodaWeb = {
         b.type = "button";
         b.dataset.line = item[1];
         b.addEventListener("click", function () {
-          var line = item[1] === "@this" ? (window.doda.authId() ? "accepts " + window.doda.authId() : "accepts this") : item[1];
+          // "This phone" is the app's own, once it has an id.
+          var line = item[1] === "accepts this" && window.doda.authId() ? "accepts " + window.doda.authId() : item[1];
           window.doda.toy(line);
           DodaWeb.showState();
         });
@@ -728,6 +733,7 @@ window.doda = {
   bleDevices: function () { return Object.keys(DodaWeb.ble.devices).map(function (id) { return DodaWeb.ble.devices[id]; }); },
   toy: function (line) { return ccall("doda_web_toy_control", "string", ["string"], [line]); },
   state: function () { return ccall("doda_web_toy_state", "string", [], []); },
+  toyButtons: function () { return ccall("doda_web_toy_buttons", "string", [], []); },
   authId: function () { return ccall("doda_web_auth_id", "string", [], []); },
   // The CSS point (in the page) where a tap on the node showing text lands, or null.
   locate: function (text) {

@@ -41,8 +41,59 @@ TEST(ToyControlsTest, SendKeepsEveryByteInOrder) {
   std::string error;
   const auto control = ToyControls::Parse("send 1a 00FF 22", error);
   ASSERT_TRUE(control) << error;
-  EXPECT_EQ(control->kind, ToyControls::Control::Kind::Send);
+  EXPECT_EQ(control->word, "send");
   EXPECT_EQ(control->bytes, (std::vector<uint8_t>{0x1A, 0x00, 0xFF, 0x22}));
+}
+
+// Every row of the table is a control the help lists, and every panel button runs a control
+// of its own row, whatever the toy's state makes of its line.
+TEST(ToyControlsTest, EveryRowIsListedAndEveryButtonRunsItsOwnControl) {
+  VirtualToy::State low;
+  low.battery = 3;
+  VirtualToy::State high;
+  high.battery = 250;
+  for (const auto& entry : ToyControls::Table()) {
+    EXPECT_FALSE(entry.help.empty()) << entry.words;
+    ASSERT_TRUE(entry.act) << entry.words;
+    EXPECT_NE(ToyControls::Help().find(ToyControls::Usage(entry, " | ")), std::string_view::npos) << entry.words;
+    for (const auto& button : entry.buttons) {
+      EXPECT_FALSE(button.section.empty() && button.compactAt == 0) << button.label << " is on no panel";
+      for (const auto* state : {&low, &high}) {
+        std::string error;
+        const auto control = ToyControls::Parse(button.LineFor(*state), error);
+        ASSERT_TRUE(control) << button.label << ": " << error;
+        EXPECT_EQ(control->entry, &entry) << button.label;
+      }
+    }
+  }
+}
+
+// The sensor control's help names every sensor the toy has, and each name reads back as it.
+TEST(ToyControlsTest, TheSensorControlNamesEverySensor) {
+  std::string names;
+  for (int i = 0; i <= static_cast<int>(VirtualToy::Sensor::Noise); ++i) {
+    const auto sensor = static_cast<VirtualToy::Sensor>(i);
+    const std::string_view name = VirtualToy::SensorName(sensor);
+    names += (names.empty() ? "" : "|") + std::string(name);
+    std::string error;
+    const auto control = ToyControls::Parse("sensor " + std::string(name), error);
+    ASSERT_TRUE(control) << error;
+    EXPECT_EQ(control->sensor, sensor) << name;
+  }
+  for (const auto& entry : ToyControls::Table()) {
+    if (entry.words == "sensor") {
+      EXPECT_EQ(entry.args, names);
+    }
+  }
+}
+
+// The compact panel shows its rows in order, each place once.
+TEST(ToyControlsTest, TheCompactPanelHasEachPlaceOnce) {
+  const auto buttons = ToyControls::CompactPanel();
+  ASSERT_FALSE(buttons.empty());
+  for (std::size_t i = 1; i < buttons.size(); ++i) {
+    EXPECT_LT(buttons[i - 1].compactAt, buttons[i].compactAt) << buttons[i].label;
+  }
 }
 
 TEST(ToyControlsTest, RunActsOnTheToy) {

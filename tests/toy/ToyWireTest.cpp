@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string_view>
+#include <type_traits>
+
 namespace {
 
 ToyWire::Message Sample() {
@@ -64,6 +68,42 @@ TEST(ToyWireTest, StateRoundTripsAndTruncatedStateIsRefused) {
   EXPECT_EQ(ToyWire::DecodeState(bytes), state);
   for (std::size_t n = 0; n < bytes.size(); ++n) {
     EXPECT_FALSE(ToyWire::DecodeState(std::span<const uint8_t>(bytes).first(n))) << n;
+  }
+}
+
+// Every field the state lists crosses the socket: each one changed alone comes back changed,
+// under a name of its own.
+TEST(ToyWireTest, EveryFieldOfTheStateCrossesTheSocket) {
+  const auto change = [](auto& v, const auto& self) -> void {
+    using T = std::decay_t<decltype(v)>;
+    if constexpr (std::is_same_v<T, bool>) {
+      v = !v;
+    } else if constexpr (std::is_same_v<T, VirtualToy::Link>) {
+      v = VirtualToy::Link::Connected;
+    } else if constexpr (std::is_same_v<T, std::optional<uint16_t>>) {
+      v = 321;
+    } else if constexpr (std::is_same_v<T, VirtualToy::Motor>) {
+      VirtualToy::VisitFields(v, [&](const auto&, auto& field) { self(field, self); });
+    } else if constexpr (std::is_same_v<T, std::vector<VirtualToy::PhoneId>>) {
+      v.push_back({1, 2, 3, 4, 5, 6});
+    } else {
+      v = static_cast<T>(v + (sizeof(T) == 1 ? 3 : 70001));
+    }
+  };
+  std::set<std::string_view> names;
+  for (std::size_t index = 0;; ++index) {
+    VirtualToy::State state;
+    std::size_t at = 0;
+    std::string_view name;
+    VirtualToy::VisitFields(state, [&](const VirtualToy::FieldInfo& info, auto& field) {
+      if (at++ != index) return;
+      change(field, change);
+      name = info.name;
+    });
+    if (name.empty()) break;
+    EXPECT_TRUE(names.insert(name).second) << name;
+    EXPECT_NE(state, VirtualToy::State()) << name;
+    EXPECT_EQ(ToyWire::DecodeState(ToyWire::EncodeState(state)), state) << name;
   }
 }
 

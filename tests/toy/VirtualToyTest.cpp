@@ -512,6 +512,29 @@ TEST_F(VirtualToyTest, PowerOffDuringConnectOrDiscoveryDropsTheLink) {
   EXPECT_EQ(outputs.back().kind, Kind::Disconnected);
 }
 
+// Power off cancels every countdown it ends (link, job, babble, clip, queue, playlist, alarm,
+// pairing window, app mode): after the link-down report the next thing due is the battery's.
+TEST_F(VirtualToyTest, PowerOffCancelsTheTimersOfWhatItEnds) {
+  Link();
+  Send(Auth(1), 0);
+  Send("50 8D", 0);
+  Send("84 03", 0);
+  Send("11 05 00", 0);
+  Send("10 02 00", 0);
+  Send(Prank(4, 0, 600), 0);
+  toy.SensorEvent(VirtualToy::Sensor::Mouth);
+  toy.SetPower(false);
+  Run(0);
+  ASSERT_EQ(outputs.back().kind, Kind::Disconnected);
+  const double drain = toy.settings().batteryDrainPeriod;
+  EXPECT_NEAR(toy.nextDue(), drain, 1e-3);
+  outputs.clear();
+  log.clear();
+  Run(drain - 1);
+  EXPECT_TRUE(outputs.empty());
+  EXPECT_TRUE(log.empty()) << log.front();
+}
+
 TEST_F(VirtualToyTest, SilentToyKeepsItsLinkButAnswersNothing) {
   Link();
   toy.SetSilent(true);
