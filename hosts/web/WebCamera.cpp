@@ -65,7 +65,8 @@ void WebCamera::Event(int token, int kind, int width, int height, const std::str
     case 0:
       if (width <= 0 || height <= 0) return;
       if (!label.empty()) name_ = label;
-      if (width != width_ || height != height_ || serial_ == 0) ++serial_;
+      if (width == width_ && height == height_ && serial_ != 0) return;
+      ++serial_;
       width_ = width;
       height_ = height;
       engine::Debug::Log(fmt::format("Camera: the browser's camera shows {}x{}", width, height));

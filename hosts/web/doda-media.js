@@ -4,7 +4,7 @@
 // recording is MediaRecorder on the camera's and the microphone's tracks, its bytes written into
 // the program's file system; saving is a download; sharing is the Web Share API.
 var DodaMedia = {
-  camera: { token: 0, stream: null, wrap: null, video: null, placed: "" },
+  camera: { token: 0, stream: null, asking: null, wrap: null, video: null, placed: "" },
   mic: { stream: null, asking: null, open: false },
   recordings: {},
   downloads: [],
@@ -45,10 +45,10 @@ var DodaMedia = {
     }
     var video = { width: { ideal: width }, height: { ideal: height } };
     if (front) video.facingMode = "user";
-    navigator.mediaDevices.getUserMedia({ video: video, audio: false }).then(function (stream) {
+    cam.asking = navigator.mediaDevices.getUserMedia({ video: video, audio: false }).then(function (stream) {
       if (cam.token !== token) {
         stream.getTracks().forEach(function (t) { t.stop(); });
-        return;
+        return null;
       }
       cam.stream = stream;
       var v = DodaMedia.cameraVideo();
@@ -65,16 +65,19 @@ var DodaMedia = {
       if (track) track.addEventListener("ended", function () {
         if (cam.token === token) DodaMedia.cameraAnswer(token, 3, 0, 0, "the camera went away");
       });
+      return stream;
     }, function (e) {
-      if (cam.token !== token) return;
+      if (cam.token !== token) return null;
       DodaWeb.log(1, "Camera: " + e.name + ": " + e.message);
       DodaMedia.cameraAnswer(token, DodaMedia.refusal(e), 0, 0, e.name + " " + e.message);
+      return null;
     });
     return 0;
   },
   cameraStop: function () {
     var cam = DodaMedia.camera;
     cam.token = -1;
+    cam.asking = null;
     if (cam.stream) cam.stream.getTracks().forEach(function (t) { t.stop(); });
     cam.stream = null;
     if (cam.video) {
@@ -179,14 +182,15 @@ var DodaMedia = {
     return "";
   },
   extension: function (type) { return /mp4/i.test(type || "") ? ".mp4" : ".webm"; },
-  // Begins recording `id` once the microphone has answered (asked in the same turn); false
-  // when nothing can be recorded.
+  // Begins recording `id` once the microphone (asked in the same turn) and the camera (when it
+  // is still being asked for) have answered; false when nothing can be recorded.
   recordStart: function (id, frameRate, videoBitRate) {
     var cam = DodaMedia.camera;
-    if (typeof MediaRecorder !== "function" || !cam.stream) return false;
+    if (typeof MediaRecorder !== "function" || !(cam.stream || cam.asking)) return false;
     var r = DodaMedia.recordings[id] = { id: id, chunks: [], recorder: null, stopped: false, done: false };
     setTimeout(function () {
-      Promise.resolve(DodaMedia.mic.asking).then(function (micStream) {
+      Promise.all([DodaMedia.mic.asking, cam.asking]).then(function (answers) {
+        var micStream = answers[0];
         if (r.stopped) return DodaMedia.recordDone(r, "", "stopped before it began");
         var tracks = cam.stream ? cam.stream.getVideoTracks().filter(function (t) { return t.readyState === "live"; }) : [];
         if (!tracks.length) return DodaMedia.recordDone(r, "", "the camera is closed");

@@ -1,6 +1,6 @@
 // Make Me Say's record mode in headless Chromium as a phone (touch taps), with Chromium's fake
 // camera and microphone. The record panel shows the camera's live picture where the preview is
-// (the screen's own pixels there are neither black nor flat); a recording is made with
+// (the screen's own pixels there are neither black nor flat), upright and on its side; a recording is made with
 // MediaRecorder, saved as a download (the file arrives in the download folder: a non-empty
 // WebM or MP4 of the type the page named) and played back; sharing on a browser without the
 // Web Share API for files downloads the video and says so; the camera and the microphone are
@@ -8,7 +8,7 @@
 // app's own account and the browser's live tracks agree). Then, after reloads that find the
 // remembered toy, a camera the browser refuses and a browser without camera access each say so
 // on the panel, hold no camera, and record nothing.
-// Usage: node record-mode.js SITE_DIR
+// Usage: node record-mode.js SITE_DIR [OUT_DIR] (the screenshots go to OUT_DIR)
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
@@ -19,26 +19,37 @@ const english = JSON.parse(fs.readFileSync(path.join(__dirname, "../../assets/re
 
 async function main() {
   const site = path.resolve(process.argv[2]);
+  const out = path.resolve(process.argv[3] || fs.mkdtempSync(path.join(os.tmpdir(), "doda-web-")));
+  fs.mkdirSync(out, { recursive: true });
   const server = await serve(site);
   const origin = `http://127.0.0.1:${server.address().port}`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "doda-chromium-"));
   const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "doda-downloads-"));
-  const browser = await puppeteer.launch({
-    executablePath: process.env.DODA_CHROMIUM || "/usr/bin/chromium", headless: true,
-    args: chromiumArgs(profile).concat(["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream",
-                                        "--autoplay-policy=no-user-gesture-required"]),
-  });
-  let step = "start";
-  let page = null;
-  const errors = [];
-  try {
-    // Downloads go to a folder of the test's, and the browser says when each is complete.
-    const cdp = await browser.target().createCDPSession();
+  // Chromium's fake camera and microphone, its permission prompt answered by itself (allowing,
+  // or refusing: "deny"); downloads go to a folder of the test's, and the browser says when
+  // each is complete.
+  const completed = [];
+  const launch = async (prompt) => {
+    const b = await puppeteer.launch({
+      executablePath: process.env.DODA_CHROMIUM || "/usr/bin/chromium", headless: true,
+      args: chromiumArgs(profile).concat(["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream" + prompt,
+                                          "--autoplay-policy=no-user-gesture-required"]),
+    });
+    const cdp = await b.target().createCDPSession();
     await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads, eventsEnabled: true });
-    const completed = [];
     const started = {};
     cdp.on("Browser.downloadWillBegin", (e) => { started[e.guid] = e.suggestedFilename; });
     cdp.on("Browser.downloadProgress", (e) => { if (e.state === "completed") completed.push(started[e.guid]); });
+    const p = await b.newPage();
+    await p.setViewport(phoneViewport());
+    p.on("pageerror", (e) => errors.push(e.message));
+    return [b, p];
+  };
+  let step = "start";
+  let browser = null;
+  let page = null;
+  const errors = [];
+  try {
     // Waits (polling, up to 60 s) until `count` downloads named `name` are complete; the first one's bytes.
     const downloaded = async (name, count = 1) => {
       step = `download ${count} of ${name}`;
@@ -48,9 +59,7 @@ async function main() {
       return fs.readFileSync(path.join(downloads, name));
     };
 
-    page = await browser.newPage();
-    await page.setViewport(phoneViewport());
-    page.on("pageerror", (e) => errors.push(e.message));
+    [browser, page] = await launch("");
     await page.goto(`${origin}/?toy=sim&seed=5`);
     const until = (text, seconds, from = 0) => { step = `until "${text}"`; return waitLine(page, text, seconds, from); };
     const tap = (what) => { step = `tap ${what}`; return tapTarget(page, what); };
@@ -126,14 +135,19 @@ async function main() {
     at = await until("Camera: the browser's camera shows", 60, at);
     at = await until("turned 0", 60, at);
     await expectDevices("camera=open microphone=closed", "camera", "with the record panel open");
-    // The video shows its first picture a moment after the camera's size is known: polled.
-    let lit = null;
-    for (let i = 0; i < 120 && !(lit && lit.lit > 0.5 && lit.colours >= 4); i++) {
-      if (lit) await new Promise((r) => setTimeout(r, 500));
-      lit = await previewPixels();
+    // The video shows its first picture a moment after the camera's size is known, and follows
+    // the preview when the phone turns: polled.
+    for (const landscape of [false, true, false]) {
+      step = `the live preview${landscape ? " in landscape" : ""}`;
+      await page.setViewport(phoneViewport(landscape));
+      let lit = null;
+      for (let i = 0; i < 120 && !(lit && lit.lit > 0.5 && lit.colours >= 4); i++) {
+        if (lit) await new Promise((r) => setTimeout(r, 500));
+        lit = await previewPixels();
+      }
+      if (lit.lit <= 0.5 || lit.colours < 4) throw new Error(`the preview is not the camera's picture: ${JSON.stringify(lit)}`);
+      await page.screenshot({ path: path.join(out, `record-preview${landscape ? "-landscape" : ""}.png`) });
     }
-    if (lit.lit <= 0.5 || lit.colours < 4) throw new Error(`the preview is not the camera's picture: ${JSON.stringify(lit)}`);
-    await page.screenshot({ path: path.join(downloads, "preview.png") });
 
     step = "a recording";
     await tap("MakeMeSay.Record.ButtonRecord");
@@ -202,19 +216,25 @@ async function main() {
     await expectDevices("camera=closed microphone=closed", "", "while the page is hidden");
     await hide(false);
     await expectDevices("camera=open microphone=closed", "camera", "when the page shows again");
-    await tapTo("MakeMeSay.Record.ButtonCloseRecord", "MakeMeSay.Main.ButtonHome");
-    await tapTo("MakeMeSay.Main.Board.ButtonOpenRecord", "MakeMeSay.Record.ButtonRecord");
-    await expectDevices("camera=open microphone=closed", "camera", "before leaving the screen");
-    // Home, from the record panel's own close and then the main panel's home button.
-    await tapTo("MakeMeSay.Record.ButtonCloseRecord", "MakeMeSay.Main.ButtonHome");
-    await tapTo("MakeMeSay.Main.ButtonHome", "Home.Main.ButtonMakeMeSay");
-    await expectDevices("camera=closed microphone=closed", "", "after leaving the screen");
+    // The toy lost while recording: the app leaves the screen for the lost-toy one, and the
+    // recording cut short is not saved.
+    const downloadsSoFar = completed.length;
+    await tap("MakeMeSay.Record.ButtonRecord");
+    at = await until("Recording: the browser records", 60, at);
+    step = "the toy dropped";
+    await page.evaluate(() => window.doda.toy("drop"));
+    await expectDevices("camera=closed microphone=closed", "", "after a lost toy took the app off the screen");
+    if (completed.length !== downloadsSoFar) throw new Error(`the recording cut short by leaving was saved: ${completed.join(", ")}`);
     if (errors.length) throw new Error("page errors: " + errors.join("; "));
 
-    // A camera the page cannot have: refused by the user, or a browser that gives pages none.
+    // A camera the page cannot have: refused by the user (the same profile in a browser whose
+    // prompt refuses), or a browser that gives pages none.
     const cases = [
       { name: "a refused camera", text: english.ID_CameraRefused,
-        setup: () => browser.defaultBrowserContext().overridePermissions(origin, []) },
+        setup: async () => {
+          await browser.close();
+          [browser, page] = await launch("=deny");
+        } },
       { name: "a browser without camera access", text: english.ID_CameraUnsupported,
         setup: () => page.evaluateOnNewDocument(() => Object.defineProperty(Navigator.prototype, "mediaDevices", { get: () => undefined })) },
     ];
@@ -222,10 +242,11 @@ async function main() {
       step = c.name;
       await c.setup();
       const downloadsBefore = completed.length;
-      await page.reload();
+      await page.goto(`${origin}/?toy=sim&seed=5`);
       await until("Web: first frame drawn", 60);
       await toRecordPanel(false);
       await showing(c.text, `with ${c.name}`);
+      await page.screenshot({ path: path.join(out, `record-${c.name.replace(/ /g, "-")}.png`) });
       await expectDevices("camera=closed microphone=closed", "", `with ${c.name}`);
       await tap("MakeMeSay.Record.ButtonRecord");
       await showing(english.ID_RecordingFailed, `at a recording with ${c.name}`);
@@ -239,7 +260,7 @@ async function main() {
     console.error(`web record mode: failed at ${step}: ${e.message}\nlast log lines:\n${lines.join("\n")}`);
     process.exitCode = 1;
   } finally {
-    await browser.close();
+    if (browser) await browser.close();
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
     fs.rmSync(downloads, { recursive: true, force: true });
