@@ -53,6 +53,9 @@ var DodaMedia = {
       cam.stream = stream;
       var v = DodaMedia.cameraVideo();
       v.srcObject = stream;
+      // Shown at once where it was last placed: the canvas covers it but for the preview's hole,
+      // which a camera playing again finds already there.
+      cam.wrap.style.display = "block";
       var track = stream.getVideoTracks()[0];
       var shown = function () {
         if (cam.token !== token || !v.videoWidth) return;

@@ -127,6 +127,18 @@ async function main() {
       }, shot);
     };
 
+    // Polls (up to 60 s) until the preview shows the camera's picture; a screenshot of it.
+    const livePreview = async (when) => {
+      step = `the live preview, ${when}`;
+      let lit = null;
+      for (let i = 0; i < 120 && !(lit && lit.lit > 0.5 && lit.colours >= 4); i++) {
+        if (lit) await new Promise((r) => setTimeout(r, 500));
+        lit = await previewPixels();
+      }
+      if (lit.lit <= 0.5 || lit.colours < 4) throw new Error(`${when}, the preview is not the camera's picture: ${JSON.stringify(lit)}`);
+      await page.screenshot({ path: path.join(out, `record-preview-${when.replace(/ /g, "-")}.png`) });
+    };
+
     step = "the first frame";
     await until("Web: first frame drawn", 60);
     let at = await toRecordPanel(true);
@@ -138,15 +150,8 @@ async function main() {
     // The video shows its first picture a moment after the camera's size is known, and follows
     // the preview when the phone turns: polled.
     for (const landscape of [false, true, false]) {
-      step = `the live preview${landscape ? " in landscape" : ""}`;
       await page.setViewport(phoneViewport(landscape));
-      let lit = null;
-      for (let i = 0; i < 120 && !(lit && lit.lit > 0.5 && lit.colours >= 4); i++) {
-        if (lit) await new Promise((r) => setTimeout(r, 500));
-        lit = await previewPixels();
-      }
-      if (lit.lit <= 0.5 || lit.colours < 4) throw new Error(`the preview is not the camera's picture: ${JSON.stringify(lit)}`);
-      await page.screenshot({ path: path.join(out, `record-preview${landscape ? "-landscape" : ""}.png`) });
+      await livePreview(landscape ? "landscape" : "portrait");
     }
 
     step = "a recording";
@@ -207,6 +212,7 @@ async function main() {
     await expectDevices("camera=closed microphone=closed", "", "with the record panel closed");
     await tapTo("MakeMeSay.Main.Board.ButtonOpenRecord", "MakeMeSay.Record.ButtonRecord");
     await expectDevices("camera=open microphone=closed", "camera", "with the record panel open again");
+    await livePreview("opened again");
     const hide = (hidden) => page.evaluate((h) => {
       Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
       Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
@@ -216,6 +222,7 @@ async function main() {
     await expectDevices("camera=closed microphone=closed", "", "while the page is hidden");
     await hide(false);
     await expectDevices("camera=open microphone=closed", "camera", "when the page shows again");
+    await livePreview("shown again");
     // The toy lost while recording: the app leaves the screen for the lost-toy one, and the
     // recording cut short is not saved.
     const downloadsSoFar = completed.length;
