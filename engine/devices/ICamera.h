@@ -40,7 +40,19 @@ class ICamera {
   // What the camera is (a device path, "test picture"), for log lines.
   virtual std::string name() const = 0;
   // True when no camera could be opened at the last Play: the picture (if any) is a stand-in.
+  // A camera may find that out some time after Play (a browser asks its user first).
   virtual bool isStandIn() const { return false; }
+  // Why no camera could be opened, when isStandIn().
+  enum class Missing {
+    // The device has none (or none would open).
+    NoCamera,
+    // The user (or the browser's settings) refused the camera.
+    Refused,
+    // The system cannot give the app a camera or cannot record it (a browser without camera
+    // access, a page not served securely, no video recording).
+    Unsupported,
+  };
+  virtual Missing missing() const { return Missing::NoCamera; }
 };
 
 }  // namespace engine

@@ -14,6 +14,8 @@ enum class ShareOutcome {
   // Nothing on the device could take the file (no mail program set up, the opener missing or
   // failing).
   Failed,
+  // The system has no way to share a file (a browser without the Web Share API for files).
+  Unsupported,
 };
 
 // The system's way of sending a file to someone (a share chooser on a phone, the mail program

@@ -34,6 +34,10 @@ class IVideoRecorder {
   // Ends the recording at `timestamp`; the file is finished in the background and reported
   // through the Finished callback. Nothing may be committed afterwards.
   virtual void FinishWriting(int64_t timestamp) = 0;
+  // True for a recording that takes the camera's picture and the microphone's sound straight
+  // from the devices (a browser's MediaRecorder on the camera's stream): frames and samples
+  // committed to it are not used, and the camera may have no picture in memory to commit.
+  virtual bool filmsDevices() const { return false; }
 };
 
 // Makes recordings into the app's private recordings folder.

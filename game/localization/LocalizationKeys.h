@@ -161,7 +161,10 @@
   X(ID_ConnectUnreachable) \
   X(ID_ContactUs) \
   X(ID_PageUnavailable) \
-  X(ID_AddressNotSetUp)
+  X(ID_AddressNotSetUp) \
+  X(ID_CameraRefused) \
+  X(ID_CameraUnsupported) \
+  X(ID_ShareUnsupported)
 
 // The keys of the display texts; each language record holds one text per key.
 enum class LocalizationKeys : int32_t {

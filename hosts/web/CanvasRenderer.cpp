@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "hosts/web/CanvasFontMetrics.h"
 
@@ -37,6 +38,9 @@ EM_JS(void, doda_web_canvas_push_clip, (const float* points, int count), {
 });
 EM_JS(void, doda_web_canvas_pop_clip, (), { DodaWeb.popClip(); });
 EM_JS(int, doda_web_pictures_loaded, (), { return DodaWeb.picturesLoaded; });
+EM_JS(void, doda_web_canvas_camera,
+      (float a, float b, float c, float d, float e, float f, float u0, float v0, float u1, float v1, float al),
+      { DodaMedia.cameraHole(a, b, c, d, e, f, u0, v0, u1, v1, al); });
 
 CanvasRenderer::CanvasRenderer(const CanvasFontMetrics& metrics) : metrics_(metrics) {
   clips_.reserve(8);
@@ -65,10 +69,11 @@ void CanvasRenderer::Walk(engine::Engine& engine, const PhoneLayout& layout, dou
   walk_.Run(engine, *this);
 }
 
-// The camera's live picture (RawImage) is the desktop's alone: the page has no camera.
 void CanvasRenderer::Paint(engine::Component& c, const Matrix4x4& world, const Rect& rect) {
   if (auto* image = dynamic_cast<Image*>(&c)) {
     DrawImage(*image, world, rect);
+  } else if (auto* raw = dynamic_cast<engine::RawImage*>(&c)) {
+    DrawCamera(*raw, world, rect);
   } else if (auto* text = dynamic_cast<engine::Text*>(&c)) {
     DrawText(*text, world, rect, text == caretText_);
   }
@@ -112,6 +117,16 @@ void CanvasRenderer::DrawImage(const Image& image, const Matrix4x4& world, const
   doda_web_canvas_push_clip(points_.data(), static_cast<int>(points_.size() / 2));
   Quad(picture, world, shape_.picture, Rect(0, 0, 1, 1), c);
   doda_web_canvas_pop_clip();
+}
+
+// The camera's live picture is the page's <video> under the canvas: the canvas is cleared
+// where it shows, so that what is drawn over the picture (a frame, a dialog) stays over it.
+void CanvasRenderer::DrawCamera(const engine::RawImage& image, const Matrix4x4& world, const Rect& rect) {
+  const Color c = image.drawnColor();
+  if (!image.camera || image.camera->frame().serial == 0 || c.a <= 0.002f || rect.width <= 0 || rect.height <= 0) return;
+  Affine m = Map(world, rect);
+  const Rect& uv = image.uvRect;
+  doda_web_canvas_camera(m.a, m.b, m.c, m.d, m.e, m.f, uv.xMin(), uv.yMin(), uv.xMax(), uv.yMax(), c.a);
 }
 
 void CanvasRenderer::DrawText(const engine::Text& text, const Matrix4x4& world, const Rect& rect, bool caret) {

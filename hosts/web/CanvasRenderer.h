@@ -17,6 +17,7 @@ class Component;
 class Engine;
 class Image;
 class Node;
+class RawImage;
 class Text;
 }  // namespace engine
 class CanvasFontMetrics;
@@ -47,6 +48,7 @@ class CanvasRenderer : private WidgetWalk::Painter {
   void Walk(engine::Engine& engine, const PhoneLayout& layout, double now);
   void Paint(engine::Component& component, const engine::Matrix4x4& world, const engine::Rect& rect) override;
   void DrawImage(const engine::Image& image, const engine::Matrix4x4& world, const engine::Rect& rect);
+  void DrawCamera(const engine::RawImage& image, const engine::Matrix4x4& world, const engine::Rect& rect);
   void DrawText(const engine::Text& text, const engine::Matrix4x4& world, const engine::Rect& rect, bool caret);
   engine::Vector2 ToDrawable(const engine::Matrix4x4& world, engine::Vector2 local) const;
   Affine Map(const engine::Matrix4x4& world, const engine::Rect& quad) const;

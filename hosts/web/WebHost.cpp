@@ -37,6 +37,7 @@
 #include "hosts/web/WebMoviePlayer.h"
 #include "hosts/web/WebPreferenceStore.h"
 #include "hosts/web/WebKeepAwake.h"
+#include "hosts/web/WebMedia.h"
 #include "hosts/web/WebUrlOpener.h"
 #include "hosts/web/WebWebView.h"
 #include "hosts/web/WebWebViews.h"
@@ -148,6 +149,7 @@ WebHost::WebHost(const std::string& toy, std::optional<uint32_t> seed)
   engine::Devices::SetAudio(audio_.get());
   movie_ = std::make_unique<WebMoviePlayer>();
   engine::Devices::SetMovie(movie_.get());
+  media_ = std::make_unique<WebMedia>();
   if (toy == "sim") {
     VirtualToy::Settings settings;
     settings.seed = seed ? *seed : seedValue | 1u;
@@ -206,6 +208,7 @@ WebHost::~WebHost() {
   engine::Devices::SetBLE(nullptr);
   radio_.reset();
   bluetooth_.reset();
+  media_.reset();
   engine::Devices::SetMovie(nullptr);
   engine::Devices::SetAudio(nullptr);
   engine::Devices::SetUrlOpener(nullptr);

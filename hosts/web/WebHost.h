@@ -23,6 +23,7 @@ class WebConsole;
 class WebMoviePlayer;
 class WebPreferenceStore;
 class WebKeepAwake;
+class WebMedia;
 class WebUrlOpener;
 class WebWebViews;
 class ToyMemory;
@@ -36,7 +37,8 @@ class RealClock;
 // the page (`?toy=sim`, the default), the real toy over Web Bluetooth (`?toy=ble`) or no radio
 // (`?toy=none`), sound through Web Audio, the splash movie in a <video> element, web
 // addresses in a new tab, in-app web views as frames over the canvas, the screen kept on
-// with the browser's wake lock, and the app as
+// with the browser's wake lock, the camera, microphone, recorder, gallery and sharing of the
+// browser (WebMedia), and the app as
 // every host composes it. The page calls Frame() from requestAnimationFrame, or at rest from
 // one timer set for the next thing due: queued pointer, key and focus input goes to the event
 // system, the engine runs its frame and the canvas is redrawn when what it shows changed.
@@ -120,6 +122,7 @@ class WebHost {
   std::unique_ptr<ToyMemory> toyMemory_;
   std::unique_ptr<WebAudioOutput> audio_;
   std::unique_ptr<WebMoviePlayer> movie_;
+  std::unique_ptr<WebMedia> media_;
   std::unique_ptr<AppComposition> composition_;
   PhoneLayout layout_;
   engine::Vector2 pixels_{PhoneLayout::kPhoneWidth, PhoneLayout::kPhoneHeight};

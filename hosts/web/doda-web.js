@@ -218,7 +218,10 @@ var DodaWeb = {
     var v = document.createElement("video");
     v.className = "movie";
     v.style.background = DodaWeb.rgba(r, g, b, 1);
-    v.muted = true;
+    // The app's own movies start muted (browsers refuse sound before a tap); a recording played
+    // back after the user's answer has its sound.
+    var recording = !/^\/assets\//.test(path);
+    v.muted = !recording;
     v.playsInline = true;
     v.autoplay = true;
     var done = function (ok) {
@@ -229,14 +232,19 @@ var DodaWeb = {
     v.onerror = function () { done(0); };
     v.addEventListener("pointerdown", function (e) { DodaWeb.sendPointer(0, e); });
     try {
-      v.src = URL.createObjectURL(new Blob([FS.readFile(path)], { type: "video/mp4" }));
+      v.src = URL.createObjectURL(new Blob([FS.readFile(path)], { type: /\.webm$/i.test(path) ? "video/webm" : "video/mp4" }));
     } catch (e) {
       setTimeout(function () { done(0); }, 0);
     }
     document.getElementById("stage").appendChild(v);
     DodaWeb.movie = v;
     var p = v.play();
-    if (p && p.catch) p.catch(function () { done(0); });
+    if (p && p.catch) p.catch(function (e) {
+      if (e.name !== "NotAllowedError" || v.muted) return done(0);
+      // No sound allowed yet: the recording plays muted.
+      v.muted = true;
+      v.play().catch(function () { done(0); });
+    });
   },
   movieStop: function () {
     var v = DodaWeb.movie;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser tests of the web build: builds it (scripts/web) and drives it in headless
 # Chromium (the virtual toy's roads, the Web Bluetooth chooser, Web Bluetooth against the
-# DevTools Bluetooth emulation with a doda-toy process behind it). Skipped (exit 77) with the reason when emscripten, Chromium or Node.js is missing.
+# DevTools Bluetooth emulation with a doda-toy process behind it, Make Me Say's record mode with
+# Chromium's fake camera and microphone). Skipped (exit 77) with the reason when emscripten, Chromium or Node.js is missing.
 # Usage: run.sh NATIVE_BUILD_DIR
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -31,4 +32,5 @@ export DODA_CHROMIUM="$chromium"
 node "$here/sim-roads.js" "$site" "$out"
 node "$here/ble-chooser.js" "$site"
 node "$here/ble-emulation.js" "$site" "$native"
+node "$here/record-mode.js" "$site" "$out"
 rm -rf "$out"

@@ -24,10 +24,11 @@ engine::Task CameraPreview::FirstStart() {
   engine::ICamera& cam = camera();
   cam.Play(useFrontCamera, REQUESTED_WIDTH, REQUESTED_HEIGHT);
   ShowStandIn();
-  co_await engine::Until([this] {
-    const engine::ICamera& c = camera();
-    return c.width() != engine::ICamera::kPlaceholderSize && c.height() != engine::ICamera::kPlaceholderSize;
-  });
+  // A camera may say only later that it cannot be had (a browser asks its user first). The
+  // waits capture only `this`: GCC 12 destroys a co_await's lambda captures of locals twice.
+  co_await engine::Until([this] { return Pictured() || camera().isStandIn(); });
+  ShowStandIn();
+  co_await engine::Until([this] { return Pictured(); });
   Fit();
   _started = true;
   engine::Debug::Log(fmt::format("Camera: {} {}x{} turned {}", camera().name(), camera().width(), camera().height(),
@@ -53,9 +54,19 @@ void CameraPreview::Close() {
 void CameraPreview::ShowStandIn() {
   if (!textNoCamera) return;
   const bool standIn = camera().isStandIn();
-  if (standIn) textNoCamera->SetText(Localized(LocalizationKeys::ID_NoCamera));
+  if (standIn) {
+    LocalizationKeys why = LocalizationKeys::ID_NoCamera;
+    if (camera().missing() == engine::ICamera::Missing::Refused) why = LocalizationKeys::ID_CameraRefused;
+    if (camera().missing() == engine::ICamera::Missing::Unsupported) why = LocalizationKeys::ID_CameraUnsupported;
+    textNoCamera->SetText(Localized(why));
+  }
   engine::Node& shown = textNoCamera->node().parent() ? *textNoCamera->node().parent() : textNoCamera->node();
   shown.SetActive(standIn);
+}
+
+bool CameraPreview::Pictured() const {
+  const engine::ICamera& c = camera();
+  return c.width() != engine::ICamera::kPlaceholderSize && c.height() != engine::ICamera::kPlaceholderSize;
 }
 
 int CameraPreview::rotationAngle() const { return camera().rotationAngle(); }

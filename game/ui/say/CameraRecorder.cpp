@@ -175,6 +175,17 @@ void CameraRecorder::Update() {
   clock.Tick();
   if (!panelSay || !panelSay->recordingOpened || !cameraPreview) return;
   engine::ICamera& camera = cameraPreview->camera();
+  if (videoRecorder->filmsDevices()) {
+    // The recording takes the picture from the camera itself: it counts once the camera shows one.
+    const bool picture = camera.isPlaying() && !camera.isStandIn() &&
+                         camera.width() != engine::ICamera::kPlaceholderSize &&
+                         camera.height() != engine::ICamera::kPlaceholderSize;
+    if (picture && clock.timestamp() != _lastFrameTime) {
+      _lastFrameTime = clock.timestamp();
+      ++_frames;
+    }
+    return;
+  }
   engine::CameraFrame frame = camera.frame();
   if (!frame.rgba) return;
   const int64_t now = clock.timestamp();

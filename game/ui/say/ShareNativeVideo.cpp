@@ -41,8 +41,9 @@ engine::Task ShareNativeVideo::ShareTask(std::string videoPath) {
   for (int i = 0; i < 2; ++i) co_await engine::NextFrame();
   co_await engine::Until([this] { return *_back && (isFocus || *_outcome != engine::ShareOutcome::Shared); });
   if (*_outcome != engine::ShareOutcome::Shared && UIManager::HasInstance()) {
-    const LocalizationKeys why = *_outcome == engine::ShareOutcome::Refused ? LocalizationKeys::ID_ShareRefused
-                                                                             : LocalizationKeys::ID_ShareFailed;
+    LocalizationKeys why = LocalizationKeys::ID_ShareFailed;
+    if (*_outcome == engine::ShareOutcome::Refused) why = LocalizationKeys::ID_ShareRefused;
+    if (*_outcome == engine::ShareOutcome::Unsupported) why = LocalizationKeys::ID_ShareUnsupported;
     UIManager::instance()->ShowDialogMessage(Localized(why), "OK", nullptr);
   }
   isProcessing = false;

@@ -10,7 +10,7 @@
 namespace {
 
 TEST(LocalizationKeysTest, NamesAndValuesFollowTheListOrder) {
-  EXPECT_EQ(kLocalizationKeyCount, 152);
+  EXPECT_EQ(kLocalizationKeyCount, 155);
   struct Case {
     LocalizationKeys key;
     int value;
@@ -27,14 +27,15 @@ TEST(LocalizationKeysTest, NamesAndValuesFollowTheListOrder) {
                  Case{LocalizationKeys::ID_NoBrowser, 134, "ID_NoBrowser"},
                  Case{LocalizationKeys::ID_AgeGateWarning, 136, "ID_AgeGateWarning"},
                  Case{LocalizationKeys::ID_AlarmPickLaterTime, 137, "ID_AlarmPickLaterTime"},
-                 Case{LocalizationKeys::ID_NoCamera, 143, "ID_NoCamera"}}) {
+                 Case{LocalizationKeys::ID_NoCamera, 143, "ID_NoCamera"},
+                 Case{LocalizationKeys::ID_ShareUnsupported, 154, "ID_ShareUnsupported"}}) {
     EXPECT_EQ(static_cast<int>(c.key), c.value) << c.name;
     EXPECT_EQ(ToString(c.key), c.name);
     EXPECT_EQ(LocalizationKeyFromName(c.name), c.key);
   }
-  EXPECT_EQ(ToString(static_cast<LocalizationKeys>(152)), "152");
+  EXPECT_EQ(ToString(static_cast<LocalizationKeys>(155)), "155");
   EXPECT_FALSE(LocalizationKeyFromName("ID_yes"));
-  EXPECT_FALSE(LocalizationKeyFromName("152"));
+  EXPECT_FALSE(LocalizationKeyFromName("155"));
 
   std::set<std::string> names;
   for (int i = 0; i < kLocalizationKeyCount; ++i) {
@@ -43,8 +44,8 @@ TEST(LocalizationKeysTest, NamesAndValuesFollowTheListOrder) {
     EXPECT_EQ(LocalizationKeyFromName(name), static_cast<LocalizationKeys>(i));
     names.insert(name);
   }
-  EXPECT_EQ(names.size(), 152u);
-  EXPECT_EQ(engine::FieldTraits<LocalizationKeys>::Type().enumInfo->values.size(), 152u);
+  EXPECT_EQ(names.size(), 155u);
+  EXPECT_EQ(engine::FieldTraits<LocalizationKeys>::Type().enumInfo->values.size(), 155u);
 }
 
 }  // namespace

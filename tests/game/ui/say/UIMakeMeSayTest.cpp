@@ -14,6 +14,7 @@
 #include "engine/platform/HeadlessPermissions.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/devices/HeadlessCamera.h"
 #include "engine/devices/HeadlessMicrophone.h"
 #include "game/ui/ScreenActions.h"
@@ -366,6 +367,122 @@ class ScriptedFactory : public engine::IVideoRecorderFactory {
   std::vector<std::function<void()>> reports;
 };
 
+// A camera whose picture never enters the program (a browser's): it answers later, with a
+// picture (its size; no pixels) or with why it cannot be had.
+class AnsweringCamera : public engine::ICamera {
+ public:
+  void Play(bool, int, int) override {
+    playing_ = true;
+    standIn_ = false;
+  }
+  void Stop() override { playing_ = false; }
+  bool isPlaying() const override { return playing_; }
+  int width() const override { return pictured_ ? 1280 : kPlaceholderSize; }
+  int height() const override { return pictured_ ? 720 : kPlaceholderSize; }
+  int rotationAngle() const override { return 0; }
+  bool verticallyMirrored() const override { return false; }
+  engine::CameraFrame frame() override { return {nullptr, width(), height(), pictured_ ? 1u : 0u}; }
+  std::string name() const override { return "answering camera"; }
+  bool isStandIn() const override { return standIn_; }
+  Missing missing() const override { return missing_; }
+  void ShowPicture() { pictured_ = true; }
+  void Refuse(Missing why) {
+    standIn_ = true;
+    missing_ = why;
+    playing_ = false;
+  }
+
+ private:
+  bool playing_ = false, pictured_ = false, standIn_ = false;
+  Missing missing_ = Missing::NoCamera;
+};
+
+// Recordings that film the devices themselves: each finished as a file at once.
+class FilmingFactory : public engine::IVideoRecorderFactory {
+ public:
+  struct Recorder : engine::IVideoRecorder {
+    Recorder(std::filesystem::path p, Finished f) : path(std::move(p)), done(std::move(f)) {}
+    void CommitFrame(const uint8_t*, int, int, int64_t) override { ++committed; }
+    void CommitSamples(const float*, std::size_t, int64_t) override {}
+    void FinishWriting(int64_t) override {
+      std::ofstream(path) << "webm";
+      done(path.string());
+    }
+    bool filmsDevices() const override { return true; }
+    std::filesystem::path path;
+    Finished done;
+    int committed = 0;
+  };
+  std::unique_ptr<engine::IVideoRecorder> Create(const engine::VideoRecorderSettings&,
+                                                 engine::IVideoRecorder::Finished done) override {
+    std::filesystem::create_directories(folder);
+    return std::make_unique<Recorder>(folder / ("film-" + std::to_string(++made) + ".webm"), std::move(done));
+  }
+  std::filesystem::path folder;
+  int made = 0;
+};
+
+TEST_F(UIMakeMeSayTest, ACameraThatCannotBeHadSaysWhyOnThePanelWhenItAnswers) {
+  struct Case {
+    engine::ICamera::Missing why;
+    LocalizationKeys text;
+  };
+  for (Case c : {Case{engine::ICamera::Missing::Refused, LocalizationKeys::ID_CameraRefused},
+                 Case{engine::ICamera::Missing::Unsupported, LocalizationKeys::ID_CameraUnsupported},
+                 Case{engine::ICamera::Missing::NoCamera, LocalizationKeys::ID_NoCamera}}) {
+    SCOPED_TRACE(static_cast<int>(c.why));
+    // The preview never started (no picture came), so each opening is a first start again.
+    AnsweringCamera camera;
+    engine::Devices::SetCamera(&camera);
+    OpenRecordPanel();
+    engine::Text& text = *say->myRecordingCam->cameraPreview->textNoCamera;
+    engine->RunFor(0.5);
+    EXPECT_FALSE(text.node().activeInHierarchy()) << "nothing said while the browser asks its user";
+    camera.Refuse(c.why);
+    engine->RunFor(0.2);
+    ASSERT_TRUE(text.node().activeInHierarchy());
+    EXPECT_EQ(text.text(), Localized(c.text));
+    EXPECT_FALSE(say->myRecordingCam->cameraPreview->started());
+    Tap(say->buttonCloseRecord);
+    engine::Devices::SetCamera(nullptr);
+  }
+}
+
+TEST_F(UIMakeMeSayTest, ARecordingThatFilmsTheCameraItselfCountsTheCamerasPicture) {
+  // Offered once the camera showed a picture while it recorded; a camera that never showed one
+  // (still asking its user) recorded nothing. Nothing is committed to such a recording.
+  for (bool pictured : {true, false}) {
+    SCOPED_TRACE(pictured);
+    AnsweringCamera camera;
+    engine::Devices::SetCamera(&camera);
+    FilmingFactory filming;
+    filming.folder = dir_ / "recordings";
+    engine::Devices::SetVideoRecorder(&filming);
+    if (pictured) camera.ShowPicture();
+    OpenRecordPanel();
+    Tap(say->buttonRecord);
+    ASSERT_TRUE(say->recording());
+    engine->RunFor(1);
+    Tap(say->buttonStopRecord);
+    engine->RunFor(0.2);
+    auto* confirm = dynamic_cast<UIDialogConfirm*>(&Screen(SubMenus::DialogConfirm));
+    auto* message = dynamic_cast<UIDialogMessage*>(&Screen(SubMenus::DialogMessage));
+    EXPECT_EQ(confirm->node().activeSelf(), pictured);
+    EXPECT_EQ(message->node().activeSelf(), !pictured);
+    if (pictured) {
+      EXPECT_EQ(say->myRecordingCam->outcome(), CameraRecorder::Outcome::Ready);
+      Tap(confirm->buttonNo);
+    } else {
+      EXPECT_EQ(message->textMessage->text(), Localized(LocalizationKeys::ID_RecordingEmpty));
+      Tap(message->buttonOK);
+    }
+    EXPECT_TRUE(Files("recordings").empty()) << "answered No or empty: deleted";
+    Tap(say->buttonCloseRecord);
+    engine::Devices::SetVideoRecorder(&recorder_);
+    engine::Devices::SetCamera(nullptr);
+  }
+}
+
 TEST_F(UIMakeMeSayTest, ARecordingWithoutAFileIsNeverOfferedAndTheUserIsTold) {
   // Stopped within the frame it started (a double click), a recorder that cannot start (no
   // folder for it) and one that cannot finish its file (a full disk): a message in words, no
@@ -501,7 +618,8 @@ TEST_F(UIMakeMeSayTest, AShareThatCouldNotHappenIsSaidInWords) {
   std::ofstream(picked) << "x";
   for (Case c : {Case{engine::ShareOutcome::Shared, std::nullopt},
                  Case{engine::ShareOutcome::Failed, LocalizationKeys::ID_ShareFailed},
-                 Case{engine::ShareOutcome::Refused, LocalizationKeys::ID_ShareRefused}}) {
+                 Case{engine::ShareOutcome::Refused, LocalizationKeys::ID_ShareRefused},
+                 Case{engine::ShareOutcome::Unsupported, LocalizationKeys::ID_ShareUnsupported}}) {
     SCOPED_TRACE(static_cast<int>(c.outcome));
     share_.SetOutcome(c.outcome);
     CameraRecorder& recorder = *say->myRecordingCam;
