@@ -232,11 +232,20 @@ void WebHost::Resize(float pixelsWide, float pixelsHigh, float cssWide, float cs
                                   PhoneLayout::kPhoneWidth * kTallestPhone);
   layout_ = PhoneLayout(pixels_, css_, false, height);
   engine::RectTransform::SetScreenSize(layout_.phone().size());
+  if (renderer_) renderer_->DrawWholeNext();
   WebWebView::ReplaceAll();
+}
+
+void WebHost::RedrawWhole() {
+  if (renderer_ && drawn_) renderer_->RedrawWhole();
 }
 
 void WebHost::Frame() {
   if (!error_.empty()) return;
+  // The first scene needs no sound; the scenes after it read the sounds' headers as they
+  // load, so the frames (and the input for them) wait while a switch is due and the sounds are
+  // still on their way.
+  if (drawn_ && !soundsIn_ && engine_->sceneSwitchPending()) return;
   std::vector<Input> queue;
   queue.swap(queue_);
   for (const Input& in : queue) Apply(in);

@@ -1,14 +1,21 @@
 #!/usr/bin/env python3
 """Finishes the web build's site folder: the two DejaVu Sans faces the app draws with, cut
 down to the characters its texts use (every JSON text under assets/, which holds the 25
-languages, and the Latin-1 and punctuation ranges a typed name may need) as WOFF2, and a
-gzip copy (NAME.gz) of every file worth compressing, which the servers send to browsers
-that accept it.
+languages, and the Latin-1 and punctuation ranges a typed name may need) as WOFF2; the
+sounds in a package of their own (sounds.pack), which the page fetches after its first frame;
+and a gzip copy (NAME.gz) and a brotli copy (NAME.br, through Debian's libbrotli) of every
+file worth compressing, which the servers send to browsers that accept them.
+
+sounds.pack: a 4-byte little-endian length, that many bytes of JSON ([{"path", "size"}], the
+paths under assets/), then the files' bytes one after the other.
 
 Usage: pack-site.py SITE_DIR ASSETS_DIR FONT_DIR"""
+import ctypes
+import ctypes.util
 import gzip
 import json
 import os
+import struct
 import sys
 
 from fontTools import subset
@@ -17,7 +24,9 @@ FACES = ["DejaVuSans.ttf", "DejaVuSans-Bold.ttf"]
 # Printable ASCII, Latin-1, the dashes, quotes and ellipsis, the euro sign (the languages'
 # own letters come from their texts).
 RANGES = [(0x20, 0x7E), (0xA0, 0xFF), (0x2010, 0x2027), (0x2030, 0x203A), (0x20AC, 0x20AC)]
-COMPRESS = (".html", ".js", ".wasm", ".data", ".json", ".svg", ".webmanifest")
+COMPRESS = (".html", ".js", ".wasm", ".data", ".pack", ".json", ".svg", ".webmanifest")
+# The folder of assets/ that comes after the first frame (the app needs it only past the splash).
+LATER = "sounds"
 
 
 def texts(node, out):
@@ -62,7 +71,50 @@ def fonts(site, assets, font_dir):
         subset.save_font(font, os.path.join(out, face.replace(".ttf", ".woff2")), options)
 
 
+def pack_later(site, assets):
+    entries, blobs = [], []
+    root = os.path.join(assets, LATER)
+    for folder, dirs, files in os.walk(root):
+        dirs.sort()
+        for name in sorted(files):
+            if name.endswith(".md"):
+                continue
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                blobs.append(f.read())
+            entries.append({"path": os.path.relpath(path, assets).replace(os.sep, "/"), "size": len(blobs[-1])})
+    index = json.dumps(entries, separators=(",", ":")).encode()
+    with open(os.path.join(site, LATER + ".pack"), "wb") as f:
+        f.write(struct.pack("<I", len(index)) + index + b"".join(blobs))
+
+
+def brotli_encoder():
+    """Debian's libbrotli encoder, or None (then no .br copies)."""
+    name = ctypes.util.find_library("brotlienc") or "libbrotlienc.so.1"
+    try:
+        lib = ctypes.CDLL(name)
+    except OSError:
+        return None
+    encode = lib.BrotliEncoderCompress
+    encode.restype = ctypes.c_int
+    encode.argtypes = [ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_size_t, ctypes.c_char_p,
+                       ctypes.POINTER(ctypes.c_size_t), ctypes.c_char_p]
+
+    def compress(data):
+        size = ctypes.c_size_t(len(data) + len(data) // 2 + 1024)
+        out = ctypes.create_string_buffer(size.value)
+        # Quality 11, a 16 MiB window, generic mode.
+        if not encode(11, 24, 0, len(data), data, ctypes.byref(size), out):
+            return None
+        return out.raw[:size.value]
+
+    return compress
+
+
 def compress(site):
+    brotli = brotli_encoder()
+    if brotli is None:
+        print("pack-site: no libbrotlienc, so no brotli copies", file=sys.stderr)
     for folder, _, files in os.walk(site):
         for name in files:
             if not name.endswith(COMPRESS):
@@ -70,10 +122,15 @@ def compress(site):
             path = os.path.join(folder, name)
             with open(path, "rb") as f:
                 data = f.read()
-            packed = gzip.compress(data, 9, mtime=0)
-            if len(packed) < len(data):
-                with open(path + ".gz", "wb") as f:
-                    f.write(packed)
+            copies = [(".gz", gzip.compress(data, 9, mtime=0))]
+            if brotli:
+                copies.append((".br", brotli(data)))
+            for suffix, packed in copies:
+                if packed is not None and len(packed) < len(data):
+                    with open(path + suffix, "wb") as f:
+                        f.write(packed)
+                elif os.path.exists(path + suffix):
+                    os.remove(path + suffix)
 
 
 def main():
@@ -81,6 +138,7 @@ def main():
         sys.exit(__doc__)
     site, assets, font_dir = sys.argv[1:]
     fonts(site, assets, font_dir)
+    pack_later(site, assets)
     compress(site)
 
 
