@@ -242,10 +242,10 @@ void WebHost::RedrawWhole() {
 
 void WebHost::Frame() {
   if (!error_.empty()) return;
-  // The first scene needs no sound; the scenes after it read the sounds' headers as they
-  // load, so the frames (and the input for them) wait while a switch is due and the sounds are
-  // still on their way.
-  if (drawn_ && !soundsIn_ && engine_->sceneSwitchPending()) return;
+  // The splash needs no sound or record; the scenes after it read them as they load, so the
+  // frames (and the input for them) wait while a switch is due and those assets are still on
+  // their way.
+  if (drawn_ && !laterIn_ && engine_->sceneSwitchPending()) return;
   std::vector<Input> queue;
   queue.swap(queue_);
   for (const Input& in : queue) Apply(in);

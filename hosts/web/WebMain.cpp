@@ -111,9 +111,9 @@ EMSCRIPTEN_KEEPALIVE void doda_web_resize(float pixelsWide, float pixelsHigh, fl
   Wake();
   if (gHost) gHost->Resize(pixelsWide, pixelsHigh, cssWide, cssHigh);
 }
-EMSCRIPTEN_KEEPALIVE void doda_web_sounds_arrived() {
+EMSCRIPTEN_KEEPALIVE void doda_web_later_arrived() {
   Wake();
-  if (gHost) gHost->SoundsArrived();
+  if (gHost) gHost->LaterAssetsArrived();
 }
 EMSCRIPTEN_KEEPALIVE void doda_web_redraw_whole() {
   if (gHost) gHost->RedrawWhole();

@@ -162,15 +162,15 @@ var DodaWeb = {
     if (first) {
       DodaWeb.firstFrameAt = performance.now();
       DodaWeb.log(0, "Web: first frame drawn " + Math.round(DodaWeb.firstFrameAt) + " ms after the page started loading");
-      DodaWeb.fetchSounds();
+      DodaWeb.fetchLater();
     }
   },
-  // The sounds (sounds.pack, see pack-site.py) come after the first frame, so that the first
-  // screen does not wait for them; the app leaves the splash only once they are in. A failed
-  // download is tried again every 2 s.
-  soundsIn: false,
-  fetchSounds: function () {
-    fetch("sounds.pack", { credentials: "same-origin" }).then(function (response) {
+  // The assets the splash does not need (later.pack, see pack-site.py: the sounds and the
+  // records) come after the first frame, so that the first screen does not wait for them; the
+  // app leaves the splash only once they are in. A failed download is tried again every 2 s.
+  laterIn: false,
+  fetchLater: function () {
+    fetch("later.pack", { credentials: "same-origin" }).then(function (response) {
       if (!response.ok) throw new Error("HTTP " + response.status);
       return response.arrayBuffer();
     }).then(function (buffer) {
@@ -183,12 +183,12 @@ var DodaWeb = {
         FS.writeFile(path, new Uint8Array(buffer, at, file.size));
         at += file.size;
       });
-      DodaWeb.soundsIn = true;
-      DodaWeb.log(0, "Web: the sounds arrived (" + files.length + " files)");
-      _doda_web_sounds_arrived();
+      DodaWeb.laterIn = true;
+      DodaWeb.log(0, "Web: the later assets arrived (" + files.length + " files)");
+      _doda_web_later_arrived();
     }).catch(function (e) {
-      DodaWeb.log(1, "Web: the sounds did not come (" + e.message + "); trying again");
-      setTimeout(DodaWeb.fetchSounds, 2000);
+      DodaWeb.log(1, "Web: the later assets did not come (" + e.message + "); trying again");
+      setTimeout(DodaWeb.fetchLater, 2000);
     });
   },
 

@@ -2,11 +2,13 @@
 """Finishes the web build's site folder: the two DejaVu Sans faces the app draws with, cut
 down to the characters its texts use (every JSON text under assets/, which holds the 25
 languages, and the Latin-1 and punctuation ranges a typed name may need) as WOFF2; the
-sounds in a package of their own (sounds.pack), which the page fetches after its first frame;
+assets the splash does not need (the sounds and the records: the languages' texts, the
+prank lists) in a package of their own (later.pack), which the page fetches after its first
+frame;
 and a gzip copy (NAME.gz) and a brotli copy (NAME.br, through Debian's libbrotli) of every
 file worth compressing, which the servers send to browsers that accept them.
 
-sounds.pack: a 4-byte little-endian length, that many bytes of JSON ([{"path", "size"}], the
+later.pack: a 4-byte little-endian length, that many bytes of JSON ([{"path", "size"}], the
 paths under assets/), then the files' bytes one after the other.
 
 Usage: pack-site.py SITE_DIR ASSETS_DIR FONT_DIR"""
@@ -25,8 +27,9 @@ FACES = ["DejaVuSans.ttf", "DejaVuSans-Bold.ttf"]
 # own letters come from their texts).
 RANGES = [(0x20, 0x7E), (0xA0, 0xFF), (0x2010, 0x2027), (0x2030, 0x203A), (0x20AC, 0x20AC)]
 COMPRESS = (".html", ".js", ".wasm", ".data", ".pack", ".json", ".svg", ".webmanifest")
-# The folder of assets/ that comes after the first frame (the app needs it only past the splash).
-LATER = "sounds"
+# The folders of assets/ that come after the first frame (the app reads them only past the
+# splash; hosts/web/CMakeLists.txt leaves them out of doda.data).
+LATER = ("sounds", "records")
 
 
 def texts(node, out):
@@ -73,18 +76,18 @@ def fonts(site, assets, font_dir):
 
 def pack_later(site, assets):
     entries, blobs = [], []
-    root = os.path.join(assets, LATER)
-    for folder, dirs, files in os.walk(root):
-        dirs.sort()
-        for name in sorted(files):
-            if name.endswith(".md"):
-                continue
-            path = os.path.join(folder, name)
-            with open(path, "rb") as f:
-                blobs.append(f.read())
-            entries.append({"path": os.path.relpath(path, assets).replace(os.sep, "/"), "size": len(blobs[-1])})
+    for later in LATER:
+        for folder, dirs, files in os.walk(os.path.join(assets, later)):
+            dirs.sort()
+            for name in sorted(files):
+                if name.endswith(".md"):
+                    continue
+                path = os.path.join(folder, name)
+                with open(path, "rb") as f:
+                    blobs.append(f.read())
+                entries.append({"path": os.path.relpath(path, assets).replace(os.sep, "/"), "size": len(blobs[-1])})
     index = json.dumps(entries, separators=(",", ":")).encode()
-    with open(os.path.join(site, LATER + ".pack"), "wb") as f:
+    with open(os.path.join(site, "later.pack"), "wb") as f:
         f.write(struct.pack("<I", len(index)) + index + b"".join(blobs))
 
 
