@@ -10,47 +10,47 @@ using engine::Rect;
 
 namespace {
 
-constexpr uint64_t kFnvOffset = 1469598103934665603ull;
-constexpr uint64_t kFnvPrime = 1099511628211ull;
+constexpr uint64_t kDrawKeyOffset = 1469598103934665603ull;
+constexpr uint64_t kDrawKeyPrime = 1099511628211ull;
 
-uint64_t Mix(uint64_t h, const void* bytes, std::size_t size) {
+uint64_t MixDrawKey(uint64_t h, const void* bytes, std::size_t size) {
   const auto* p = static_cast<const unsigned char*>(bytes);
-  for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * kFnvPrime;
+  for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * kDrawKeyPrime;
   return h;
 }
 
 template <class T>
-uint64_t MixValue(uint64_t h, const T& value) {
-  return Mix(h, &value, sizeof value);
+uint64_t MixDrawValue(uint64_t h, const T& value) {
+  return MixDrawKey(h, &value, sizeof value);
 }
 
-float Area(const Rect& r) { return r.width * r.height; }
+float RectArea(const Rect& r) { return r.width * r.height; }
 
-Rect Union(const Rect& a, const Rect& b) {
+Rect RectUnion(const Rect& a, const Rect& b) {
   float x0 = std::min(a.xMin(), b.xMin()), y0 = std::min(a.yMin(), b.yMin());
   float x1 = std::max(a.xMax(), b.xMax()), y1 = std::max(a.yMax(), b.yMax());
   return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
-bool Inside(const Rect& inner, const Rect& outer) {
+bool RectInside(const Rect& inner, const Rect& outer) {
   return inner.xMin() >= outer.xMin() && inner.yMin() >= outer.yMin() && inner.xMax() <= outer.xMax() &&
          inner.yMax() <= outer.yMax();
 }
 
 // Beyond this many changed rectangles their merging costs more than it saves: one box holds them.
-constexpr std::size_t kMergeAtMost = 48;
+constexpr std::size_t kDrawMergeAtMost = 48;
 
 // Fewer rectangles covering at least the same pixels: contained ones dropped, then the pair
 // whose common box adds the least area merged until kMaxRects are left.
-std::vector<Rect> Merge(std::vector<Rect> rects) {
-  if (rects.size() > kMergeAtMost) {
+std::vector<Rect> MergeRects(std::vector<Rect> rects) {
+  if (rects.size() > kDrawMergeAtMost) {
     Rect all = rects[0];
-    for (const Rect& r : rects) all = Union(all, r);
+    for (const Rect& r : rects) all = RectUnion(all, r);
     return {all};
   }
   for (std::size_t i = 0; i < rects.size(); ++i) {
     for (std::size_t j = 0; j < rects.size(); ++j) {
-      if (i != j && Inside(rects[j], rects[i])) {
+      if (i != j && RectInside(rects[j], rects[i])) {
         rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
         if (j < i) --i;
         --j;
@@ -62,11 +62,11 @@ std::vector<Rect> Merge(std::vector<Rect> rects) {
     float best = std::numeric_limits<float>::max();
     for (std::size_t i = 0; i < rects.size(); ++i) {
       for (std::size_t j = i + 1; j < rects.size(); ++j) {
-        float waste = Area(Union(rects[i], rects[j])) - Area(rects[i]) - Area(rects[j]);
+        float waste = RectArea(RectUnion(rects[i], rects[j])) - RectArea(rects[i]) - RectArea(rects[j]);
         if (waste < best) best = waste, bi = i, bj = j;
       }
     }
-    rects[bi] = Union(rects[bi], rects[bj]);
+    rects[bi] = RectUnion(rects[bi], rects[bj]);
     rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
   }
   return rects;
@@ -80,7 +80,7 @@ void DrawList::Clear(const Rect& area) {
   text_.clear();
   points_.clear();
   clips_.clear();
-  clips_.push_back({area, kFnvOffset});
+  clips_.push_back({area, kDrawKeyOffset});
 }
 
 Rect DrawList::Intersect(const Rect& a, const Rect& b) {
@@ -115,14 +115,14 @@ void DrawList::Add(Item item, const Rect& local, uint64_t payload) {
   item.bounds = Intersect(Bound(item.m, local), clip.bounds);
   // Nothing of it shows inside its clip.
   if (item.bounds.width <= 0) return;
-  uint64_t h = MixValue(clip.key, item.kind);
-  h = MixValue(h, item.m);
-  h = MixValue(h, item.uv);
-  h = MixValue(h, item.color);
-  h = MixValue(h, item.picture);
-  h = MixValue(h, item.pixels);
-  h = MixValue(h, item.bold);
-  h = MixValue(h, item.italic);
+  uint64_t h = MixDrawValue(clip.key, item.kind);
+  h = MixDrawValue(h, item.m);
+  h = MixDrawValue(h, item.uv);
+  h = MixDrawValue(h, item.color);
+  h = MixDrawValue(h, item.picture);
+  h = MixDrawValue(h, item.pixels);
+  h = MixDrawValue(h, item.bold);
+  h = MixDrawValue(h, item.italic);
   item.key = h ^ payload;
   items_.push_back(item);
 }
@@ -149,7 +149,7 @@ void DrawList::AddText(std::string_view text, float pixels, bool bold, bool ital
   item.begin = static_cast<uint32_t>(text_.size());
   item.length = static_cast<uint32_t>(text.size());
   std::size_t before = items_.size();
-  Add(item, local, Mix(kFnvOffset, text.data(), text.size()) * kFnvPrime);
+  Add(item, local, MixDrawKey(kDrawKeyOffset, text.data(), text.size()) * kDrawKeyPrime);
   if (items_.size() > before) text_.append(text);
 }
 
@@ -168,7 +168,7 @@ void DrawList::PushClip(const float* points, int count) {
   item.begin = static_cast<uint32_t>(points_.size());
   item.length = static_cast<uint32_t>(count);
   points_.insert(points_.end(), points, points + 2 * count);
-  uint64_t key = Mix(outer.key, points, sizeof(float) * 2 * static_cast<std::size_t>(count));
+  uint64_t key = MixDrawKey(outer.key, points, sizeof(float) * 2 * static_cast<std::size_t>(count));
   clips_.push_back({Intersect(box, outer.bounds), key});
   items_.push_back(item);
 }
@@ -227,5 +227,5 @@ std::vector<Rect> DrawList::Changes(const DrawList& before) const {
   for (std::size_t i = 0; i < old.size(); ++i) {
     if (drawn(old[i]) && !keptOld[i]) note(old[i].bounds);
   }
-  return Merge(std::move(changed));
+  return MergeRects(std::move(changed));
 }

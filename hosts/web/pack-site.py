@@ -4,22 +4,20 @@ down to the characters its texts use (every JSON text under assets/, which holds
 languages, and the Latin-1 and punctuation ranges a typed name may need) as WOFF2; the
 assets the splash does not need (the sounds and the records: the languages' texts, the
 prank lists) in a package of their own (later.pack), which the page fetches after its first
-frame;
-and a gzip copy (NAME.gz) and a brotli copy (NAME.br, through Debian's libbrotli) of every
+frame; and a gzip copy (NAME.gz) and a brotli copy (NAME.br, Debian's python3-brotli) of every
 file worth compressing, which the servers send to browsers that accept them.
 
 later.pack: a 4-byte little-endian length, that many bytes of JSON ([{"path", "size"}], the
 paths under assets/), then the files' bytes one after the other.
 
 Usage: pack-site.py SITE_DIR ASSETS_DIR FONT_DIR"""
-import ctypes
-import ctypes.util
 import gzip
 import json
 import os
 import struct
 import sys
 
+import brotli
 from fontTools import subset
 
 FACES = ["DejaVuSans.ttf", "DejaVuSans-Bold.ttf"]
@@ -91,33 +89,7 @@ def pack_later(site, assets):
         f.write(struct.pack("<I", len(index)) + index + b"".join(blobs))
 
 
-def brotli_encoder():
-    """Debian's libbrotli encoder, or None (then no .br copies)."""
-    name = ctypes.util.find_library("brotlienc") or "libbrotlienc.so.1"
-    try:
-        lib = ctypes.CDLL(name)
-    except OSError:
-        return None
-    encode = lib.BrotliEncoderCompress
-    encode.restype = ctypes.c_int
-    encode.argtypes = [ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_size_t, ctypes.c_char_p,
-                       ctypes.POINTER(ctypes.c_size_t), ctypes.c_char_p]
-
-    def compress(data):
-        size = ctypes.c_size_t(len(data) + len(data) // 2 + 1024)
-        out = ctypes.create_string_buffer(size.value)
-        # Quality 11, a 16 MiB window, generic mode.
-        if not encode(11, 24, 0, len(data), data, ctypes.byref(size), out):
-            return None
-        return out.raw[:size.value]
-
-    return compress
-
-
 def compress(site):
-    brotli = brotli_encoder()
-    if brotli is None:
-        print("pack-site: no libbrotlienc, so no brotli copies", file=sys.stderr)
     for folder, _, files in os.walk(site):
         for name in files:
             if not name.endswith(COMPRESS):
@@ -125,11 +97,9 @@ def compress(site):
             path = os.path.join(folder, name)
             with open(path, "rb") as f:
                 data = f.read()
-            copies = [(".gz", gzip.compress(data, 9, mtime=0))]
-            if brotli:
-                copies.append((".br", brotli(data)))
+            copies = [(".gz", gzip.compress(data, 9, mtime=0)), (".br", brotli.compress(data, quality=11, lgwin=24))]
             for suffix, packed in copies:
-                if packed is not None and len(packed) < len(data):
+                if len(packed) < len(data):
                     with open(path + suffix, "wb") as f:
                         f.write(packed)
                 elif os.path.exists(path + suffix):

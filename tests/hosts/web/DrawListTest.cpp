@@ -8,7 +8,7 @@
 
 using engine::Rect;
 
-namespace {
+namespace draw_list_test {
 
 constexpr int kWide = 80, kHigh = 60;
 
@@ -167,4 +167,4 @@ TEST(DrawList, BoundsHoldATurnedQuadAndItsAntialiasing) {
   EXPECT_EQ(b.width, static_cast<float>(static_cast<int>(b.width)));
 }
 
-}  // namespace
+}  // namespace draw_list_test
