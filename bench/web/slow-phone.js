@@ -1,8 +1,11 @@
 // The web build on a phone over a slow network: a Pixel 5's screen and touch, 1.6 Mbit/s down,
-// 750 kbit/s up, 150 ms latency, the CPU slowed 4×, files served gzip-compressed (as
+// 750 kbit/s up, 150 ms latency, the CPU slowed 4×, files served brotli-compressed (as
 // scripts/web serve does) to a fresh profile. Prints the bytes downloaded, the time to the
 // first drawn frame and to the pairing screen, and, at rest on the home screen with the virtual
-// toy paired, the page's CPU time per second and the animation frames it asks for per second.
+// toy paired, the page's CPU time per second and the animation frames it asks for per second;
+// then, while a prank counts down (its dial turning, its seconds changing: a small part of the
+// screen), the app's time in a frame that draws (the engine's frame and the canvas drawing:
+// the median over the countdown's drawn frames).
 // Usage: node bench/web/slow-phone.js SITE_DIR (the web build's site; puppeteer-core from tests/web)
 const fs = require("fs");
 const os = require("os");
@@ -35,7 +38,16 @@ async function main() {
     await page.evaluateOnNewDocument(() => {
       const raf = window.requestAnimationFrame.bind(window);
       window.dodaFramesAsked = 0;
-      window.requestAnimationFrame = (fn) => { window.dodaFramesAsked++; return raf(fn); };
+      window.dodaDrawnFrameMs = [];
+      window.requestAnimationFrame = (fn) => {
+        window.dodaFramesAsked++;
+        return raf((t) => {
+          const drawn = window.doda ? window.doda.frames() : 0, start = performance.now();
+          try { fn(t); } finally {
+            if (window.doda && window.doda.frames() > drawn) window.dodaDrawnFrameMs.push(performance.now() - start);
+          }
+        });
+      };
     });
     const started = Date.now();
     await page.goto(`http://127.0.0.1:${server.address().port}/?toy=sim&nosw`, { waitUntil: "domcontentloaded" });
@@ -62,6 +74,19 @@ async function main() {
     const a = await metric();
     await new Promise((r) => setTimeout(r, kRestSeconds * 1000));
     const b = await metric();
+
+    await tapTarget(page, "ButtonMakeMeDo", 60);
+    await new Promise((r) => setTimeout(r, 1500));
+    await tapTarget(page, "MakeMeDo.PremadeRot", 60);
+    await waitLine(page, "Selected premade 0", 60);
+    await new Promise((r) => setTimeout(r, 1500));
+    await tapTarget(page, "PrankDetail.ToggleActive", 60);
+    await tapTarget(page, "DialogConfirm.ButtonYes", 60);
+    await new Promise((r) => setTimeout(r, 1000));
+    await page.evaluate(() => { window.dodaDrawnFrameMs = []; });
+    await new Promise((r) => setTimeout(r, 5000));
+    const drawnMs = (await page.evaluate(() => window.dodaDrawnFrameMs)).sort((x, y) => x - y);
+    const drawing = await page.evaluate(() => window.doda.drawing ? window.doda.drawing() : null);
     const round = (v, d = 1) => Number(v.toFixed(d));
     console.log(JSON.stringify({
       downloadedBytes: loaded,
@@ -70,6 +95,9 @@ async function main() {
       restCpuMsPerSecond: round((b.task - a.task) * 1000 / kRestSeconds),
       restFramesAskedPerSecond: round((b.asked - a.asked) / kRestSeconds),
       restFramesDrawnPerSecond: round((b.drawn - a.drawn) / kRestSeconds),
+      countdownDrawnFrames: drawnMs.length,
+      countdownDrawnFrameMs: drawnMs.length ? round(drawnMs[Math.floor(drawnMs.length / 2)], 2) : null,
+      framesWholeAndPartly: drawing,
     }, null, 1));
   } finally {
     await browser.close();

@@ -24,6 +24,9 @@ using engine::Vector2;
 using engine::Vector3;
 
 EM_JS(void, doda_web_canvas_begin, (float x, float y, float w, float h), { DodaWeb.begin(x, y, w, h); });
+EM_JS(void, doda_web_canvas_begin_part, (const float* rects, int count), {
+  DodaWeb.beginPart(HEAPF32.subarray(rects >> 2, (rects >> 2) + count * 4));
+});
 EM_JS(void, doda_web_canvas_end, (), { DodaWeb.end(); });
 EM_JS(void, doda_web_canvas_quad,
       (const char* picture, float a, float b, float c, float d, float e, float f, float u0, float v0, float u1,
@@ -41,16 +44,93 @@ EM_JS(int, doda_web_pictures_loaded, (), { return DodaWeb.picturesLoaded; });
 EM_JS(void, doda_web_canvas_camera,
       (float a, float b, float c, float d, float e, float f, float u0, float v0, float u1, float v1, float al),
       { DodaMedia.cameraHole(a, b, c, d, e, f, u0, v0, u1, v1, al); });
+EM_JS(int, doda_web_picture_ready, (const char* path), { return DodaWeb.picture(UTF8ToString(path)) ? 1 : 0; });
 
 CanvasRenderer::CanvasRenderer(const CanvasFontMetrics& metrics) : metrics_(metrics) {
   clips_.reserve(8);
 }
 
 void CanvasRenderer::Draw(engine::Engine& engine, const PhoneLayout& layout, double now) {
-  const Rect& p = layout.phone();
-  doda_web_canvas_begin(p.x, p.y, p.width, p.height);
+  std::swap(list_, previous_);
+  list_.Clear(layout.phone());
   Walk(engine, layout, now);
+  const Rect& p = layout.phone();
+  if (whole_ || !(previous_.area() == p)) {
+    whole_ = false;
+    Replay(nullptr);
+    return;
+  }
+  std::vector<Rect> rects = list_.Changes(previous_);
+  float area = 0;
+  for (const Rect& r : rects) area += r.width * r.height;
+  if (area > kWholeShare * p.width * p.height) {
+    Replay(nullptr);
+  } else if (!rects.empty()) {
+    Replay(&rects);
+  }
+}
+
+void CanvasRenderer::RedrawWhole() { Replay(nullptr); }
+
+void CanvasRenderer::Replay(const std::vector<Rect>* rects) {
+  if (rects) {
+    rectPoints_.clear();
+    for (const Rect& r : *rects) rectPoints_.insert(rectPoints_.end(), {r.x, r.y, r.width, r.height});
+    doda_web_canvas_begin_part(rectPoints_.data(), static_cast<int>(rects->size()));
+  } else {
+    const Rect& p = list_.area();
+    doda_web_canvas_begin(p.x, p.y, p.width, p.height);
+  }
+  auto meets = [rects](const Rect& bounds) {
+    if (!rects) return true;
+    for (const Rect& r : *rects) {
+      if (DrawList::Overlaps(r, bounds)) return true;
+    }
+    return false;
+  };
+  for (const DrawList::Item& item : list_.items()) {
+    const auto& m = item.m;
+    const auto& c = item.color;
+    switch (item.kind) {
+      case DrawList::Kind::Quad:
+        if (!meets(item.bounds)) break;
+        doda_web_canvas_quad(item.picture >= 0 ? pictures_[item.picture].c_str() : nullptr, m[0], m[1], m[2], m[3],
+                             m[4], m[5], item.uv[0], item.uv[1], item.uv[2], item.uv[3], c[0], c[1], c[2], c[3]);
+        break;
+      case DrawList::Kind::Text: {
+        if (!meets(item.bounds)) break;
+        std::string_view text = list_.text(item);
+        doda_web_canvas_text(text.data(), static_cast<int>(text.size()), item.pixels, item.bold, item.italic, m[0],
+                             m[1], m[2], m[3], m[4], m[5], c[0], c[1], c[2], c[3]);
+        break;
+      }
+      case DrawList::Kind::Hole:
+        if (!meets(item.bounds)) break;
+        doda_web_canvas_camera(m[0], m[1], m[2], m[3], m[4], m[5], item.uv[0], item.uv[1], item.uv[2], item.uv[3], c[3]);
+        break;
+      case DrawList::Kind::PushClip:
+        doda_web_canvas_push_clip(list_.points(item), static_cast<int>(item.length));
+        break;
+      case DrawList::Kind::PopClip:
+        doda_web_canvas_pop_clip();
+        break;
+    }
+  }
   doda_web_canvas_end();
+}
+
+int CanvasRenderer::PictureIndex(const std::string& path) {
+  auto [it, added] = pictureIndex_.try_emplace(path, static_cast<int>(pictures_.size()));
+  if (added) {
+    pictures_.push_back(path);
+    ready_.push_back(false);
+  }
+  return it->second;
+}
+
+bool CanvasRenderer::PictureReady(int index) {
+  if (!ready_[index]) ready_[index] = doda_web_picture_ready(pictures_[index].c_str()) != 0;
+  return ready_[index];
 }
 
 uint64_t CanvasRenderer::OutsideChanges(double now) const {
@@ -92,17 +172,18 @@ CanvasRenderer::Affine CanvasRenderer::Map(const Matrix4x4& world, const Rect& q
   return {p1.x - p0.x, p1.y - p0.y, p3.x - p0.x, p3.y - p0.y, p0.x, p0.y};
 }
 
-void CanvasRenderer::Quad(const std::string* picture, const Matrix4x4& world, const Rect& quad, const Rect& uv,
-                          const Color& color) {
+void CanvasRenderer::Quad(int picture, const Matrix4x4& world, const Rect& quad, const Rect& uv, const Color& color) {
+  // A picture not decoded yet draws nothing, as the canvas would; its arrival is an outside change.
+  if (picture >= 0 && !PictureReady(picture)) return;
   Affine m = Map(world, quad);
-  doda_web_canvas_quad(picture ? picture->c_str() : nullptr, m.a, m.b, m.c, m.d, m.e, m.f, uv.xMin(), uv.yMin(),
-                       uv.xMax(), uv.yMax(), color.r, color.g, color.b, color.a);
+  list_.AddQuad(picture, {m.a, m.b, m.c, m.d, m.e, m.f}, {uv.xMin(), uv.yMin(), uv.xMax(), uv.yMax()},
+                {color.r, color.g, color.b, color.a});
 }
 
 void CanvasRenderer::DrawImage(const Image& image, const Matrix4x4& world, const Rect& rect) {
   WidgetGeometry::ShapeImage(image, rect, shape_);
   if (shape_.kind == WidgetGeometry::ImageShape::Kind::None) return;
-  const std::string* picture = image.sprite() ? &image.sprite()->path : nullptr;
+  const int picture = image.sprite() ? PictureIndex(image.sprite()->path) : -1;
   const Color c = image.drawnColor();
   if (shape_.kind == WidgetGeometry::ImageShape::Kind::Quad) {
     Quad(picture, world, shape_.quad, shape_.uv, c);
@@ -114,9 +195,9 @@ void CanvasRenderer::DrawImage(const Image& image, const Matrix4x4& world, const
     Vector2 d = ToDrawable(world, p);
     points_.insert(points_.end(), {d.x, d.y});
   }
-  doda_web_canvas_push_clip(points_.data(), static_cast<int>(points_.size() / 2));
+  list_.PushClip(points_.data(), static_cast<int>(points_.size() / 2));
   Quad(picture, world, shape_.picture, Rect(0, 0, 1, 1), c);
-  doda_web_canvas_pop_clip();
+  list_.PopClip();
 }
 
 // The camera's live picture is the page's <video> under the canvas: the canvas is cleared
@@ -126,7 +207,7 @@ void CanvasRenderer::DrawCamera(const engine::RawImage& image, const Matrix4x4& 
   if (!image.camera || image.camera->frame().serial == 0 || c.a <= 0.002f || rect.width <= 0 || rect.height <= 0) return;
   Affine m = Map(world, rect);
   const Rect& uv = image.uvRect;
-  doda_web_canvas_camera(m.a, m.b, m.c, m.d, m.e, m.f, uv.xMin(), uv.yMin(), uv.xMax(), uv.yMax(), c.a);
+  list_.AddHole({m.a, m.b, m.c, m.d, m.e, m.f}, {uv.xMin(), uv.yMin(), uv.xMax(), uv.yMax()}, c.a);
 }
 
 void CanvasRenderer::DrawText(const engine::Text& text, const Matrix4x4& world, const Rect& rect, bool caret) {
@@ -154,14 +235,18 @@ void CanvasRenderer::DrawText(const engine::Text& text, const Matrix4x4& world, 
       if (lx <= 0 || ly <= 0) continue;
       Affine m{ex.x / lx, ex.y / lx, ey.x / ly, ey.y / ly, o.x, o.y};
       float pixels = run.size * ly;
-      doda_web_canvas_text(piece.data(), static_cast<int>(piece.size()), pixels, run.bold, run.italic, m.a, m.b, m.c,
-                           m.d, m.e, m.f, col.r, col.g, col.b, col.a);
+      // Where its glyphs can reach: the measured width give or take a rounding, accents above
+      // the ascent, descenders and an italic's lean.
+      float width = p.width * lx;
+      Rect reach(-0.35f * pixels, -1.3f * pixels, width * 1.03f + 0.7f * pixels, 1.8f * pixels);
+      list_.AddText(piece, pixels, run.bold, run.italic, {m.a, m.b, m.c, m.d, m.e, m.f}, reach,
+                    {col.r, col.g, col.b, col.a});
     }
   }
   if (caret && WidgetGeometry::CaretVisible(now_)) {
     Color cc = base;
     cc.a = std::max(cc.a, 0.8f);
-    Quad(nullptr, world, placement_.caret, Rect(0, 0, 1, 1), cc);
+    Quad(-1, world, placement_.caret, Rect(0, 0, 1, 1), cc);
   }
 }
 
@@ -178,11 +263,11 @@ bool CanvasRenderer::PushClip(const Matrix4x4& world, const Rect& rect) {
   if (x1 <= x0 || y1 <= y0) return false;
   clips_.emplace_back(x0, y0, x1 - x0, y1 - y0);
   float box[8] = {x0, y0, x1, y0, x1, y1, x0, y1};
-  doda_web_canvas_push_clip(box, 4);
+  list_.PushClip(box, 4);
   return true;
 }
 
 void CanvasRenderer::PopClip() {
   clips_.pop_back();
-  doda_web_canvas_pop_clip();
+  list_.PopClip();
 }

@@ -235,11 +235,20 @@ void WebHost::Resize(float pixelsWide, float pixelsHigh, float cssWide, float cs
                                   PhoneLayout::kPhoneWidth * kTallestPhone);
   layout_ = PhoneLayout(pixels_, css_, false, height);
   engine::RectTransform::SetScreenSize(layout_.phone().size());
+  if (renderer_) renderer_->DrawWholeNext();
   WebWebView::ReplaceAll();
+}
+
+void WebHost::RedrawWhole() {
+  if (renderer_ && drawn_) renderer_->RedrawWhole();
 }
 
 void WebHost::Frame() {
   if (!error_.empty()) return;
+  // The splash needs no sound or record; the scenes after it read them as they load, so the
+  // frames (and the input for them) wait while a switch is due and those assets are still on
+  // their way.
+  if (drawn_ && !laterIn_ && engine_->sceneSwitchPending()) return;
   std::vector<Input> queue;
   queue.swap(queue_);
   for (const Input& in : queue) Apply(in);

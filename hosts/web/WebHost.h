@@ -70,6 +70,11 @@ class WebHost {
   void Wake() { quietFrames_ = 0; }
   // The canvas' size in canvas pixels and in CSS pixels (they differ by the device pixel ratio).
   void Resize(float pixelsWide, float pixelsHigh, float cssWide, float cssHigh);
+  // The assets the page fetches after the first frame (the sounds, the records) are in the
+  // file system.
+  void LaterAssetsArrived() { laterIn_ = true; }
+  // Draws the last frame again over the whole canvas (for the tests' comparison).
+  void RedrawWhole();
   // A pointer (mouse, pen or finger; id: the browser's pointerId) at a CSS point of the canvas.
   void Pointer(PointerPhase phase, int id, float x, float y);
   void Key(bool down, const std::string& name);
@@ -131,6 +136,7 @@ class WebHost {
   std::map<int, int> pointers_;
   uint64_t signature_ = 0;
   bool drawn_ = false;
+  bool laterIn_ = false;
   bool textFocused_ = false;
   bool drawnThisFrame_ = false;
   // Frames in a row that drew nothing and had no input.

@@ -114,6 +114,13 @@ EMSCRIPTEN_KEEPALIVE void doda_web_resize(float pixelsWide, float pixelsHigh, fl
   Wake();
   if (gHost) gHost->Resize(pixelsWide, pixelsHigh, cssWide, cssHigh);
 }
+EMSCRIPTEN_KEEPALIVE void doda_web_later_arrived() {
+  Wake();
+  if (gHost) gHost->LaterAssetsArrived();
+}
+EMSCRIPTEN_KEEPALIVE void doda_web_redraw_whole() {
+  if (gHost) gHost->RedrawWhole();
+}
 EMSCRIPTEN_KEEPALIVE void doda_web_pointer(int phase, int id, float x, float y) {
   Wake();
   if (gHost) gHost->Pointer(static_cast<WebHost::PointerPhase>(phase), id, x, y);

@@ -12,6 +12,8 @@ var DodaWeb = {
   opened: [],
   frames: 0,
   firstFrameAt: 0,
+  wholeFrames: 0,
+  partFrames: 0,
   audio: null,
   buffers: {},
   channels: {},
@@ -44,6 +46,7 @@ var DodaWeb = {
 
   begin: function (x, y, w, h) {
     var ctx = DodaWeb.ctx;
+    DodaWeb.wholeFrames++;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
     ctx.fillStyle = "#101014";
@@ -54,6 +57,19 @@ var DodaWeb = {
     ctx.beginPath();
     ctx.rect(x, y, w, h);
     ctx.clip();
+  },
+  // Only the rectangles (x, y, w, h in canvas pixels, inside the phone) are drawn again.
+  beginPart: function (rects) {
+    var ctx = DodaWeb.ctx, i;
+    DodaWeb.partFrames++;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.save();
+    ctx.beginPath();
+    for (i = 0; i < rects.length; i += 4) ctx.rect(rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
+    ctx.clip();
+    ctx.fillStyle = "#000";
+    for (i = 0; i < rects.length; i += 4) ctx.fillRect(rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
   },
   end: function () {
     DodaWeb.ctx.restore();
@@ -146,7 +162,34 @@ var DodaWeb = {
     if (first) {
       DodaWeb.firstFrameAt = performance.now();
       DodaWeb.log(0, "Web: first frame drawn " + Math.round(DodaWeb.firstFrameAt) + " ms after the page started loading");
+      DodaWeb.fetchLater();
     }
+  },
+  // The assets the splash does not need (later.pack, see pack-site.py: the sounds and the
+  // records) come after the first frame, so that the first screen does not wait for them; the
+  // app leaves the splash only once they are in. A failed download is tried again every 2 s.
+  laterIn: false,
+  fetchLater: function () {
+    fetch("later.pack", { credentials: "same-origin" }).then(function (response) {
+      if (!response.ok) throw new Error("HTTP " + response.status);
+      return response.arrayBuffer();
+    }).then(function (buffer) {
+      var length = new DataView(buffer).getUint32(0, true);
+      var files = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, length)));
+      var at = 4 + length;
+      files.forEach(function (file) {
+        var path = "/assets/" + file.path;
+        FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));
+        FS.writeFile(path, new Uint8Array(buffer, at, file.size));
+        at += file.size;
+      });
+      DodaWeb.laterIn = true;
+      DodaWeb.log(0, "Web: the later assets arrived (" + files.length + " files)");
+      _doda_web_later_arrived();
+    }).catch(function (e) {
+      DodaWeb.log(1, "Web: the later assets did not come (" + e.message + "); trying again");
+      setTimeout(DodaWeb.fetchLater, 2000);
+    });
   },
 
   audioContext: function () {
@@ -752,6 +795,41 @@ window.doda = {
   },
   frames: function () { return DodaWeb.frames; },
   firstFrameAt: function () { return DodaWeb.firstFrameAt; },
+  // How the frames were drawn: over the whole canvas or only where they changed.
+  drawing: function () { return { whole: DodaWeb.wholeFrames, parts: DodaWeb.partFrames }; },
+  // The canvas's pixels as the last frame left them against a whole redraw of that frame:
+  // { pixels, differing (a channel more than 32 apart), solid (differing pixels whose eight
+  // neighbours differ too: a widget missed or left behind, not the one-pixel seam the browser's
+  // antialiasing of an edge can leave when it draws inside a clip), worst (the largest
+  // difference), where (the box around the solid ones) }.
+  compareWholeRedraw: function () {
+    var ctx = DodaWeb.ctx, w = DodaWeb.canvas.width, h = DodaWeb.canvas.height;
+    var before = ctx.getImageData(0, 0, w, h).data;
+    ccall("doda_web_redraw_whole", null, [], []);
+    var after = ctx.getImageData(0, 0, w, h).data;
+    var off = new Uint8Array(w * h), differing = 0, worst = 0, solid = 0, where = null, i, x, y;
+    for (i = 0; i < before.length; i += 4) {
+      var d = Math.max(Math.abs(before[i] - after[i]), Math.abs(before[i + 1] - after[i + 1]),
+                       Math.abs(before[i + 2] - after[i + 2]), Math.abs(before[i + 3] - after[i + 3]));
+      if (d > worst) worst = d;
+      if (d > 32) { off[i / 4] = 1; differing++; }
+    }
+    for (y = 1; y + 1 < h; y++) {
+      for (x = 1; x + 1 < w; x++) {
+        if (!off[y * w + x]) continue;
+        var all = true;
+        for (var k = -1; k <= 1 && all; k++) {
+          all = off[(y + k) * w + x - 1] && off[(y + k) * w + x] && off[(y + k) * w + x + 1];
+        }
+        if (!all) continue;
+        solid++;
+        if (!where) where = { x0: x, y0: y, x1: x, y1: y };
+        where.x0 = Math.min(where.x0, x), where.y0 = Math.min(where.y0, y);
+        where.x1 = Math.max(where.x1, x), where.y1 = Math.max(where.y1, y);
+      }
+    }
+    return { pixels: w * h, differing: differing, solid: solid, worst: worst, where: where };
+  },
 };
 
 Module.setStatus = function (text) { DodaWeb.progress(text); };

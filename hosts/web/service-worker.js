@@ -3,7 +3,7 @@
 // picked up at once) and is answered from the cache when the network fails. The virtual toy
 // and a paired toy need nothing from the server.
 const kCache = "doda-site";
-const kFiles = ["./", "index.html", "doda.js", "doda.wasm", "doda.data", "fonts/DejaVuSans.woff2",
+const kFiles = ["./", "index.html", "doda.js", "doda.wasm", "doda.data", "later.pack", "fonts/DejaVuSans.woff2",
                 "fonts/DejaVuSans-Bold.woff2", "manifest.webmanifest", "icon.svg"];
 
 self.addEventListener("install", (event) => {

@@ -15,7 +15,8 @@ const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "applic
   ".svg": "image/svg+xml", ".webmanifest": "application/manifest+json" };
 
 // Serves the site folder on a free port of 127.0.0.1 (a secure context, as Web Bluetooth
-// needs), as scripts/web serve does: a file's gzip copy to a browser that accepts it. `fail`:
+// needs), as scripts/web serve does: a file's brotli or gzip copy to a browser that accepts it
+// (brotli first). `fail`:
 // a pattern of paths answered 503 instead (a download that fails). `sent` counts the bytes;
 // `down` set: every request fails as with no network.
 function serve(site, { fail = null } = {}) {
@@ -27,10 +28,14 @@ function serve(site, { fail = null } = {}) {
     if (!file.startsWith(site + path.sep) || !fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
     const headers = { "Content-Type": types[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-cache" };
     let body = file;
-    if (/\bgzip\b/.test(req.headers["accept-encoding"] || "") && fs.existsSync(file + ".gz")) {
-      body = file + ".gz";
-      headers["Content-Encoding"] = "gzip";
-      headers["Vary"] = "Accept-Encoding";
+    const accepted = (req.headers["accept-encoding"] || "").split(",").map((e) => e.split(";")[0].trim());
+    for (const [encoding, suffix] of [["br", ".br"], ["gzip", ".gz"]]) {
+      if (accepted.includes(encoding) && fs.existsSync(file + suffix)) {
+        body = file + suffix;
+        headers["Content-Encoding"] = encoding;
+        headers["Vary"] = "Accept-Encoding";
+        break;
+      }
     }
     headers["Content-Length"] = fs.statSync(body).size;
     server.sent += headers["Content-Length"];

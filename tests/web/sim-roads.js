@@ -57,6 +57,18 @@ async function main() {
       });
       if (colours < 8) throw new Error(`the canvas is blank at ${name} (${colours} colours)`);
     }
+    // A frame drawn only where it changed leaves the canvas as a whole redraw of it draws it
+    // (but for antialiasing seams: compareWholeRedraw); several looks while the screen moves.
+    async function sameAsWhole(name, looks = 1) {
+      step = `partial drawing at ${name}`;
+      for (let i = 0; i < looks; i++) {
+        const d = await page.evaluate(() => window.doda.compareWholeRedraw());
+        if (d.solid > 0) {
+          throw new Error(`at ${name} the partly redrawn canvas differs from a whole redraw in ${d.solid} of ${d.pixels} pixels (by up to ${d.worst}, in ${JSON.stringify(d.where)})`);
+        }
+        if (i + 1 < looks) await sleep(90);
+      }
+    }
     // The canvas' CSS rectangle.
     const canvasBox = () => page.evaluate(() => {
       const r = document.getElementById("phone").getBoundingClientRect();
@@ -68,6 +80,7 @@ async function main() {
     // phone's screen through the drawer, accepts.
     let at = await until("PAIR STATE:AUTH_STATE", 30);
     at = await until("Toy: pairing window open for", 10, at);
+    await sameAsWhole("the pairing screen", 4);
     await shot("pairing");
     step = "the toy panel hidden until its tab is tapped";
     if (await page.$eval("#toy-panel", (p) => getComputedStyle(p).visibility) !== "hidden") {
@@ -78,9 +91,11 @@ async function main() {
     at = await until("Toy: accepted phone", 5, at);
     at = await until("PAIR STATE:DEVICE_CONNECTED", 5, at);
     await tapPage("#toy-tab");
+    await sameAsWhole("the connection shown", 3);
     await sleep(500);
     await shot("connected");
     await tap("BLESettings.ButtonDeviceConectedOK");
+    await sameAsWhole("the scene switch to home", 3);
     at = await until("A:CheckMode:True", 5, at);
     // The app keeps the screen on: the browser's wake lock is taken, not only logged.
     await until("Web: screen wake lock held", 10);
@@ -88,6 +103,7 @@ async function main() {
     // A premade prank: Make Me Do, the first premade, armed, confirmed, started 10 s later.
     await sleep(800);
     await tap("ButtonMakeMeDo");
+    await sameAsWhole("the screen sliding in", 5);
     await sleep(800);
     await tap("MakeMeDo.PremadeRot");
     at = await until("Selected premade 0", 5, at);
@@ -96,9 +112,13 @@ async function main() {
     await shot("prank-detail");
     await tap("PrankDetail.ToggleActive");
     await tap("DialogConfirm.ButtonYes");
+    await sameAsWhole("the prank's countdown", 3);
     at = await until("Tx: 81 01 03 30 2A 00 00 00 B4 ", 20, at);
     await sleep(500);
     await shot("prank-running");
+    step = "partial drawing used";
+    const drawing = await page.evaluate(() => window.doda.drawing());
+    if (!(drawing.parts > 0)) throw new Error(`every frame was drawn whole: ${JSON.stringify(drawing)}`);
 
     // Portrait: the app fills the screen's width; a reload finds the toy remembering the phone.
     step = "the portrait layout";
@@ -135,6 +155,7 @@ async function main() {
     await tapPage("#toy-tab");
     await tapPage("#toy-panel button[data-line='battery 200']");
     await until("Toy panel: battery 200", 5, at);
+    await sameAsWhole("the battery changed in landscape", 2);
     await tapPage("#toy-tab");
     await sleep(500);
     await shot("landscape");
