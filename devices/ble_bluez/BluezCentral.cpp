@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -66,30 +67,38 @@ std::string SocketPath(const std::string& address) {
   return a.substr(0, a.find_first_of(",;"));
 }
 
-// True when the bus daemon at path completes the first step of a handshake within the bound.
-// A daemon that is still starting (or one that accepted and never answers) would hold a real
-// connection's handshake for its full timeout on the main thread.
-bool Handshakes(const std::string& path, int boundMs) {
+// Empty when the bus daemon at path completes the first step of a handshake within the bound,
+// else what went wrong. A daemon that is still starting (or one that accepted and never answers)
+// would hold a real connection's handshake for its full timeout on the main thread.
+std::string Handshake(const std::string& path, int boundMs) {
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
+  if (fd < 0) return fmt::format("no socket ({})", std::strerror(errno));
   sockaddr_un address = {};
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-  bool ok = false;
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+  std::string failure;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    failure = fmt::format("cannot connect ({})", std::strerror(errno));
+  } else {
     const std::string hello = fmt::format("{}AUTH EXTERNAL {}\r\n", '\0', [] {
       std::string hex;
       for (char c : std::to_string(::geteuid())) hex += fmt::format("{:02x}", static_cast<unsigned char>(c));
       return hex;
     }());
-    if (::send(fd, hello.data(), hello.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(hello.size())) {
+    if (::send(fd, hello.data(), hello.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(hello.size())) {
+      failure = fmt::format("cannot send ({})", std::strerror(errno));
+    } else {
       pollfd p{fd, POLLIN, 0};
       char reply[64];
-      ok = ::poll(&p, 1, boundMs) == 1 && ::recv(fd, reply, sizeof reply, 0) > 0;
+      if (::poll(&p, 1, boundMs) != 1) {
+        failure = fmt::format("no answer within {} ms", boundMs);
+      } else if (::recv(fd, reply, sizeof reply, 0) <= 0) {
+        failure = "closed without an answer";
+      }
     }
   }
   ::close(fd);
-  return ok;
+  return failure;
 }
 
 bool Has(const std::vector<std::string>& flags, std::string_view flag) {
@@ -134,6 +143,7 @@ void BluezCentral::BusLost(const std::string& why) {
   // point into it) but is never read again.
   busLost_ = true;
   busRetryWait_ = 0;
+  lastRetryNote_.clear();
   ScheduleBusRetry();
   connectionError_ = fmt::format(
       "BlueZ unreachable: the D-Bus connection is gone ({}): is D-Bus running (systemctl status dbus)? "
@@ -153,6 +163,13 @@ void BluezCentral::BusLost(const std::string& why) {
   if (wasUp) PostError(Error::BusLost, connectionError_);
 }
 
+void BluezCentral::NoteRetry(const std::string& why) {
+  // Once per reason while the bus is away: the tries themselves come every few tenths of a second.
+  if (why == lastRetryNote_) return;
+  lastRetryNote_ = why;
+  Note(fmt::format("D-Bus: not reconnected yet: {}", why));
+}
+
 void BluezCentral::RetryBus() {
   // Everything that points into the old connection is let go before it.
   for (auto& [path, proxy] : proxies_) retiredProxies_.push_back(std::move(proxy));
@@ -161,13 +178,16 @@ void BluezCentral::RetryBus() {
   if (ownerWatch_) retiredSlots_.push_back(std::move(ownerWatch_));
   if (connection_ && watcher_) watcher_(nullptr);
   if (connection_) retiredConnections_.push_back(std::move(connection_));
-  if (const std::string path = SocketPath(settings_.busAddress); !path.empty() && !Handshakes(path, 200)) {
+  const std::string path = SocketPath(settings_.busAddress);
+  if (const std::string failure = path.empty() ? std::string() : Handshake(path, 200); !failure.empty()) {
+    NoteRetry(fmt::format("the bus at {}: {}", path, failure));
     ScheduleBusRetry();
     return;
   }
   busLost_ = false;
   if (!connection()) return;  // still away: the next try is scheduled
   busRetryWait_ = 0;
+  lastRetryNote_.clear();
   Note("D-Bus is reachable again");
   Resume();
 }
@@ -190,6 +210,7 @@ sdbus::IConnection* BluezCentral::connection(std::string* error) {
           where, e.getMessage());
       connection_.reset();
       busLost_ = true;
+      NoteRetry(connectionError_);
       ScheduleBusRetry();
     }
   }

@@ -44,9 +44,11 @@ class BluezCentral : public engine::IBLECentral {
     double callTimeout = 5.0;
     // Seconds Device1.Connect may take.
     double connectTimeout = 10.0;
-    // Seconds between two tries to reach a lost bus: the first, doubled up to the last.
+    // Seconds between two tries to reach a lost bus: the first, doubled up to the last. A try
+    // costs a connect on the bus's socket and at most a 0.2 s handshake, so the last stays short:
+    // the radio is back within half a second of the bus.
     double busRetryFirst = 0.1;
-    double busRetryMax = 2.0;
+    double busRetryMax = 0.5;
   };
 
   explicit BluezCentral(Settings settings);
@@ -183,6 +185,8 @@ class BluezCentral : public engine::IBLECentral {
   void OnOwnerChanged(sdbus::Message& message);
   void ServiceGone(const std::string& why);
   void RetryBus();
+  // Says why a try to reach the lost bus failed, when the reason is new.
+  void NoteRetry(const std::string& why);
   static double Clock();
 
   Settings settings_;
@@ -193,6 +197,7 @@ class BluezCentral : public engine::IBLECentral {
   bool busLost_ = false;
   double busRetryAt_ = 0;
   double busRetryWait_ = 0;
+  std::string lastRetryNote_;
   // Connections given up on: freed after the proxies and slots that point into them.
   std::vector<std::unique_ptr<sdbus::IConnection>> retiredConnections_;
   std::shared_ptr<void> ownerWatch_;

@@ -21,13 +21,15 @@ args=$(sed -n 's/^# args: *//p' "$script" | tr '\n' ' ')
 # A runner may add options of its own (bluez-run.sh: --toy bluez).
 args="$args ${DODA_EXTRA_ARGS:-}"
 # shellcheck disable=SC2086
-"$doda" --headless --script "$script" --data-dir "$work/data" --seed 1 $args >"$work/out" 2>&1
+# A runner may read the output as it is written (bluez-run.sh: DODA_OUTPUT names the file).
+out=${DODA_OUTPUT:-$work/out}
+"$doda" --headless --script "$script" --data-dir "$work/data" --seed 1 $args >"$out" 2>&1
 status=$?
 
 fail() {
   echo "FAILED: $script: $1"
   echo "---- output of: doda --headless --script $script --data-dir DIR --seed 1 $args"
-  cat "$work/out"
+  cat "$out"
   exit 1
 }
 
@@ -39,7 +41,7 @@ if [ -f "$expected" ]; then
     NR == FNR { want[n++] = $0; next }
     i < n && $0 == want[i] { i++ }
     END { if (i < n) print "line " i + 1 " of the expected lines not printed (in order): " want[i] }
-  ' "$expected" "$work/out")
+  ' "$expected" "$out")
   [ -z "$missing" ] || fail "$missing"
 fi
 exit 0
