@@ -32,6 +32,7 @@
 #include "hosts/desktop/DesktopApp.h"
 #include "hosts/desktop/DesktopConsole.h"
 #include "hosts/desktop/DisplayWait.h"
+#include "hosts/desktop/DesktopScript.h"
 #include "hosts/desktop/DesktopWebViews.h"
 #include "hosts/headless/HeadlessOptions.h"
 #include "hosts/headless/LinkLog.h"
@@ -121,6 +122,11 @@ int DesktopHost::Main(std::span<const std::string_view> args) {
     std::cout << DesktopOptions::Usage();
     return 0;
   }
+  // Pictures (sprite textures of the software renderer, movie frames, a recording's buffers)
+  // are large and come and go: a fixed threshold keeps them in maps of their own, handed back
+  // whole when freed. glibc's moving threshold would rise to their size after the first one
+  // is freed and put the next ones in the heap, whose free pages stay resident.
+  mallopt(M_MMAP_THRESHOLD, kOwnMapBytes);
   DesktopHost host(*options);
   if (!host.error().empty()) {
     std::cerr << "doda: " << host.error() << "\n";
@@ -313,9 +319,38 @@ Vector2 DesktopHost::WindowPointOf(const engine::Node& node) const {
 
 int DesktopHost::Run() {
   if (!error_.empty()) return kFailed;
+  if (!options_.script.empty()) return RunScript();
+  RunLoop(std::numeric_limits<double>::infinity(), nullptr);
+  return exitStatus_;
+}
+
+int DesktopHost::RunScript() {
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (options_.script != "-") {
+    file.open(options_.script);
+    if (!file) {
+      std::cerr << "doda: cannot open the script " << options_.script << "\n";
+      return kFailed;
+    }
+    in = &file;
+  }
+  DesktopScript script(*this, std::cout, options_.keepGoing);
+  console_->SetScriptTap([&script](std::string_view line) { script.Line(line); });
+  int status = script.Run(*in);
+  console_->SetScriptTap(nullptr);
+  return status != 0 ? status : exitStatus_;
+}
+
+bool DesktopHost::RunLoop(double until, const std::function<bool()>& done) {
   const double frame = 1.0 / options_.fps;
+  const bool fixed = options_.fixedStep > 0;
   double next = now();
-  while (Step()) {
+  loopEnd_ = until;
+  bool on = true;
+  while ((on = Step())) {
+    if ((done && done()) || now() >= until) break;
+    if (fixed) continue;
     next += frame;
     double wait = next - now();
     if (unchangedFrames_ >= kFramesBeforeSleep && !movie_->isPlaying()) {
@@ -333,7 +368,15 @@ int DesktopHost::Run() {
       next = now();  // behind by more than a frame: do not try to catch up
     }
   }
-  return exitStatus_;
+  loopEnd_ = std::numeric_limits<double>::infinity();
+  return on;
+}
+
+void DesktopHost::ScriptPointer(Vector2 screen, bool down, bool up) {
+  lastActivity_ = now();
+  Vector2 d = layout_.ScreenToDrawable(screen);
+  if (down) PointerDown(0, d);
+  if (up) PointerUp(0, d);
 }
 
 double DesktopHost::SecondsToNextWork() {
@@ -347,6 +390,7 @@ double DesktopHost::SecondsToNextWork() {
   if (vibration_->shaking()) due = 0;
   if (audio_) due = std::min(due, audio_->SecondsToNextDue());
   if (!options_.screenshot.empty() && !screenshotDone_) due = std::min(due, options_.after - t);
+  due = std::min(due, loopEnd_ - t);
   // Pages are read from their helper processes by polling.
   if ((webViews_ && webViews_->busy()) || t - lastActivity_ < kSettleSeconds) due = std::min(due, kBusySleep);
   return std::max(0.0, due);

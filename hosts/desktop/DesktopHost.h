@@ -1,5 +1,7 @@
 #pragma once
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,6 +53,8 @@ class DesktopHost {
   // For this long after the last frame drawn or event taken, the loop still looks every
   // kBusySleep (for what waits by polling in its Update); after it, only what is due wakes it.
   static constexpr double kSettleSeconds = 2;
+  // Allocations of this size and more get memory maps of their own (see Main).
+  static constexpr int kOwnMapBytes = 256 * 1024;
 
   // True when a window can be opened: SDL_VIDEODRIVER, DISPLAY or WAYLAND_DISPLAY is set.
   static bool HasDisplay();
@@ -65,8 +69,18 @@ class DesktopHost {
 
   const std::string& error() const { return error_; }
   const DesktopOptions& options() const { return options_; }
-  // Runs frames until the window closes (or the screenshot is saved); the exit status.
+  // Runs frames until the window closes (or the screenshot is saved), or the --script to its
+  // end; the exit status.
   int Run();
+  // Runs paced frames (sleeping at rest) until done() holds after a frame, the host's clock
+  // reaches `until`, or the host stops; false once it stopped. On a fixed-step clock frames run
+  // back to back.
+  bool RunLoop(double until, const std::function<bool()>& done);
+  // False once the host should stop (the window closed, quit).
+  bool running() const { return running_ && error_.empty(); }
+  // A script's pointer 0 going down and/or up at a point of the phone's screen, as the mouse's
+  // would (taken at the start of the next frame).
+  void ScriptPointer(engine::Vector2 screen, bool down, bool up);
   // One frame: events, the engine's frame (drawing in its render phase), present. False once
   // the host should stop.
   bool Step();
@@ -113,6 +127,8 @@ class DesktopHost {
 
  private:
   void UpdateLayout();
+  // Runs the --script; its exit status.
+  int RunScript();
   // Takes every event SDL has (the display is read once).
   void PumpEvents();
   void HandleEvent(const SDL_Event& e);
@@ -154,6 +170,8 @@ class DesktopHost {
   // The next Step reads the display (false after a sleep the display did not end).
   bool pumpDisplay_ = true;
   double lastActivity_ = 0;
+  // Where the running RunLoop ends (host time): the loop's sleep wakes for it.
+  double loopEnd_ = std::numeric_limits<double>::infinity();
   std::unique_ptr<DisplayWait> wait_;
   // The back buffer holds a new frame to present; the window was exposed or resized; frames in
   // a row with nothing new on screen (the loop sleeps once there are a few).
