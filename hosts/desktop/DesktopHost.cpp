@@ -391,15 +391,22 @@ double DesktopHost::SecondsToNextWork() {
   if (audio_) due = std::min(due, audio_->SecondsToNextDue());
   if (!options_.screenshot.empty() && !screenshotDone_) due = std::min(due, options_.after - t);
   due = std::min(due, loopEnd_ - t);
-  // Pages are read from their helper processes by polling.
-  if ((webViews_ && webViews_->busy()) || t - lastActivity_ < kSettleSeconds) due = std::min(due, kBusySleep);
+  // Just after a change the loop still looks often, for what waits by polling in its Update.
+  if (t - lastActivity_ < kSettleSeconds) due = std::min(due, kBusySleep);
   return std::max(0.0, due);
 }
 
 void DesktopHost::WaitForWork(double seconds) {
   ++wakeUps_;
   // Milliseconds, rounded up so that the work is due on waking; -1: until an event.
-  pumpDisplay_ = wait_->Wait(seconds >= 1e6 ? -1 : static_cast<int>(std::ceil(seconds * 1000)));
+  std::vector<pollfd> fds;
+  app_->AppendWaitFds(fds);
+  if (webViews_) {
+    std::vector<int> pages;
+    webViews_->AppendWaitFds(pages);
+    for (int fd : pages) fds.push_back({fd, POLLIN, 0});
+  }
+  pumpDisplay_ = wait_->Wait(seconds >= 1e6 ? -1 : static_cast<int>(std::ceil(seconds * 1000)), fds);
   app_->SleptOnPurpose();
 }
 
