@@ -137,17 +137,29 @@ int DesktopHost::Main(std::span<const std::string_view> args) {
 
 DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
   startCounter_ = SDL_GetPerformanceCounter();
-  console_ = std::make_unique<DesktopConsole>(DataDir() / "logs" / "doda.log", options.verbose);
+  OpenConsole();
+  // Each step needs the ones before it; the first that fails says why.
+  for (auto step : {&DesktopHost::InitSdl, &DesktopHost::OpenWindow, &DesktopHost::MakeRenderer,
+                    &DesktopHost::PlugDevices, &DesktopHost::OpenSound, &DesktopHost::MakeApp}) {
+    error_ = (this->*step)();
+    if (!error_.empty()) return;
+  }
+}
+
+void DesktopHost::OpenConsole() {
+  console_ = std::make_unique<DesktopConsole>(DataDir() / "logs" / "doda.log", options_.verbose);
   engine::Debug::SetOutput(console_.get());
   if (!console_->logFile().empty()) {
     console_->Notice(fmt::format("Desktop: the log is written to {}{}; Ctrl+L saves the toy link's log",
-                                 console_->logFile().string(), options.verbose ? "" : " (--verbose prints it here)"));
+                                 console_->logFile().string(), options_.verbose ? "" : " (--verbose prints it here)"));
   }
   // The helper programs' own messages (GTK's, WebKit's) go to the log file, not the terminal.
   ChildOutput::SetLogFile(console_->logFile());
-  std::filesystem::path assets = AssetsDir(options);
-  engine::Resources::SetRoot(assets);
+  assets_ = AssetsDir(options_);
+  engine::Resources::SetRoot(assets_);
+}
 
+std::string DesktopHost::InitSdl() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // Fingers come as finger events only; mouse events are the mouse's.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -157,14 +169,10 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
   // within moments of the focus (a tap on the window while another one has the focus).
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error_ = fmt::format("cannot open the display ({}); run 'doda --headless' instead", SDL_GetError());
-    return;
+    return fmt::format("cannot open the display ({}); run 'doda --headless' instead", SDL_GetError());
   }
   sdl_ = true;
-  if (TTF_Init() != 0) {
-    error_ = fmt::format("SDL2_ttf: {}", TTF_GetError());
-    return;
-  }
+  if (TTF_Init() != 0) return fmt::format("SDL2_ttf: {}", TTF_GetError());
   ttf_ = true;
   IMG_Init(IMG_INIT_PNG);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
@@ -172,8 +180,11 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
   } else {
     engine::Debug::LogWarning(fmt::format("Desktop: no sound ({})", SDL_GetError()));
   }
+  return {};
+}
 
-  bool panel = options.toy != DesktopOptions::ToyKind::None;
+std::string DesktopHost::OpenWindow() {
+  bool panel = options_.toy != DesktopOptions::ToyKind::None;
   Vector2 logical = PhoneLayout::LogicalSize(panel);
   // A window that fits the screen: smaller than the logical size on a short display.
   float fit = 1;
@@ -187,12 +198,14 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
   window_ = SDL_CreateWindow("Doda", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              static_cast<int>(logical.x * fit), static_cast<int>(logical.y * fit),
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window_) {
-    error_ = fmt::format("cannot open a window ({}); run 'doda --headless' instead", SDL_GetError());
-    return;
-  }
+  if (!window_) return fmt::format("cannot open a window ({}); run 'doda --headless' instead", SDL_GetError());
   wait_ = std::make_unique<DisplayWait>(window_);
   SDL_SetWindowMinimumSize(window_, static_cast<int>(logical.x / 4), static_cast<int>(logical.y / 4));
+  return {};
+}
+
+std::string DesktopHost::MakeRenderer() {
+  bool offscreen = SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
   // Offscreen there is no GPU: SDL's own software renderer, not a GL emulation behind EGL
   // (which also keeps screenshots the same from one machine to the next). Without a GPU's
   // render node (Xvfb, a VM) GL would be Mesa's software rasteriser, whose LLVM alone keeps
@@ -209,16 +222,16 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
   if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
-    error_ = fmt::format("cannot draw in the window ({})", SDL_GetError());
-    return;
-  }
+  if (!renderer_) return fmt::format("cannot draw in the window ({})", SDL_GetError());
   SDL_StopTextInput();
 
   fonts_ = std::make_unique<TtfFonts>();
   metrics_ = std::make_unique<TtfFontMetrics>(*fonts_);
   engine::Text::SetFontMetrics(metrics_.get());
+  return {};
+}
 
+std::string DesktopHost::PlugDevices() {
   vibration_ = std::make_unique<ShakeVibration>([this] { return now(); });
   movie_ = std::make_unique<FfmpegMoviePlayer>([this] { return now(); });
   urlOpener_ = std::make_unique<XdgUrlOpener>();
@@ -226,25 +239,33 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
   engine::Devices::SetMovie(movie_.get());
   engine::Devices::SetUrlOpener(urlOpener_.get());
   webViews_ = std::make_unique<DesktopWebViews>(window_, DataDir() / "webview");
-  if (mixer_) {
-    audio_ = std::make_unique<MixerAudioOutput>([this] { return now(); });
-    engine::Devices::SetAudio(audio_.get());
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    auto movieChannel = audio_->OpenChannel("Movie");
-    if (format == AUDIO_S16SYS) {
-      movie_->SetSoundOutput({rate, channels,
-                              [this, movieChannel](std::vector<int16_t> pcm) {
-                                audio_->PlaySamples(movieChannel, std::move(pcm));
-                              },
-                              [this, movieChannel] { audio_->Stop(movieChannel); }});
-    }
-  }
+  return {};
+}
 
+std::string DesktopHost::OpenSound() {
+  // No audio device is no error: the app runs silent (a warning said so).
+  if (!mixer_) return {};
+  audio_ = std::make_unique<MixerAudioOutput>([this] { return now(); });
+  engine::Devices::SetAudio(audio_.get());
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  auto movieChannel = audio_->OpenChannel("Movie");
+  if (format == AUDIO_S16SYS) {
+    movie_->SetSoundOutput({rate, channels,
+                            [this, movieChannel](std::vector<int16_t> pcm) {
+                              audio_->PlaySamples(movieChannel, std::move(pcm));
+                            },
+                            [this, movieChannel] { audio_->Stop(movieChannel); }});
+  }
+  return {};
+}
+
+std::string DesktopHost::MakeApp() {
   UpdateLayout();
-  app_ = std::make_unique<DesktopApp>(options, assets, [this](std::string_view line) { console_->Line(line); }, error_);
-  if (!error_.empty()) return;
+  std::string error;
+  app_ = std::make_unique<DesktopApp>(options_, assets_, [this](std::string_view line) { console_->Line(line); }, error);
+  if (!error.empty()) return error;
   renderer2d_ = std::make_unique<WidgetRenderer>(renderer_, *fonts_, *metrics_);
   if (app_->radio()) {
     panel_ = std::make_unique<ToyPanel>(renderer_, renderer2d_->texts(), *app_->radio(), [this] {
@@ -258,6 +279,7 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
     Render(ScreenshotDue());
     MaybeScreenshot();
   };
+  return {};
 }
 
 DesktopHost::~DesktopHost() {

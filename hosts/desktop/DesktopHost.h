@@ -126,6 +126,21 @@ class DesktopHost {
   std::optional<std::filesystem::path> SaveLinkLog();
 
  private:
+  // The steps of setting up, in order: each returns why it failed (empty: it did not).
+  // The console with its log file, and the assets folder.
+  void OpenConsole();
+  // SDL, its fonts and images, and (when an audio device opens) its mixer.
+  std::string InitSdl();
+  // The window, sized to fit the screen, and the wait on its display.
+  std::string OpenWindow();
+  // The renderer (GL with a GPU, else SDL's software one) and the fonts.
+  std::string MakeRenderer();
+  // The window's devices: vibration, the movie player, the URL opener, the web views.
+  std::string PlugDevices();
+  // The sound output and the movie's sound, when the mixer opened.
+  std::string OpenSound();
+  // The app itself, the widget renderer, the toy panel, and the loop's hooks into the engine.
+  std::string MakeApp();
   void UpdateLayout();
   // Runs the --script; its exit status.
   int RunScript();
@@ -154,6 +169,7 @@ class DesktopHost {
 
   DesktopOptions options_;
   std::string error_;
+  std::filesystem::path assets_;
   bool sdl_ = false;
   bool ttf_ = false;
   bool mixer_ = false;
