@@ -27,6 +27,8 @@ namespace {
 constexpr double kLongestWait = 86400;
 // Lines kept for `until` between matches; older ones go (an hour of use prints a lot).
 constexpr std::size_t kKeptLines = 20000;
+// How long a toy command waits for a toy process not reached yet.
+constexpr double kReachSeconds = 10;
 
 std::optional<double> SecondsOf(std::string_view text) {
   double v = 0;
@@ -275,6 +277,10 @@ DesktopScript::Error DesktopScript::Toy(const CommandLine& line) {
       return fmt::format("toy accepts this: this phone's authentication id '{}' is not 12 hexadecimal digits", id);
     }
     control = "accepts " + id;
+  }
+  if (!radio->virtualToy() && !radio->toyState()) {
+    // A toy process is reached in the frames: the first command may come before it is.
+    host_.RunLoop(host_.now() + kReachSeconds, [radio] { return radio->toyState().has_value(); });
   }
   auto result = radio->ToyControl(control);
   if (!result.ok) return fmt::format("toy: {}", result.text);
