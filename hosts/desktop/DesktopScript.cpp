@@ -123,13 +123,8 @@ int DesktopScript::Run(std::istream& in) {
       failed = true;
       if (!keepGoing_) break;
     }
-    if (!host_.running()) {
-      if (!quit_ && in.peek() != std::char_traits<char>::eof()) {
-        Answer(fmt::format("error: line {}: the window closed", number));
-        failed = true;
-      }
-      break;
-    }
+    // The window closed (or Ctrl+Q): the session ends there, as after `quit`.
+    if (!host_.running()) break;
   }
   return failed ? DesktopHost::kFailed : 0;
 }

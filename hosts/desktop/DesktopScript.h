@@ -21,8 +21,8 @@ class DesktopScript {
   // reported and the script goes on.
   DesktopScript(DesktopHost& host, std::ostream& out, bool keepGoing);
 
-  // Runs every line of in; the exit status: 0, or 2 when a command failed (at the first one
-  // unless keepGoing) or the window closed before the end.
+  // Runs every line of in, until its end, `quit` or the window's closing; the exit status: 0,
+  // or 2 when a command failed (the first one ends the script unless keepGoing).
   int Run(std::istream& in);
   // A console line of the app (what `until` and `never` search).
   void Line(std::string_view line);
