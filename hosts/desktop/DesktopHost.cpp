@@ -462,7 +462,10 @@ bool DesktopHost::Step() {
   FollowTextInput();
   // An unchanged frame is neither copied nor presented: the window still shows it.
   if (presentDue_) {
-    lastActivity_ = now();
+    // What the app drew may come from something that moves on by polling; the host's own
+    // marks (the toy panel's countdown) and an expose do not.
+    if (phoneDrawn_) lastActivity_ = now();
+    phoneDrawn_ = false;
     SDL_RenderPresent(renderer_);
     ++framesPresented_;
     presentDue_ = false;
@@ -677,6 +680,7 @@ void DesktopHost::Render(bool copy) {
   } else if (!frame_) {
     Draw();  // no render targets: draw every frame
     presentDue_ = true;
+    phoneDrawn_ = true;
   } else {
     bool phoneChanged =
         fresh || redrawDue_ || widgetsChanged || movie_->isPlaying() || phoneSignature != phoneSignature_;
@@ -685,6 +689,7 @@ void DesktopHost::Render(bool copy) {
     if (changed) {
       SDL_SetRenderTarget(renderer_, frame_);
       if (phoneChanged) {
+        phoneDrawn_ = true;
         Draw();
       } else {
         panel_->Draw(layout_);  // only the panel's lines changed (its countdown, say): it covers its own area

@@ -47,10 +47,11 @@ class DesktopHost {
  public:
   static constexpr int kFailed = 2;
   // Unchanged frames in a row before the loop sleeps; the longest sleep (seconds) while
-  // something only polling sees works (a web page, a toy process, BlueZ, a mail send).
+  // something only polling sees works (a component reading the clock without WakeIn, a mail send).
   static constexpr int kFramesBeforeSleep = 3;
   static constexpr double kBusySleep = 0.1;
-  // For this long after the last frame drawn or event taken, the loop still looks every
+  // For this long after the last frame that drew the phone (not only the toy panel) or event
+  // taken, the loop still looks every
   // kBusySleep (for what waits by polling in its Update); after it, only what is due wakes it.
   static constexpr double kSettleSeconds = 2;
   // Allocations of this size and more get memory maps of their own (see Main).
@@ -192,6 +193,8 @@ class DesktopHost {
   // The back buffer holds a new frame to present; the window was exposed or resized; frames in
   // a row with nothing new on screen (the loop sleeps once there are a few).
   bool presentDue_ = true;
+  // The frame to present drew the phone (not only the toy panel's lines).
+  bool phoneDrawn_ = false;
   bool exposed_ = true;
   int unchangedFrames_ = 0;
   int framesPresented_ = 0;
