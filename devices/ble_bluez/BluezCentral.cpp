@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -289,6 +290,29 @@ int BluezCentral::pollFd() const {
     return connection_->getEventLoopPollData().fd;
   } catch (const sdbus::Error&) {
     return -1;
+  }
+}
+
+short BluezCentral::pollEvents() const {
+  if (!connection_ || busLost_) return 0;
+  try {
+    return connection_->getEventLoopPollData().events;
+  } catch (const sdbus::Error&) {
+    return 0;
+  }
+}
+
+double BluezCentral::SecondsToNextDue() const {
+  if (!pending_.empty()) return 0;
+  if (busLost_) return std::max(0.0, busRetryAt_ - Clock());
+  if (!connection_) return std::numeric_limits<double>::infinity();
+  try {
+    const uint64_t at = connection_->getEventLoopPollData().timeout_usec;
+    if (at == std::numeric_limits<uint64_t>::max()) return std::numeric_limits<double>::infinity();
+    // The library's deadline is on CLOCK_MONOTONIC, as Clock() is.
+    return std::max(0.0, static_cast<double>(at) / 1e6 - Clock());
+  } catch (const sdbus::Error&) {
+    return 0;
   }
 }
 

@@ -64,6 +64,12 @@ class BluezCentral : public engine::IBLECentral {
   sdbus::IConnection* connection(std::string* error = nullptr);
   // The file descriptor to wait on for the bus (-1 without a connection).
   int pollFd() const;
+  // The poll(2) events to wait for on pollFd() (output too while messages wait to be sent).
+  short pollEvents() const;
+  // Seconds until Pump has work that nothing on pollFd() announces: callbacks waiting, a lost
+  // bus's next try, the bus library's own deadline (a call's timeout); infinity when only the
+  // bus can bring work. A host that sleeps at rest waits on pollFd() until then.
+  double SecondsToNextDue() const;
 
   // The phone's Bluetooth switch: sets the chosen adapter's Powered property.
   void SetPowered(bool on);

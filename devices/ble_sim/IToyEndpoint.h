@@ -41,4 +41,7 @@ class IToyEndpoint {
   virtual uint64_t changes() const = 0;
   // When the toy next needs an Advance, on the host's clock (infinity: not before the next call).
   virtual double nextDue() const = 0;
+  // A descriptor that turns readable when the toy has something to say, for a host that sleeps
+  // at rest to wait on beside nextDue (-1: none, nextDue covers everything).
+  virtual int waitFd() const { return -1; }
 };

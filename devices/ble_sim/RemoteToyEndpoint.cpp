@@ -1,5 +1,7 @@
 #include "devices/ble_sim/RemoteToyEndpoint.h"
 
+#include <limits>
+
 #include <fmt/format.h>
 
 namespace {
@@ -77,9 +79,26 @@ void RemoteToyEndpoint::Lost(std::string_view why, std::vector<ToyOutput>& out) 
   }
 }
 
+double RemoteToyEndpoint::nextDue() const {
+  if (!socket_.valid()) return connectFailed_ ? lastAdvance_ : nextTry_;
+  if (socket_.hasPendingOutput()) return lastAdvance_ + kPollInterval;
+  return std::numeric_limits<double>::infinity();
+}
+
 void RemoteToyEndpoint::Advance(double now, std::vector<ToyOutput>& out) {
-  ++advances_;
   lastAdvance_ = now;
+  const bool wasReached = socket_.valid();
+  const std::size_t before = in_.size();
+  // Whatever this call read or lost, the toy's state may have changed with it.
+  struct Count {
+    RemoteToyEndpoint& self;
+    bool wasReached;
+    std::size_t before;
+    bool read = false;
+    ~Count() {
+      if (read || self.socket_.valid() != wasReached || self.in_.size() != before) ++self.advances_;
+    }
+  } count{*this, wasReached, before};
   if (connectFailed_) {
     connectFailed_ = false;
     ToyOutput down;
@@ -102,7 +121,9 @@ void RemoteToyEndpoint::Advance(double now, std::vector<ToyOutput>& out) {
     nextTry_ = now + retryInterval_;
     return;
   }
+  const std::size_t held = in_.size();
   const bool open = socket_.Receive(in_);
+  count.read = in_.size() != held || !open;
   ToyWire::Message m;
   std::string error;
   for (;;) {

@@ -5,7 +5,8 @@
 #include "devices/ble_sim/UnixSocket.h"
 #include "toy/ToyWire.h"
 
-// A doda-toy process reached over its Unix socket, polled in Advance (no threads). While the
+// A doda-toy process reached over its Unix socket, read in Advance (no threads). A host that
+// sleeps at rest waits on the socket (waitFd): what the process sends wakes it. While the
 // process is away the toy is not seen and a live link drops; the socket is tried again every
 // retryInterval seconds of the host's clock.
 class RemoteToyEndpoint : public IToyEndpoint {
@@ -24,10 +25,12 @@ class RemoteToyEndpoint : public IToyEndpoint {
   std::optional<VirtualToy::Received> received() const override { return std::nullopt; }
   std::string address() const override { return address_; }
   void SetLogSink(std::function<void(std::string_view)> sink) override { log_ = std::move(sink); }
-  // What arrives from the process is only seen by polling: every Advance may have changed it,
-  // and the next one is due a poll interval later.
+  // Moves on with every Advance that read something, lost the process or reached it again.
   uint64_t changes() const override { return advances_; }
-  double nextDue() const override { return lastAdvance_ + kPollInterval; }
+  // Connected: when output is still queued for the process, a poll interval after the last
+  // Advance; else not before the socket turns readable. Away: the next try.
+  double nextDue() const override;
+  int waitFd() const override { return socket_.fd(); }
   static constexpr double kPollInterval = 0.1;
 
   // True while the socket to the toy process is up.

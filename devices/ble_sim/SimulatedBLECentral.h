@@ -56,6 +56,8 @@ class SimulatedBLECentral : public engine::IBLECentral {
   uint64_t toyChanges() const { return toy_->changes() + switches_; }
   // Seconds from now until the next Pump has something to do (0: results are waiting).
   double SecondsToNextDue(double now) const;
+  // The toy's descriptor to wait on beside SecondsToNextDue (-1: none; see IToyEndpoint::waitFd).
+  int waitFd() const { return toy_->waitFd(); }
 
   // One link's traffic, from the app's connect to the link's end.
   struct LinkTraffic {

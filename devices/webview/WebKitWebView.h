@@ -35,6 +35,8 @@ class WebKitWebView : public engine::IWebView {
   void Poll();
   // True while the helper process runs.
   bool running() const { return helper_ != nullptr; }
+  // The helper's connection to wait on for its events (-1 while it does not run).
+  int helperFd() const { return helper_ ? helper_->fd() : -1; }
 
  private:
   void Start();

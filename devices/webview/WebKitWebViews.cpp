@@ -24,6 +24,12 @@ void WebKitWebViews::SetPhoneArea(const engine::Rect& phone, float windowPerScre
   for (WebKitWebView* view : views_) view->Place();
 }
 
+void WebKitWebViews::AppendWaitFds(std::vector<int>& fds) const {
+  for (const WebKitWebView* view : views_) {
+    if (int fd = view->helperFd(); fd >= 0) fds.push_back(fd);
+  }
+}
+
 void WebKitWebViews::Poll() {
   // A callback may destroy a view: walk a copy, skipping the ones gone meanwhile.
   std::vector<WebKitWebView*> views = views_;

@@ -41,6 +41,9 @@ class WebKitWebViews : public engine::IWebViews {
   float windowPerScreenPixel() const { return scale_; }
   // True while a view exists.
   bool hasViews() const { return !views_.empty(); }
+  // Appends the descriptors of the running helpers: what they send makes them readable, so a
+  // host that sleeps at rest waits on them instead of polling.
+  void AppendWaitFds(std::vector<int>& fds) const;
 
  private:
   friend class WebKitWebView;

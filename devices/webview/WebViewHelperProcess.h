@@ -21,6 +21,8 @@ class WebViewHelperProcess {
   WebViewHelperProcess& operator=(const WebViewHelperProcess&) = delete;
 
   bool ok() const { return fd_ >= 0; }
+  // The connection's descriptor: readable when events arrived or the helper ended.
+  int fd() const { return fd_; }
   // Sends one command; false when the helper is gone.
   bool Send(const nlohmann::json& command);
   // The events that have arrived since the last call; `ended` turns true once the helper closed

@@ -92,7 +92,7 @@ void Engine::RunFrame() {
     if (!c->started_ || !Runs(c)) continue;
     updateClock_ = UpdateClock::None;
     Guarded(*c, "Update", [c] { c->Update(); });
-    EndUpdateOf();
+    EndUpdateOf(*c);
     if (c->noUpdate_) dirty_ = true;
   }
 
@@ -108,7 +108,7 @@ void Engine::RunFrame() {
     if (!c->started_ || !Runs(c)) continue;
     updateClock_ = UpdateClock::None;
     Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
-    EndUpdateOf();
+    EndUpdateOf(*c);
     if (c->noLateUpdate_) dirty_ = true;
   }
 
@@ -146,6 +146,8 @@ void Engine::RunFrame() {
   }
   clockPolled_ = clockRead_;
   clockRead_ = false;
+  clockPollers_.swap(clockReaders_);
+  clockReaders_.clear();
   requestedWake_ = nextWake_;
   nextWake_ = std::numeric_limits<double>::infinity();
   phase_ = HostEvents;
@@ -156,8 +158,13 @@ void Engine::WakeIn(double seconds) {
   if (phase_ == Updates || phase_ == LateUpdates) updateClock_ = UpdateClock::Scheduled;
 }
 
-void Engine::EndUpdateOf() {
-  if (updateClock_ == UpdateClock::Read) clockRead_ = true;
+void Engine::EndUpdateOf(const Component& c) {
+  if (updateClock_ == UpdateClock::Read) {
+    clockRead_ = true;
+    if (std::find(clockReaders_.begin(), clockReaders_.end(), c.TypeName()) == clockReaders_.end()) {
+      clockReaders_.push_back(c.TypeName());
+    }
+  }
   updateClock_ = UpdateClock::None;
 }
 

@@ -114,6 +114,9 @@ class Engine {
   // True when, in the last frame, an Update or LateUpdate read the clock without saying when
   // it next needs a frame.
   bool clockPolled() const { return clockPolled_; }
+  // The types of the components whose Update or LateUpdate did so in the last frame (to find
+  // what keeps a resting host awake).
+  const std::vector<std::string_view>& clockPollers() const { return clockPollers_; }
   // Unscaled seconds from the last frame until the earliest WakeIn of its Updates (infinity
   // when none).
   double secondsToRequestedWake() const { return requestedWake_ - unscaledTime_; }
@@ -153,8 +156,10 @@ class Engine {
   enum class UpdateClock { None, Read, Scheduled };
   // How the component running its Update now uses the clock.
   UpdateClock updateClock_ = UpdateClock::None;
-  void EndUpdateOf();
+  void EndUpdateOf(const Component& c);
   bool clockRead_ = false;
+  std::vector<std::string_view> clockReaders_;
+  std::vector<std::string_view> clockPollers_;
   bool clockPolled_ = false;
   double nextWake_ = std::numeric_limits<double>::infinity();
   double requestedWake_ = std::numeric_limits<double>::infinity();

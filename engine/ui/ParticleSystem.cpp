@@ -1,9 +1,11 @@
 #include "engine/ui/ParticleSystem.h"
 
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/serialization/Fields.h"
 
@@ -69,7 +71,13 @@ void ParticleSystem::Advance(float dt) {
 }
 
 void ParticleSystem::Update() {
-  if (playing_) Advance(Time::deltaTime());
+  if (!playing_) return;
+  Advance(Time::deltaTime());
+  // It draws nothing: the one moment that needs a frame is the end of an effect that does not
+  // loop (a host at rest sleeps until then; the frame after a sleep counts the sleep whole).
+  if (Engine* engine = Engine::current()) {
+    engine->WakeIn(playing_ && !loop && duration > 0 ? duration - time_ : std::numeric_limits<double>::infinity());
+  }
 }
 
 void ParticleSystem::Describe(Fields& f) { f("duration", duration)("loop", loop)("playOnAwake", playOnAwake); }

@@ -506,6 +506,12 @@ void BLEManager::WatchAnswers() {
     Debug::Log("BLEManager: no answer from the toy, asking again");
     RequestBatteryLevel();
   }
+  // A host at rest wakes for the next question (or the verdict); an answer wakes it anyway.
+  double next = _lastRequestAt + AnswerProbeDelay;
+  if (_unansweredRequests >= UnansweredLimit) {
+    next = std::min(next, std::max(_firstUnansweredAt + SilentLinkTimeout, _lastRequestAt + AnswerGrace));
+  }
+  if (engine::Engine* engine = engine::Engine::current()) engine->WakeIn(next - now);
 }
 
 bool BLEManager::SendData2ToyWithCRC(std::span<const uint8_t> data) {

@@ -113,10 +113,24 @@ double DesktopApp::SecondsToNextWork() {
   if (!engine_->mainThread().empty() || engine_->sceneSwitchPending()) return 0;
   double due = std::min(engine_->tasks().SecondsToNextDue(), engine_->secondsToRequestedWake());
   if (radio_) due = std::min(due, radio_->SecondsToNextDue(engine_->unscaledTime()));
-  // BlueZ's replies, a mail's transfer and a component that watches the clock in its Update
-  // move on by polling.
-  if (bluez_ || mail_ || engine_->clockPolled()) due = std::min(due, DesktopHost::kBusySleep);
+  if (bluez_) due = std::min(due, bluez_->SecondsToNextDue());
+  // A mail's transfer and a component that watches the clock in its Update move on by polling.
+  if ((mail_ && mail_->busy()) || engine_->clockPolled()) due = std::min(due, DesktopHost::kBusySleep);
+  NotePollers();
   return due;
+}
+
+void DesktopApp::AppendWaitFds(std::vector<pollfd>& fds) const {
+  if (radio_ && radio_->waitFd() >= 0) fds.push_back({radio_->waitFd(), POLLIN, 0});
+  if (bluez_ && bluez_->pollFd() >= 0) fds.push_back({bluez_->pollFd(), static_cast<short>(bluez_->pollEvents() | POLLIN), 0});
+}
+
+void DesktopApp::NotePollers() {
+  std::string names;
+  for (std::string_view type : engine_->clockPollers()) names += fmt::format("{}{}", names.empty() ? "" : ", ", type);
+  if (names == pollers_) return;
+  pollers_ = names;
+  if (!names.empty()) engine::Debug::Log(fmt::format("Desktop: at rest, frames still run for what reads the clock: {}", names));
 }
 
 void DesktopApp::SleptOnPurpose() {

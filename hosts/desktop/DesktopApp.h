@@ -1,8 +1,11 @@
 #pragma once
+#include <poll.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "devices/system/LinuxDeviceInfo.h"
 #include "devices/system/ProcStatCpuUsage.h"
@@ -54,8 +57,12 @@ class DesktopApp {
   // The simulated radio (nullptr under --toy none).
   SimulatedBLECentral* radio() { return radio_.get(); }
   // Seconds until the app next has work due (a tween runs or work was posted: 0; else its next
-  // timed task or the toy's next event; BlueZ or a mail send: a short poll).
+  // timed task, a component's WakeIn, the toy's next event, BlueZ's next deadline; a mail
+  // being sent or a component watching the clock without WakeIn: a short poll).
   double SecondsToNextWork();
+  // Appends what to wait on beside SecondsToNextWork: the toy process's socket, the D-Bus
+  // connection.
+  void AppendWaitFds(std::vector<pollfd>& fds) const;
   // The host slept until its next work was due: the next frame's time step counts the sleep
   // whole (a stall's is capped).
   void SleptOnPurpose();
@@ -66,6 +73,11 @@ class DesktopApp {
   engine::HeadlessLocationService& location() { return location_; }
 
  private:
+  // Logs the components that read the clock without saying when they next need a frame, when
+  // they change (what keeps the loop looking at rest).
+  void NotePollers();
+
+  std::string pollers_;
   devices::SqlitePreferenceStore prefs_;
   devices::LinuxDeviceInfo deviceInfo_;
   // Where analytics events go: logged on the console, nothing leaves the machine.

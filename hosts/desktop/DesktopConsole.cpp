@@ -55,4 +55,5 @@ void DesktopConsole::Put(std::string_view level, std::string_view message, bool 
     std::fflush(stdout);
   }
   if (tap_) tap_(message);
+  if (scriptTap_) scriptTap_(message);
 }

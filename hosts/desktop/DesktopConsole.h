@@ -26,6 +26,8 @@ class DesktopConsole : public engine::ILogOutput {
   void Notice(std::string_view message);
   // Also hands every line (log and side lines alike) to a listener (tests; empty: none).
   void SetTap(std::function<void(std::string_view line)> tap) { tap_ = std::move(tap); }
+  // Also hands every line to a running script (what its `until` searches; empty: none).
+  void SetScriptTap(std::function<void(std::string_view line)> tap) { scriptTap_ = std::move(tap); }
   // The log file (empty when there is none, or it could not be opened).
   std::filesystem::path logFile() const;
   // True when every line is printed on the terminal.
@@ -37,4 +39,5 @@ class DesktopConsole : public engine::ILogOutput {
   std::unique_ptr<RotatingLogFile> file_;
   bool printAll_ = true;
   std::function<void(std::string_view)> tap_;
+  std::function<void(std::string_view)> scriptTap_;
 };

@@ -32,6 +32,7 @@
 #include "hosts/desktop/DesktopApp.h"
 #include "hosts/desktop/DesktopConsole.h"
 #include "hosts/desktop/DisplayWait.h"
+#include "hosts/desktop/DesktopScript.h"
 #include "hosts/desktop/DesktopWebViews.h"
 #include "hosts/headless/HeadlessOptions.h"
 #include "hosts/headless/LinkLog.h"
@@ -121,6 +122,11 @@ int DesktopHost::Main(std::span<const std::string_view> args) {
     std::cout << DesktopOptions::Usage();
     return 0;
   }
+  // Pictures (sprite textures of the software renderer, movie frames, a recording's buffers)
+  // are large and come and go: a fixed threshold keeps them in maps of their own, handed back
+  // whole when freed. glibc's moving threshold would rise to their size after the first one
+  // is freed and put the next ones in the heap, whose free pages stay resident.
+  mallopt(M_MMAP_THRESHOLD, kOwnMapBytes);
   DesktopHost host(*options);
   if (!host.error().empty()) {
     std::cerr << "doda: " << host.error() << "\n";
@@ -131,17 +137,29 @@ int DesktopHost::Main(std::span<const std::string_view> args) {
 
 DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
   startCounter_ = SDL_GetPerformanceCounter();
-  console_ = std::make_unique<DesktopConsole>(DataDir() / "logs" / "doda.log", options.verbose);
+  OpenConsole();
+  // Each step needs the ones before it; the first that fails says why.
+  for (auto step : {&DesktopHost::InitSdl, &DesktopHost::OpenWindow, &DesktopHost::MakeRenderer,
+                    &DesktopHost::PlugDevices, &DesktopHost::OpenSound, &DesktopHost::MakeApp}) {
+    error_ = (this->*step)();
+    if (!error_.empty()) return;
+  }
+}
+
+void DesktopHost::OpenConsole() {
+  console_ = std::make_unique<DesktopConsole>(DataDir() / "logs" / "doda.log", options_.verbose);
   engine::Debug::SetOutput(console_.get());
   if (!console_->logFile().empty()) {
     console_->Notice(fmt::format("Desktop: the log is written to {}{}; Ctrl+L saves the toy link's log",
-                                 console_->logFile().string(), options.verbose ? "" : " (--verbose prints it here)"));
+                                 console_->logFile().string(), options_.verbose ? "" : " (--verbose prints it here)"));
   }
   // The helper programs' own messages (GTK's, WebKit's) go to the log file, not the terminal.
   ChildOutput::SetLogFile(console_->logFile());
-  std::filesystem::path assets = AssetsDir(options);
-  engine::Resources::SetRoot(assets);
+  assets_ = AssetsDir(options_);
+  engine::Resources::SetRoot(assets_);
+}
 
+std::string DesktopHost::InitSdl() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // Fingers come as finger events only; mouse events are the mouse's.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -151,14 +169,10 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
   // within moments of the focus (a tap on the window while another one has the focus).
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error_ = fmt::format("cannot open the display ({}); run 'doda --headless' instead", SDL_GetError());
-    return;
+    return fmt::format("cannot open the display ({}); run 'doda --headless' instead", SDL_GetError());
   }
   sdl_ = true;
-  if (TTF_Init() != 0) {
-    error_ = fmt::format("SDL2_ttf: {}", TTF_GetError());
-    return;
-  }
+  if (TTF_Init() != 0) return fmt::format("SDL2_ttf: {}", TTF_GetError());
   ttf_ = true;
   IMG_Init(IMG_INIT_PNG);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
@@ -166,8 +180,11 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
   } else {
     engine::Debug::LogWarning(fmt::format("Desktop: no sound ({})", SDL_GetError()));
   }
+  return {};
+}
 
-  bool panel = options.toy != DesktopOptions::ToyKind::None;
+std::string DesktopHost::OpenWindow() {
+  bool panel = options_.toy != DesktopOptions::ToyKind::None;
   Vector2 logical = PhoneLayout::LogicalSize(panel);
   // A window that fits the screen: smaller than the logical size on a short display.
   float fit = 1;
@@ -181,12 +198,14 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
   window_ = SDL_CreateWindow("Doda", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              static_cast<int>(logical.x * fit), static_cast<int>(logical.y * fit),
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window_) {
-    error_ = fmt::format("cannot open a window ({}); run 'doda --headless' instead", SDL_GetError());
-    return;
-  }
+  if (!window_) return fmt::format("cannot open a window ({}); run 'doda --headless' instead", SDL_GetError());
   wait_ = std::make_unique<DisplayWait>(window_);
   SDL_SetWindowMinimumSize(window_, static_cast<int>(logical.x / 4), static_cast<int>(logical.y / 4));
+  return {};
+}
+
+std::string DesktopHost::MakeRenderer() {
+  bool offscreen = SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
   // Offscreen there is no GPU: SDL's own software renderer, not a GL emulation behind EGL
   // (which also keeps screenshots the same from one machine to the next). Without a GPU's
   // render node (Xvfb, a VM) GL would be Mesa's software rasteriser, whose LLVM alone keeps
@@ -203,16 +222,16 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
   if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
-    error_ = fmt::format("cannot draw in the window ({})", SDL_GetError());
-    return;
-  }
+  if (!renderer_) return fmt::format("cannot draw in the window ({})", SDL_GetError());
   SDL_StopTextInput();
 
   fonts_ = std::make_unique<TtfFonts>();
   metrics_ = std::make_unique<TtfFontMetrics>(*fonts_);
   engine::Text::SetFontMetrics(metrics_.get());
+  return {};
+}
 
+std::string DesktopHost::PlugDevices() {
   vibration_ = std::make_unique<ShakeVibration>([this] { return now(); });
   movie_ = std::make_unique<FfmpegMoviePlayer>([this] { return now(); });
   urlOpener_ = std::make_unique<XdgUrlOpener>();
@@ -220,25 +239,33 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
   engine::Devices::SetMovie(movie_.get());
   engine::Devices::SetUrlOpener(urlOpener_.get());
   webViews_ = std::make_unique<DesktopWebViews>(window_, DataDir() / "webview");
-  if (mixer_) {
-    audio_ = std::make_unique<MixerAudioOutput>([this] { return now(); });
-    engine::Devices::SetAudio(audio_.get());
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    auto movieChannel = audio_->OpenChannel("Movie");
-    if (format == AUDIO_S16SYS) {
-      movie_->SetSoundOutput({rate, channels,
-                              [this, movieChannel](std::vector<int16_t> pcm) {
-                                audio_->PlaySamples(movieChannel, std::move(pcm));
-                              },
-                              [this, movieChannel] { audio_->Stop(movieChannel); }});
-    }
-  }
+  return {};
+}
 
+std::string DesktopHost::OpenSound() {
+  // No audio device is no error: the app runs silent (a warning said so).
+  if (!mixer_) return {};
+  audio_ = std::make_unique<MixerAudioOutput>([this] { return now(); });
+  engine::Devices::SetAudio(audio_.get());
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  auto movieChannel = audio_->OpenChannel("Movie");
+  if (format == AUDIO_S16SYS) {
+    movie_->SetSoundOutput({rate, channels,
+                            [this, movieChannel](std::vector<int16_t> pcm) {
+                              audio_->PlaySamples(movieChannel, std::move(pcm));
+                            },
+                            [this, movieChannel] { audio_->Stop(movieChannel); }});
+  }
+  return {};
+}
+
+std::string DesktopHost::MakeApp() {
   UpdateLayout();
-  app_ = std::make_unique<DesktopApp>(options, assets, [this](std::string_view line) { console_->Line(line); }, error_);
-  if (!error_.empty()) return;
+  std::string error;
+  app_ = std::make_unique<DesktopApp>(options_, assets_, [this](std::string_view line) { console_->Line(line); }, error);
+  if (!error.empty()) return error;
   renderer2d_ = std::make_unique<WidgetRenderer>(renderer_, *fonts_, *metrics_);
   if (app_->radio()) {
     panel_ = std::make_unique<ToyPanel>(renderer_, renderer2d_->texts(), *app_->radio(), [this] {
@@ -252,6 +279,7 @@ DesktopHost::DesktopHost(const DesktopOptions& options) : options_(options) {
     Render(ScreenshotDue());
     MaybeScreenshot();
   };
+  return {};
 }
 
 DesktopHost::~DesktopHost() {
@@ -313,9 +341,38 @@ Vector2 DesktopHost::WindowPointOf(const engine::Node& node) const {
 
 int DesktopHost::Run() {
   if (!error_.empty()) return kFailed;
+  if (!options_.script.empty()) return RunScript();
+  RunLoop(std::numeric_limits<double>::infinity(), nullptr);
+  return exitStatus_;
+}
+
+int DesktopHost::RunScript() {
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (options_.script != "-") {
+    file.open(options_.script);
+    if (!file) {
+      std::cerr << "doda: cannot open the script " << options_.script << "\n";
+      return kFailed;
+    }
+    in = &file;
+  }
+  DesktopScript script(*this, std::cout, options_.keepGoing);
+  console_->SetScriptTap([&script](std::string_view line) { script.Line(line); });
+  int status = script.Run(*in);
+  console_->SetScriptTap(nullptr);
+  return status != 0 ? status : exitStatus_;
+}
+
+bool DesktopHost::RunLoop(double until, const std::function<bool()>& done) {
   const double frame = 1.0 / options_.fps;
+  const bool fixed = options_.fixedStep > 0;
   double next = now();
-  while (Step()) {
+  loopEnd_ = until;
+  bool on = true;
+  while ((on = Step())) {
+    if ((done && done()) || now() >= until) break;
+    if (fixed) continue;
     next += frame;
     double wait = next - now();
     if (unchangedFrames_ >= kFramesBeforeSleep && !movie_->isPlaying()) {
@@ -333,7 +390,15 @@ int DesktopHost::Run() {
       next = now();  // behind by more than a frame: do not try to catch up
     }
   }
-  return exitStatus_;
+  loopEnd_ = std::numeric_limits<double>::infinity();
+  return on;
+}
+
+void DesktopHost::ScriptPointer(Vector2 screen, bool down, bool up) {
+  lastActivity_ = now();
+  Vector2 d = layout_.ScreenToDrawable(screen);
+  if (down) PointerDown(0, d);
+  if (up) PointerUp(0, d);
 }
 
 double DesktopHost::SecondsToNextWork() {
@@ -347,15 +412,23 @@ double DesktopHost::SecondsToNextWork() {
   if (vibration_->shaking()) due = 0;
   if (audio_) due = std::min(due, audio_->SecondsToNextDue());
   if (!options_.screenshot.empty() && !screenshotDone_) due = std::min(due, options_.after - t);
-  // Pages are read from their helper processes by polling.
-  if ((webViews_ && webViews_->busy()) || t - lastActivity_ < kSettleSeconds) due = std::min(due, kBusySleep);
+  due = std::min(due, loopEnd_ - t);
+  // Just after a change the loop still looks often, for what waits by polling in its Update.
+  if (t - lastActivity_ < kSettleSeconds) due = std::min(due, kBusySleep);
   return std::max(0.0, due);
 }
 
 void DesktopHost::WaitForWork(double seconds) {
   ++wakeUps_;
   // Milliseconds, rounded up so that the work is due on waking; -1: until an event.
-  pumpDisplay_ = wait_->Wait(seconds >= 1e6 ? -1 : static_cast<int>(std::ceil(seconds * 1000)));
+  std::vector<pollfd> fds;
+  app_->AppendWaitFds(fds);
+  if (webViews_) {
+    std::vector<int> pages;
+    webViews_->AppendWaitFds(pages);
+    for (int fd : pages) fds.push_back({fd, POLLIN, 0});
+  }
+  pumpDisplay_ = wait_->Wait(seconds >= 1e6 ? -1 : static_cast<int>(std::ceil(seconds * 1000)), fds);
   app_->SleptOnPurpose();
 }
 
@@ -389,7 +462,10 @@ bool DesktopHost::Step() {
   FollowTextInput();
   // An unchanged frame is neither copied nor presented: the window still shows it.
   if (presentDue_) {
-    lastActivity_ = now();
+    // What the app drew may come from something that moves on by polling; the host's own
+    // marks (the toy panel's countdown) and an expose do not.
+    if (phoneDrawn_) lastActivity_ = now();
+    phoneDrawn_ = false;
     SDL_RenderPresent(renderer_);
     ++framesPresented_;
     presentDue_ = false;
@@ -604,6 +680,7 @@ void DesktopHost::Render(bool copy) {
   } else if (!frame_) {
     Draw();  // no render targets: draw every frame
     presentDue_ = true;
+    phoneDrawn_ = true;
   } else {
     bool phoneChanged =
         fresh || redrawDue_ || widgetsChanged || movie_->isPlaying() || phoneSignature != phoneSignature_;
@@ -612,6 +689,7 @@ void DesktopHost::Render(bool copy) {
     if (changed) {
       SDL_SetRenderTarget(renderer_, frame_);
       if (phoneChanged) {
+        phoneDrawn_ = true;
         Draw();
       } else {
         panel_->Draw(layout_);  // only the panel's lines changed (its countdown, say): it covers its own area

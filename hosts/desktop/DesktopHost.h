@@ -1,5 +1,7 @@
 #pragma once
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,12 +47,15 @@ class DesktopHost {
  public:
   static constexpr int kFailed = 2;
   // Unchanged frames in a row before the loop sleeps; the longest sleep (seconds) while
-  // something only polling sees works (a web page, a toy process, BlueZ, a mail send).
+  // something only polling sees works (a component reading the clock without WakeIn, a mail send).
   static constexpr int kFramesBeforeSleep = 3;
   static constexpr double kBusySleep = 0.1;
-  // For this long after the last frame drawn or event taken, the loop still looks every
+  // For this long after the last frame that drew the phone (not only the toy panel) or event
+  // taken, the loop still looks every
   // kBusySleep (for what waits by polling in its Update); after it, only what is due wakes it.
   static constexpr double kSettleSeconds = 2;
+  // Allocations of this size and more get memory maps of their own (see Main).
+  static constexpr int kOwnMapBytes = 256 * 1024;
 
   // True when a window can be opened: SDL_VIDEODRIVER, DISPLAY or WAYLAND_DISPLAY is set.
   static bool HasDisplay();
@@ -65,8 +70,18 @@ class DesktopHost {
 
   const std::string& error() const { return error_; }
   const DesktopOptions& options() const { return options_; }
-  // Runs frames until the window closes (or the screenshot is saved); the exit status.
+  // Runs frames until the window closes (or the screenshot is saved), or the --script to its
+  // end; the exit status.
   int Run();
+  // Runs paced frames (sleeping at rest) until done() holds after a frame, the host's clock
+  // reaches `until`, or the host stops; false once it stopped. On a fixed-step clock frames run
+  // back to back.
+  bool RunLoop(double until, const std::function<bool()>& done);
+  // False once the host should stop (the window closed, quit).
+  bool running() const { return running_ && error_.empty(); }
+  // A script's pointer 0 going down and/or up at a point of the phone's screen, as the mouse's
+  // would (taken at the start of the next frame).
+  void ScriptPointer(engine::Vector2 screen, bool down, bool up);
   // One frame: events, the engine's frame (drawing in its render phase), present. False once
   // the host should stop.
   bool Step();
@@ -112,7 +127,24 @@ class DesktopHost {
   std::optional<std::filesystem::path> SaveLinkLog();
 
  private:
+  // The steps of setting up, in order: each returns why it failed (empty: it did not).
+  // The console with its log file, and the assets folder.
+  void OpenConsole();
+  // SDL, its fonts and images, and (when an audio device opens) its mixer.
+  std::string InitSdl();
+  // The window, sized to fit the screen, and the wait on its display.
+  std::string OpenWindow();
+  // The renderer (GL with a GPU, else SDL's software one) and the fonts.
+  std::string MakeRenderer();
+  // The window's devices: vibration, the movie player, the URL opener, the web views.
+  std::string PlugDevices();
+  // The sound output and the movie's sound, when the mixer opened.
+  std::string OpenSound();
+  // The app itself, the widget renderer, the toy panel, and the loop's hooks into the engine.
+  std::string MakeApp();
   void UpdateLayout();
+  // Runs the --script; its exit status.
+  int RunScript();
   // Takes every event SDL has (the display is read once).
   void PumpEvents();
   void HandleEvent(const SDL_Event& e);
@@ -138,6 +170,7 @@ class DesktopHost {
 
   DesktopOptions options_;
   std::string error_;
+  std::filesystem::path assets_;
   bool sdl_ = false;
   bool ttf_ = false;
   bool mixer_ = false;
@@ -154,10 +187,14 @@ class DesktopHost {
   // The next Step reads the display (false after a sleep the display did not end).
   bool pumpDisplay_ = true;
   double lastActivity_ = 0;
+  // Where the running RunLoop ends (host time): the loop's sleep wakes for it.
+  double loopEnd_ = std::numeric_limits<double>::infinity();
   std::unique_ptr<DisplayWait> wait_;
   // The back buffer holds a new frame to present; the window was exposed or resized; frames in
   // a row with nothing new on screen (the loop sleeps once there are a few).
   bool presentDue_ = true;
+  // The frame to present drew the phone (not only the toy panel's lines).
+  bool phoneDrawn_ = false;
   bool exposed_ = true;
   int unchangedFrames_ = 0;
   int framesPresented_ = 0;

@@ -49,6 +49,11 @@ std::optional<DesktopOptions> DesktopOptions::Parse(std::span<const std::string_
       o.help = true;
     } else if (a == "--verbose") {
       o.verbose = true;
+    } else if (a == "--keep-going") {
+      o.keepGoing = true;
+    } else if (a == "--script") {
+      if (!value() || v.empty()) return fail("--script needs a file (or - for standard input)");
+      o.script = std::string(v);
     } else if (a == "--toy-reset") {
       o.toyReset = true;
     } else if (a == "--developer") {
@@ -102,7 +107,7 @@ std::optional<DesktopOptions> DesktopOptions::Parse(std::span<const std::string_
 std::string DesktopOptions::Usage() {
   return "doda [--toy sim|sim:PATH|none|bluez] [--adapter NAME] [--seed N] [--fps N] [--data-dir DIR]\n"
          "     [--assets DIR] [--camera /dev/videoN] [--screenshot FILE [--after S]] [--toy-reset]\n"
-         "     [--debug-overlay] [--developer] [--verbose]\n"
+         "     [--debug-overlay] [--developer] [--verbose] [--script FILE|- [--keep-going]]\n"
          "  Opens the phone window with the virtual toy's panel beside it (needs a display;\n"
          "  SDL_VIDEODRIVER=offscreen works for screenshots).\n"
          "  --toy sim        the virtual toy in this process (default)\n"
@@ -117,6 +122,9 @@ std::string DesktopOptions::Usage() {
          "  --camera DEV     the V4L2 camera to record with (default: the first; none: a test picture)\n"
          "  --screenshot F   saves the window as PNG to F after --after seconds (default 1), then exits\n"
          "  --verbose        prints the whole log here too (it always goes to DATA/logs/doda.log)\n"
+         "  --script FILE    runs the headless commands of FILE (- : standard input) in the window,\n"
+         "                   on the real clock (time, input, toy, now, quit; docs/headless.md), then\n"
+         "                   closes it; --keep-going reports a failing command and goes on\n"
          "  --version        prints the version and the build stamp\n"
          "  Ctrl+L in the window saves the toy link's log to DATA/logs/toy-link-DATE-TIME.log.\n";
 }

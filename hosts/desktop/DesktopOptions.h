@@ -34,6 +34,11 @@ struct DesktopOptions {
   double fixedStep = 0;
   // Prints every log line on the terminal too (else only warnings, errors and notices).
   bool verbose = false;
+  // A script of the headless command language to run in the window (`-`: standard input);
+  // the window closes at its end.
+  std::string script;
+  // A failing script command is reported and the script goes on (the exit status is 2 at the end).
+  bool keepGoing = false;
   bool help = false;
   // Forget what the virtual toy remembers (accepted phones, alarm) before starting.
   bool toyReset = false;

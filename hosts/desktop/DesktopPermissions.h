@@ -15,6 +15,8 @@ class DesktopPermissions : public engine::IPermissions {
 
   // Denies a permission from now on (requests are answered "denied"), or grants it again.
   void SetDenied(std::string_view permission, bool denied);
+  // Grants every permission again.
+  void GrantAll() { denied_.clear(); }
   bool denied(std::string_view permission) const { return denied_.contains(std::string(permission)); }
 
  private:

@@ -44,6 +44,12 @@ bool DesktopWebViews::busy() const {
 #endif
 }
 
+void DesktopWebViews::AppendWaitFds([[maybe_unused]] std::vector<int>& fds) const {
+#ifdef DODA_HAVE_WEBKIT
+  if (impl_) impl_->views.AppendWaitFds(fds);
+#endif
+}
+
 void DesktopWebViews::Update([[maybe_unused]] const PhoneLayout& layout, [[maybe_unused]] engine::Vector2 windowPerDrawable) {
 #ifdef DODA_HAVE_WEBKIT
   if (!impl_) return;

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include <SDL2/SDL.h>
 
@@ -20,8 +21,10 @@ class DesktopWebViews {
 
   // True when pages show in WebKitGTK.
   bool enabled() const { return impl_ != nullptr; }
-  // True while a page is open (its helper's events are only seen by polling).
+  // True while a page is open.
   bool busy() const;
+  // Appends the open pages' helper connections, which their events make readable.
+  void AppendWaitFds(std::vector<int>& fds) const;
   // Once a frame: follows the phone's place in the window and hands the pages' events over.
   // windowPerDrawable: window coordinates per drawable pixel.
   void Update(const PhoneLayout& layout, engine::Vector2 windowPerDrawable);

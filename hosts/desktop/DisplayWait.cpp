@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <vector>
 
 #include <SDL2/SDL_syswm.h>
 #ifdef DODA_HAVE_X11
@@ -37,7 +38,7 @@ void DisplayWait::Wake() {
   SDL_PushEvent(&e);
 }
 
-bool DisplayWait::Wait(int ms) {
+bool DisplayWait::Wait(int ms, std::span<const pollfd> more) {
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
 #ifdef DODA_HAVE_X11
   if (display_) {
@@ -45,8 +46,9 @@ bool DisplayWait::Wait(int ms) {
     XFlush(display);
     // Events Xlib already read (with a reply, say) would not make the connection readable.
     if (XEventsQueued(display, QueuedAlready) > 0) return true;
-    pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-    const int ready = poll(fds, 2, ms);
+    std::vector<pollfd> fds{{ConnectionNumber(display), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    fds.insert(fds.end(), more.begin(), more.end());
+    const int ready = poll(fds.data(), fds.size(), ms);
     if (ready > 0 && (fds[1].revents & POLLIN)) {
       uint64_t posted = 0;
       [[maybe_unused]] ssize_t n = read(wakeFd_, &posted, sizeof posted);
@@ -54,6 +56,7 @@ bool DisplayWait::Wait(int ms) {
     return ready != 0 && (fds[0].revents != 0 || ready < 0);
   }
 #endif
+  if (!more.empty() && (ms < 0 || ms > kPollMs)) ms = kPollMs;
   SDL_WaitEventTimeout(nullptr, ms);
   return true;
 }

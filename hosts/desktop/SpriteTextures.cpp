@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -55,9 +56,16 @@ SDL_Texture* SpriteTextures::Get(const engine::Sprite& sprite, float pixelWidth,
   if (svg) fmt::format_to(std::back_inserter(key_), "@{}x{}", w, h);
   auto it = textures_.find(key_);
   if (it == textures_.end()) {
-    it = textures_.emplace(key_, Entry{Load(engine::Resources::root() / sprite.path, svg, w, h), frame_}).first;
+    Entry e{Load(engine::Resources::root() / sprite.path, svg, w, h), frame_};
+    int tw = 0, th = 0;
+    if (e.texture && SDL_QueryTexture(e.texture, nullptr, nullptr, &tw, &th) == 0) {
+      e.bytes = static_cast<std::size_t>(tw) * static_cast<std::size_t>(th) * 4;
+    }
+    bytes_ += e.bytes;
+    it = textures_.emplace(key_, e).first;
   }
   it->second.lastUsed = frame_;
+  lastDraw_ = frame_;
   return it->second.texture;
 }
 
@@ -87,13 +95,30 @@ SDL_Texture* SpriteTextures::Load(const std::filesystem::path& file, bool svg, i
 
 void SpriteTextures::EndFrame() {
   ++frame_;
+  if (bytes_ > kBudgetBytes) FitBudget();
   if (textures_.size() <= kKeepAlways) return;
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (frame_ - it->second.lastUsed > kKeepSpriteFrames) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      bytes_ -= it->second.bytes;
       it = textures_.erase(it);
     } else {
       ++it;
     }
+  }
+}
+
+void SpriteTextures::FitBudget() {
+  std::vector<decltype(textures_)::iterator> old;
+  for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+    // What the last picture drawn holds stays, however long ago it was drawn.
+    if (it->second.lastUsed < lastDraw_ && frame_ - it->second.lastUsed > kRecentFrames) old.push_back(it);
+  }
+  std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+  for (auto it : old) {
+    if (bytes_ <= kBudgetBytes) break;
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    bytes_ -= it->second.bytes;
+    textures_.erase(it);
   }
 }

@@ -14,7 +14,9 @@ struct Sprite;
 // Sprite pictures as textures, loaded through SDL2_image and kept. A PNG is loaded once at its
 // own size; an SVG is rasterised at the size it is drawn (rounded up to a step of 32 pixels),
 // so that it stays sharp at any scale. A file that does not load is logged once and drawn as
-// nothing.
+// nothing. Textures unused for a while go: with the software renderer each is a picture in
+// memory (a full-screen background is 8 MB), so beyond a budget of bytes the least recently
+// drawn go first, and past a number of them any unused for long.
 class SpriteTextures {
  public:
   explicit SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -27,12 +29,22 @@ class SpriteTextures {
   // Drops textures not used for a while (called once per frame).
   void EndFrame();
   std::size_t size() const { return textures_.size(); }
+  // The bytes of the pictures kept (four a pixel).
+  std::size_t bytes() const { return bytes_; }
+  // Past this many bytes, textures not drawn in the last kRecentFrames frames nor in the last
+  // picture drawn go, least recently drawn first.
+  static constexpr std::size_t kBudgetBytes = 16u << 20;
+  static constexpr uint64_t kRecentFrames = 120;
 
  private:
   struct Entry {
     SDL_Texture* texture = nullptr;
     uint64_t lastUsed = 0;
+    std::size_t bytes = 0;
   };
+
+  // Drops the least recently drawn textures not drawn lately until the kept ones fit the budget.
+  void FitBudget();
 
   SDL_Texture* Load(const std::filesystem::path& file, bool svg, int width, int height);
 
@@ -40,4 +52,7 @@ class SpriteTextures {
   std::unordered_map<std::string, Entry> textures_;
   std::string key_;
   uint64_t frame_ = 0;
+  std::size_t bytes_ = 0;
+  // The frame that last drew a sprite.
+  uint64_t lastDraw_ = 0;
 };

@@ -25,6 +25,11 @@ PluginMailSender::Loaded PluginMailSender::Load(const std::vector<std::filesyste
 }
 
 void PluginMailSender::Send(const engine::MailServer& server, const engine::MailMessage& message, Done done) {
+  ++sending_;
+  done = [this, done = std::move(done)](engine::MailResult result, const std::string& why) {
+    --sending_;
+    if (done) done(result, why);
+  };
   engine::IMailSender* sender = nullptr;
   {
     std::lock_guard lock(mutex_);

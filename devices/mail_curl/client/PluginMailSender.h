@@ -33,6 +33,9 @@ class PluginMailSender : public engine::IMailSender {
   void InstallPump(engine::Engine& engine);
   // Advances the sends and reports those that ended (main thread).
   void Poll();
+  // True from a Send until its ending is reported: the transfers move on only when polled, so
+  // a host that sleeps at rest keeps polling until then.
+  bool busy() const { return sending_ > 0; }
 
   // The plugin from the usual folders, loaded on the first call; later calls give the same answer.
   static const Loaded& Get();
@@ -46,6 +49,8 @@ class PluginMailSender : public engine::IMailSender {
   std::unique_ptr<engine::IMailSender> sender_;
   // Sends that could not start, reported by the next Poll.
   std::vector<std::pair<Done, std::string>> failed_;
+  // Sends not reported yet (main thread).
+  int sending_ = 0;
 };
 
 }  // namespace devices

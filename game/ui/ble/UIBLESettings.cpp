@@ -1,8 +1,11 @@
 #include "game/ui/ble/UIBLESettings.h"
 #include "game/ui/debug/DeveloperOverlay.h"
+#include "engine/core/Engine.h"
 #include "game/localization/LocalizationManager.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 
 #include "engine/core/Awaitables.h"
@@ -205,6 +208,28 @@ void UIBLESettings::Start() {
 }
 
 void UIBLESettings::Update() {
+  RunTimers();
+  // Nothing else moves on with time here: a host at rest sleeps until the next timer is due.
+  if (engine::Engine* engine = engine::Engine::current()) engine->WakeIn(SecondsToNextTimer());
+}
+
+double UIBLESettings::SecondsToNextTimer() const {
+  double due = std::numeric_limits<double>::infinity();
+  if (_pairingState == PairingState::AUTH_STATE || _pairingState == PairingState::IN_FTUE) {
+    due = std::min(due, static_cast<double>(_authRecheckTimer));
+  }
+  const bool radioOff = BLEManager::HasInstance() && BLEManager::instance()->BLEIsOn() == BLEManager::BLE_HW_STATE::BLE_HW_OFF;
+  if (radioOff && (_pairingState == PairingState::BLE_OFF_STATE || _pairingState == PairingState::LOADING_STATE)) {
+    due = std::min(due, static_cast<double>(BLE_RADIO_RETRY_INTERVAL - _radioRetryTimer));
+  }
+  const bool searching = _pairingState == PairingState::DETECTING_STATE || _pairingState == PairingState::SCANNING_STATE;
+  if (!(searching && ScanNeed() == engine::IBLECentral::ScanNeed::Tap) && _timeout > 0) {
+    due = std::min(due, static_cast<double>(_timeout));
+  }
+  return std::max(0.0, due);
+}
+
+void UIBLESettings::RunTimers() {
   const float dt = engine::Time::deltaTime();
   if (blePermPopupTimer > 0 && bleOffCount >= 1) blePermPopupTimer -= dt;
   if (_pairingState == PairingState::AUTH_STATE || _pairingState == PairingState::IN_FTUE) {

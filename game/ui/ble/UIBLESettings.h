@@ -171,6 +171,10 @@ class UIBLESettings : public UIBase, public IUIBLESettings {
   void RequestLocationPermission();
   // Starts a task only while the screen is visible (a hidden screen starts none).
   void StartOwnTask(engine::Task task);
+  // The countdowns of Update: the current step's, the authentication recheck, the radio retry.
+  void RunTimers();
+  // Seconds until the earliest running countdown runs out (infinity: none runs).
+  double SecondsToNextTimer() const;
   bool HardwareOn() const;
   // The connected panel's OK: on to what the toy runs, or home.
   void OnDeviceConnectedOK();

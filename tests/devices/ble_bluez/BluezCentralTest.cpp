@@ -248,9 +248,14 @@ TEST_F(BluezFixture, FindsConnectsSubscribesWritesAndLeavesNothingBehind) {
   ASSERT_TRUE(Run(2, [&] { return !data_.empty(); }));
   EXPECT_EQ(data_[0], (std::vector<uint8_t>{0x22, 200}));
   EXPECT_TRUE(errors_.empty());
+  // A host at rest waits on the bus: a quiet link has nothing due, a call in flight its timeout.
+  Run(0.3);
+  EXPECT_GE(central_->pollFd(), 0);
+  EXPECT_GT(central_->SecondsToNextDue(), 60);
 
   bool disconnected = false;
   central_->DisconnectPeripheral(kToy, [&](const std::string&) { disconnected = true; });
+  EXPECT_LE(central_->SecondsToNextDue(), 5.5);
   ASSERT_TRUE(Run(2, [&] { return disconnected && !server_->connected(); }));
   bool down = false;
   central_->DeInitialize([&] { down = true; });

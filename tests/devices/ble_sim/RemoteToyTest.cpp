@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -6,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -274,3 +276,37 @@ TEST_F(RemoteToyTest, SecondPhoneIsRefusedWhileTheFirstStays) {
   text << file.rdbuf();
   EXPECT_NE(text.str().find("doda-toy: refused a second phone"), std::string::npos) << text.str();
 }
+
+namespace {
+
+// A host that sleeps at rest waits on the toy process's socket: with the link quiet nothing is
+// due and idle pumps change nothing, what the process sends makes the socket readable, and
+// while the process is away its next try is due.
+TEST_F(RemoteToyTest, AtRestTheSocketIsWaitedOnInsteadOfPolled) {
+  ASSERT_TRUE(toy.Start(binary, socket, dir + "/toy.log"));
+  sim->Initialize(true, false, [this] { events.push_back("init"); }, nullptr);
+  Scan();
+  ASSERT_TRUE(Until("device:", 5));
+  sim->StopScan();
+  Connect("D0:0D:A0:00:00:01");
+  ASSERT_TRUE(Until("char:", 3));
+  ASSERT_GE(sim->waitFd(), 0);
+  // Whatever the connection still brings (state reports) is taken in first.
+  PumpUntil([] { return false; }, 0.5);
+  ASSERT_TRUE(PumpUntil([&] { return std::isinf(sim->SecondsToNextDue(Now())); }, 3)) << "nothing is due at rest";
+  const uint64_t changes = sim->toyChanges();
+  for (int i = 0; i < 5; ++i) sim->Pump(Now());
+  EXPECT_EQ(sim->toyChanges(), changes) << "pumps that read nothing change nothing";
+
+  ASSERT_TRUE(sim->ToyControl("battery 42").ok);
+  pollfd fd{sim->waitFd(), POLLIN, 0};
+  EXPECT_EQ(::poll(&fd, 1, 5000), 1) << "the toy's answer wakes a waiting host";
+  EXPECT_TRUE(PumpUntil([&] { return sim->toyState() && sim->toyState()->battery == 42; }, 3));
+  EXPECT_NE(sim->toyChanges(), changes);
+
+  toy.Stop(SIGKILL);
+  ASSERT_TRUE(PumpUntil([&] { return sim->waitFd() < 0; }, 3)) << "the lost process is noticed";
+  EXPECT_LE(sim->SecondsToNextDue(Now()), 1.0) << "its next try is due within the retry interval";
+}
+
+}  // namespace

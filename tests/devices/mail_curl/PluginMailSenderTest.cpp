@@ -42,8 +42,10 @@ TEST(PluginMailSenderTest, WithoutThePluginEachSendEndsFailedAtTheNextPoll) {
       detail = d;
     });
     EXPECT_FALSE(result.has_value());
+    EXPECT_TRUE(sender.busy()) << "a host at rest polls until the ending is reported";
     sender.Poll();
     ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(sender.busy());
     EXPECT_EQ(*result, engine::MailResult::Failed);
     EXPECT_NE(detail.find(std::string(devices::MailPluginApi::kFileName) + " not found"), std::string::npos) << detail;
   }

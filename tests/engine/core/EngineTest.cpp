@@ -2,6 +2,8 @@
 
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/FixedStepClock.h"
@@ -48,12 +50,15 @@ TEST(EngineTest, AnUpdateThatReadsTheClockPollsUnlessItSaysWhenItWakes) {
     second->reads = c.secondReads;
     engine.RunFrames(2);
     EXPECT_EQ(engine.clockPolled(), c.polled);
+    // The one that polls is named, once however many do.
+    EXPECT_EQ(engine.clockPollers(), c.polled ? std::vector<std::string_view>{"Component"} : std::vector<std::string_view>{});
     EXPECT_DOUBLE_EQ(engine.secondsToRequestedWake(), c.wakeIn);
     // A component that stops reading stops polling from the next frame on.
     first->reads = second->reads = false;
     first->wakeIn.reset();
     engine.RunFrame();
     EXPECT_FALSE(engine.clockPolled());
+    EXPECT_TRUE(engine.clockPollers().empty());
     EXPECT_EQ(engine.secondsToRequestedWake(), inf);
   }
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FixedStepClock.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/ParticleSystem.h"
@@ -53,6 +56,30 @@ TEST(ParticleSystemTest, PlaysStopsAndAdvancesByATime) {
   engine.RunFor(2);
   EXPECT_TRUE(p->isStopped()) << "a one-shot effect stops at its end";
   EXPECT_EQ(p->history(), (std::vector<std::string>{"Stop", "Simulate 2.5", "Play"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The particle stand-in draws nothing: while it plays, a host at rest needs a frame only for
+// the end of an effect that does not loop, and it never counts as polling the clock.
+TEST(ParticleSystemTest, PlayingItWakesTheHostOnlyForTheEndOfAOneShot) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (bool loop : {true, false}) {
+    SCOPED_TRACE(loop ? "looping" : "one-shot");
+    Engine engine(std::make_unique<FixedStepClock>(0.25));
+    auto* p = engine.CreateNode("Sparks")->AddComponent<ParticleSystem>();
+    p->duration = 2;
+    p->loop = loop;
+    engine.RunFrames(3);
+    EXPECT_FALSE(engine.clockPolled());
+    if (loop) {
+      EXPECT_EQ(engine.secondsToRequestedWake(), inf);
+    } else {
+      EXPECT_NEAR(engine.secondsToRequestedWake(), 2 - p->time(), 1e-5);
+    }
+  }
 }
 
 }  // namespace
