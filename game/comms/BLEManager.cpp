@@ -507,9 +507,10 @@ void BLEManager::WatchAnswers() {
     RequestBatteryLevel();
   }
   // A host at rest wakes for the next question (or the verdict); an answer wakes it anyway.
-  double next = _lastRequestAt + AnswerProbeDelay;
-  if (_unansweredRequests >= UnansweredLimit) {
-    next = std::min(next, std::max(_firstUnansweredAt + SilentLinkTimeout, _lastRequestAt + AnswerGrace));
+  const LinkSession& asked = *_link;
+  double next = asked.lastRequestAt + AnswerProbeDelay;
+  if (asked.unansweredRequests >= UnansweredLimit) {
+    next = std::min(next, std::max(asked.firstUnansweredAt + SilentLinkTimeout, asked.lastRequestAt + AnswerGrace));
   }
   if (engine::Engine* engine = engine::Engine::current()) engine->WakeIn(next - now);
 }

@@ -223,7 +223,7 @@ double UIBLESettings::SecondsToNextTimer() const {
     due = std::min(due, static_cast<double>(BLE_RADIO_RETRY_INTERVAL - _radioRetryTimer));
   }
   const bool searching = _pairingState == PairingState::DETECTING_STATE || _pairingState == PairingState::SCANNING_STATE;
-  if (!(searching && ScanNeed() == engine::IBLECentral::ScanNeed::Tap) && _timeout > 0) {
+  if (!(searching && RadioCondition().scan == engine::IBLECentral::ScanNeed::Tap) && _timeout > 0) {
     due = std::min(due, static_cast<double>(_timeout));
   }
   return std::max(0.0, due);
