@@ -41,6 +41,13 @@ void CameraPreview::Reopen() {
   camera().Play(useFrontCamera, REQUESTED_WIDTH, REQUESTED_HEIGHT);
   engine::Debug::Log("Camera: playing again");
   ShowStandIn();
+  StartTask(AwaitRefusal());
+}
+
+engine::Task CameraPreview::AwaitRefusal() {
+  // A camera played again may still be refused later (a browser asks its user each time).
+  co_await engine::Until([this] { return _paused || camera().isStandIn(); });
+  if (!_paused) ShowStandIn();
 }
 
 void CameraPreview::Close() {

@@ -57,6 +57,8 @@ class CameraPreview : public engine::Component {
   void Fit();
   // Shows or hides the no-camera text.
   void ShowStandIn();
+  // After a reopen: says why once the camera answers that it cannot be had.
+  engine::Task AwaitRefusal();
   // The camera's first picture has come (its size is no longer the placeholder's).
   bool Pictured() const;
 

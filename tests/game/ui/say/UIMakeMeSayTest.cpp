@@ -422,6 +422,30 @@ class FilmingFactory : public engine::IVideoRecorderFactory {
   int made = 0;
 };
 
+// A browser asks its user again at every opening: a camera that showed a picture before may be
+// refused at a later one, and the panel says so.
+TEST_F(UIMakeMeSayTest, ACameraRefusedAtALaterOpeningSaysWhy) {
+  AnsweringCamera camera;
+  engine::Devices::SetCamera(&camera);
+  OpenRecordPanel();
+  CameraPreview& preview = *say->myRecordingCam->cameraPreview;
+  camera.ShowPicture();
+  engine->RunFor(0.2);
+  ASSERT_TRUE(preview.started());
+  Tap(say->buttonCloseRecord);
+  engine->RunFor(0.2);
+  OpenRecordPanel();
+  engine::Text& text = *preview.textNoCamera;
+  engine->RunFor(0.5);
+  EXPECT_FALSE(text.node().activeInHierarchy()) << "nothing said while the browser asks its user";
+  camera.Refuse(engine::ICamera::Missing::Refused);
+  engine->RunFor(0.2);
+  ASSERT_TRUE(text.node().activeInHierarchy());
+  EXPECT_EQ(text.text(), Localized(LocalizationKeys::ID_CameraRefused));
+  Tap(say->buttonCloseRecord);
+  engine::Devices::SetCamera(nullptr);
+}
+
 TEST_F(UIMakeMeSayTest, ACameraThatCannotBeHadSaysWhyOnThePanelWhenItAnswers) {
   struct Case {
     engine::ICamera::Missing why;
